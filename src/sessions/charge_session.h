@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/energy_accumulator.h"
+#include "model/timestamp.h"
+
+#include <QString>
+#include <QUuid>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+// One stored point of a charge; identity is `offset` (seconds from the session's start).
+struct ChargeSample {
+    double offset = 0.0;
+    double inputWatts = 0.0;
+    double batteryWatts = 0.0;
+    std::int64_t percent = 0;
+    std::optional<double> batteryTemperature;
+    std::optional<double> hottestTemperature;
+    bool throttled = false;
+
+    friend bool operator==(const ChargeSample&, const ChargeSample&) = default;
+};
+
+// One recorded charge from plug-in to unplug; identity is `id`. `end` is absent while open.
+struct ChargeSession {
+    QUuid id;
+    Timestamp start;
+    std::optional<Timestamp> end;
+    std::int64_t startPercent = 0;
+    std::int64_t endPercent = 0;
+    EnergyTotals totals;
+    std::vector<ChargeSample> samples;
+    double peakInputWatts = 0.0;
+    double peakBatteryWatts = 0.0;
+    std::optional<double> peakBatteryTemperature;
+    std::optional<QString> adapterName;
+    std::optional<double> adapterRatedWatts;
+    bool isWireless = false;
+    double throttledSeconds = 0.0;
+
+    // Share of the session's span (to `now` while open) spent throttled, from 0 to 1.
+    double throttledFraction(Timestamp now) const;
+
+    friend bool operator==(const ChargeSession&, const ChargeSession&) = default;
+};
+
+} // namespace corvane
+
+template <> struct std::hash<corvane::ChargeSample> {
+    std::size_t operator()(const corvane::ChargeSample& s) const noexcept;
+};
+template <> struct std::hash<corvane::ChargeSession> {
+    std::size_t operator()(const corvane::ChargeSession& s) const noexcept;
+};
