@@ -1,0 +1,275 @@
+#pragma once
+
+#include "model/energy_accumulator.h"
+#include "model/power_snapshot.h"
+#include "model/timestamp.h"
+#include "monitor/clock.h"
+#include "monitor/live_sample.h"
+#include "platform/external_battery_device.h"
+#include "platform/platform_factory.h"
+#include "platform/readers.h"
+#include "platform/thermal_monitor.h"
+#include "sessions/charge_session.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSettings;
+
+namespace corvane {
+
+class SessionStore;
+
+struct MonitorOptions {
+    // Where "charge-sessions.json" lives; empty: the per-user data directory.
+    QString dataDirectory;
+    // The settings file holding the two preferences (INI format); empty: the
+    // application's default settings.
+    QString settingsFile;
+    // Roots under which the device's model name is looked up (DMI under sysfs, the
+    // device tree under proc); empty: "/sys" and "/proc".
+    QString sysfsRoot;
+    QString procRoot;
+};
+
+// One moment at which the battery percentage was first seen at a new value.
+struct PercentLogEntry {
+    Timestamp date;
+    std::int64_t percent = 0;
+    friend bool operator==(const PercentLogEntry&, const PercentLogEntry&) = default;
+};
+
+// The one engine of the program. While its loop runs it reads every source once a second,
+// publishes the reading as a snapshot, keeps a three-minute live history, polls accessory
+// batteries, estimates the drawn power from the percentage on battery, and records each
+// charge as a session. Everything runs on the thread that created it.
+//
+// Notification: assigning a value equal to the current one stores it silently; appends,
+// inserts and removals always notify, and so does every assignment of snapshot, live and
+// tick.
+class PowerMonitor : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 tick READ tick NOTIFY tickChanged)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY isLoadedChanged)
+    Q_PROPERTY(QVariant rateEstimateWatts READ rateEstimateWattsValue NOTIFY
+                   rateEstimateWattsChanged)
+    Q_PROPERTY(bool keepScreenAwakeWhileCharging READ keepScreenAwakeWhileCharging WRITE
+                   setKeepScreenAwakeWhileCharging NOTIFY keepScreenAwakeWhileChargingChanged)
+    Q_PROPERTY(double configuredBatteryWattHours READ configuredBatteryWattHours WRITE
+                   setConfiguredBatteryWattHours NOTIFY configuredBatteryWattHoursChanged)
+    Q_PROPERTY(bool sceneActive READ sceneActive WRITE setSceneActive NOTIFY sceneActiveChanged)
+    Q_PROPERTY(bool shouldKeepScreenAwake READ shouldKeepScreenAwake NOTIFY
+                   shouldKeepScreenAwakeChanged)
+    Q_PROPERTY(corvane::ThermalMonitor* thermal READ thermal CONSTANT)
+    Q_PROPERTY(bool hasSensors READ hasSensors CONSTANT)
+    Q_PROPERTY(qint64 sensorServiceCount READ sensorServiceCount NOTIFY snapshotChanged)
+    Q_PROPERTY(QString modelIdentifier READ modelIdentifier CONSTANT)
+    Q_PROPERTY(QString platformDescription READ platformDescription CONSTANT)
+    Q_PROPERTY(int tickInterval READ tickInterval WRITE setTickInterval NOTIFY
+                   tickIntervalChanged)
+
+public:
+    static constexpr std::size_t liveCapacity = 180;
+    static constexpr std::size_t maxSessionSamples = 1500;
+    static constexpr double sampleIntervalSeconds = 5.0;
+    static constexpr double persistIntervalSeconds = 30.0;
+    static constexpr std::size_t percentLogCapacity = 7;
+    static constexpr int defaultTickIntervalMs = 1000;
+
+    // Takes the readers, reads the two preferences and launches the load of the stored
+    // sessions without waiting for it. Runs no tick. A null clock is the system clock; a
+    // null thermal source reads as nominal; a null accessory bridge is a missing one.
+    PowerMonitor(Platform platform, std::shared_ptr<Clock> clock = {},
+                 MonitorOptions options = {}, QObject* parent = nullptr);
+    ~PowerMonitor() override;
+
+    // --- The sampling loop -------------------------------------------------------------
+    // One tick at once, then a tick each `tickInterval` after the previous one ended; does
+    // nothing at all while the loop already runs.
+    Q_INVOKABLE void start();
+    // Cancels the loop; a stopped loop runs no further tick.
+    Q_INVOKABLE void stop();
+    // One tick. Called by start() and the loop; replays and tests may drive it directly.
+    void refresh();
+    // The delay between the end of one tick and the next; 0 ticks as fast as events allow.
+    void setTickInterval(int milliseconds);
+    int tickInterval() const { return m_tickIntervalMs; }
+    bool isRunning() const { return m_running; }
+
+    // Orderly exit: stops the loop, waits (bounded) for the stored sessions to be loaded
+    // so that the save below cannot be refused, persists, and waits for the store to write.
+    // All waits together take at most `timeoutMs`.
+    void shutdown(int timeoutMs = 5000);
+
+    // --- Sessions -------------------------------------------------------------------------
+    // Hands the finished sessions and the open one to the store; nothing before the load.
+    Q_INVOKABLE void persistSessions();
+    // Removes a finished session; the open one is never touched.
+    void deleteSession(const QUuid& id);
+    Q_INVOKABLE void deleteSession(const QString& id) { deleteSession(QUuid(id)); }
+    // Removes every session, the open one included, and the file. No save follows.
+    Q_INVOKABLE void deleteAllSessions();
+
+    // --- Preferences and identity --------------------------------------------------------
+    bool keepScreenAwakeWhileCharging() const { return m_keepScreenAwakeWhileCharging; }
+    void setKeepScreenAwakeWhileCharging(bool keep);
+    double configuredBatteryWattHours() const { return m_configuredBatteryWattHours; }
+    void setConfiguredBatteryWattHours(double wattHours);
+    // The screen is kept on only with the preference on, external power connected and the
+    // application in front.
+    bool shouldKeepScreenAwake(bool sceneIsActive) const;
+    bool shouldKeepScreenAwake() const { return shouldKeepScreenAwake(m_sceneActive); }
+    bool sceneActive() const { return m_sceneActive; }
+    void setSceneActive(bool active);
+    // The device's model, computed once per process (see device_identity.h).
+    QString modelIdentifier() const;
+    // The battery energy the estimate converts percent into: the design capacity at
+    // 3.87 V when the battery reports one, else the configured value.
+    double effectiveBatteryWattHours(const PowerSnapshot& snapshot) const;
+
+    // --- Observable fields ----------------------------------------------------------------
+    const PowerSnapshot& snapshot() const { return m_snapshot; }
+    const std::vector<LiveSample>& live() const { return m_live; }
+    const std::vector<ExternalBatteryDevice>& devices() const { return m_devices; }
+    const std::vector<ChargeSession>& sessions() const { return m_sessions; }
+    const std::optional<ChargeSession>& currentSession() const { return m_currentSession; }
+    const EnergyTotals& sessionTotals() const { return m_sessionTotals; }
+    std::optional<double> rateEstimateWatts() const { return m_rateEstimateWatts; }
+    QVariant rateEstimateWattsValue() const;
+    bool isLoaded() const { return m_isLoaded; }
+    std::int64_t tick() const { return m_tick; }
+    Timestamp lastSampleWrite() const { return m_lastSampleWrite; }
+    Timestamp lastPersist() const { return m_lastPersist; }
+    std::optional<bool> lastExternalConnected() const { return m_lastExternalConnected; }
+    std::optional<Timestamp> lastConnectedObservation() const {
+        return m_lastConnectedObservation;
+    }
+    bool discardedStoredSessions() const { return m_discardedStoredSessions; }
+    const std::vector<PercentLogEntry>& percentLog() const { return m_percentLog; }
+    std::optional<bool> lastChargingFlag() const { return m_lastChargingFlag; }
+
+    // --- Constant references --------------------------------------------------------------
+    ThermalMonitor* thermal() const { return m_thermal.get(); }
+    BatteryReader* battery() const { return m_battery.get(); }
+    SensorReader* sensors() const { return m_sensors.get(); }
+    bool hasSensors() const { return m_sensors != nullptr; }
+    qint64 sensorServiceCount() const { return m_sensors ? m_sensors->serviceCount() : 0; }
+    AccessoryBridge& batteryCenter() const { return *m_batteryCenter; }
+    const EnergyAccumulator& energy() const { return m_energy; }
+    SessionStore& store() const { return *m_store; }
+    const Clock& clock() const { return *m_clock; }
+    QString platformDescription() const { return m_platformDescription; }
+
+Q_SIGNALS:
+    void snapshotChanged();
+    void liveChanged();
+    void devicesChanged();
+    void sessionsChanged();
+    void currentSessionChanged();
+    void sessionTotalsChanged();
+    void rateEstimateWattsChanged();
+    void isLoadedChanged();
+    void keepScreenAwakeWhileChargingChanged();
+    void configuredBatteryWattHoursChanged();
+    void runningChanged();
+    void tickChanged();
+    void lastSampleWriteChanged();
+    void lastPersistChanged();
+    void lastExternalConnectedChanged();
+    void lastConnectedObservationChanged();
+    void discardedStoredSessionsChanged();
+    void percentLogChanged();
+    void lastChargingFlagChanged();
+    void sceneActiveChanged();
+    void shouldKeepScreenAwakeChanged();
+    void tickIntervalChanged();
+
+private:
+    using Signal = void (PowerMonitor::*)();
+
+    // Stores `value`; notifies through `signal` only when it differs from the old value.
+    template <typename T> void assign(T& field, T value, Signal signal) {
+        if (field == value) {
+            field = std::move(value);
+            return;
+        }
+        field = std::move(value);
+        Q_EMIT(this->*signal)();
+    }
+    // Stores `value` and always notifies.
+    template <typename T> void assignAlways(T& field, T value, Signal signal) {
+        field = std::move(value);
+        Q_EMIT(this->*signal)();
+    }
+
+    void armLoop();
+    void onLoopTimeout();
+    void appendLiveSample(const PowerSnapshot& snapshot);
+    void updateKeepScreenAwake();
+
+    // Preferences (preferences.cpp).
+    void readPreferences();
+
+    // Discharge-rate estimate (rate_estimate.cpp).
+    void updateRateEstimate(const PowerSnapshot& snapshot);
+
+    // Session recorder (session_recorder.cpp).
+    void recordSession(const PowerSnapshot& snapshot);
+    void beginSession(const PowerSnapshot& snapshot);
+    void updateSession(const PowerSnapshot& snapshot);
+    void finishSession();
+    void loadStoredSessions();
+    void mergeStoredSessions(std::vector<ChargeSession> stored);
+
+    // Construction inputs.
+    std::shared_ptr<Clock> m_clock;
+    MonitorOptions m_options;
+    std::unique_ptr<QSettings> m_settings;
+    QString m_platformDescription;
+
+    // Observable fields, in the order they are set up.
+    PowerSnapshot m_snapshot;
+    std::vector<LiveSample> m_live;
+    std::vector<ExternalBatteryDevice> m_devices;
+    std::vector<ChargeSession> m_sessions;
+    std::optional<ChargeSession> m_currentSession;
+    EnergyTotals m_sessionTotals;
+    std::optional<double> m_rateEstimateWatts;
+    bool m_isLoaded = false;
+    bool m_keepScreenAwakeWhileCharging = true;
+    double m_configuredBatteryWattHours = 15.0;
+
+    // Constant references, created in this order.
+    std::unique_ptr<ThermalMonitor> m_thermal;
+    std::unique_ptr<BatteryReader> m_battery;
+    std::unique_ptr<SensorReader> m_sensors;
+    std::unique_ptr<AccessoryBridge> m_batteryCenter;
+    EnergyAccumulator m_energy;
+    std::unique_ptr<SessionStore> m_store;
+
+    // The loop and the bookkeeping.
+    QTimer m_loop;
+    int m_tickIntervalMs = defaultTickIntervalMs;
+    bool m_running = false;
+    std::int64_t m_tick = 0;
+    Timestamp m_lastSampleWrite = Timestamp::distantPast();
+    Timestamp m_lastPersist = Timestamp::distantPast();
+    std::optional<bool> m_lastExternalConnected;
+    std::optional<Timestamp> m_lastConnectedObservation;
+    bool m_discardedStoredSessions = false;
+    std::vector<PercentLogEntry> m_percentLog;
+    std::optional<bool> m_lastChargingFlag;
+
+    bool m_sceneActive = false;
+    bool m_keepScreenAwake = false;
+};
+
+} // namespace corvane

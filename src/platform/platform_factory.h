@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/readers.h"
+
+#include <QString>
+#include <memory>
+
+namespace corvane {
+
+// The readers the monitor engine owns. A reader that is missing on this system is null;
+// the accessory bridge and the thermal source are always present.
+struct Platform {
+    std::unique_ptr<ThermalSource> thermal;
+    std::unique_ptr<BatteryReader> battery;
+    std::unique_ptr<SensorReader> sensors;
+    std::unique_ptr<AccessoryBridge> accessories;
+    // One line saying which readers are in use, for the command line and the logs.
+    QString description;
+};
+
+struct PlatformOptions {
+    // Root of the sysfs tree the Linux readers read ("/sys" on a running system).
+    QString sysfsRoot = QStringLiteral("/sys");
+};
+
+// An accessory bridge for a system with no source of accessory batteries: its status is
+// frameworkMissing with the reason, and it lists no device.
+class MissingAccessoryBridge final : public AccessoryBridge {
+public:
+    explicit MissingAccessoryBridge(QString reason);
+    std::vector<ExternalBatteryDevice> currentDevices() override { return {}; }
+    BridgeStatus status() const override { return BridgeStatus::frameworkMissing(m_reason); }
+    QString controllerOrigin() const override { return QStringLiteral("none"); }
+
+private:
+    QString m_reason;
+};
+
+// The readers of this system, created in the order thermal, battery, sensors, accessories.
+Platform makeDefaultPlatform(const PlatformOptions& options = {});
+
+} // namespace corvane
