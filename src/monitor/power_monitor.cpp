@@ -1,0 +1,237 @@
+#include "monitor/power_monitor.h"
+
+#include "monitor/device_identity.h"
+#include "sessions/session_store.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSettings>
+#include <mutex>
+
+namespace corvane {
+
+namespace {
+
+const QString kSessionFileName = QStringLiteral("charge-sessions.json");
+const QString kRegistryClass = QStringLiteral("IOPMPowerSource");
+
+std::shared_ptr<Clock> orSystemClock(std::shared_ptr<Clock> clock) {
+    return clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
+
+std::unique_ptr<QSettings> openSettings(const QString& file) {
+    return file.isEmpty() ? std::make_unique<QSettings>()
+                          : std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+// The internal battery's record: the first entry typed "InternalBattery" (text only),
+// else the first entry, else none.
+std::optional<PropertyDictionary> internalBatterySource(
+    const std::vector<PropertyDictionary>& sources) {
+    for (const auto& source : sources) {
+        if (textValue(source, QStringLiteral("Type")) == QStringLiteral("InternalBattery")) {
+            return source;
+        }
+    }
+    if (!sources.empty()) {
+        return sources.front();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+LiveSample LiveSample::from(const PowerSnapshot& snapshot) {
+    LiveSample sample;
+    sample.date = snapshot.date();
+    sample.inputWatts = snapshot.inputWatts().value_or(0.0);
+    sample.batteryWatts = snapshot.batteryWatts().value_or(0.0);
+    if (const auto& hottest = snapshot.hottestSensor()) {
+        sample.hottestTemperature = hottest->value;
+    }
+    return sample;
+}
+
+PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
+                           MonitorOptions options, QObject* parent)
+    : QObject(parent),
+      m_clock(orSystemClock(std::move(clock))),
+      m_options(std::move(options)),
+      m_settings(openSettings(m_options.settingsFile)),
+      m_platformDescription(std::move(platform.description)),
+      m_snapshot(PowerSnapshot::empty(m_clock->now())),
+      m_thermal(std::make_unique<ThermalMonitor>(std::move(platform.thermal), m_clock)),
+      m_battery(std::move(platform.battery)),
+      m_sensors(std::move(platform.sensors)),
+      m_batteryCenter(std::move(platform.accessories)),
+      m_store(std::make_unique<SessionStore>(kSessionFileName, m_options.dataDirectory)) {
+    if (!m_batteryCenter) {
+        m_batteryCenter = std::make_unique<MissingAccessoryBridge>(QString());
+    }
+    m_loop.setSingleShot(true);
+    m_loop.setTimerType(Qt::PreciseTimer);
+    connect(&m_loop, &QTimer::timeout, this, &PowerMonitor::onLoopTimeout);
+
+    readPreferences();
+    loadStoredSessions();
+}
+
+PowerMonitor::~PowerMonitor() = default;
+
+// --- The sampling loop -----------------------------------------------------------------
+
+void PowerMonitor::start() {
+    if (m_running) {
+        return;
+    }
+    refresh();
+    m_running = true;
+    Q_EMIT runningChanged();
+    armLoop();
+}
+
+void PowerMonitor::stop() {
+    m_loop.stop();
+    if (m_running) {
+        m_running = false;
+        Q_EMIT runningChanged();
+    }
+}
+
+void PowerMonitor::setTickInterval(int milliseconds) {
+    const int interval = std::max(milliseconds, 0);
+    if (interval == m_tickIntervalMs) {
+        return;
+    }
+    m_tickIntervalMs = interval;
+    Q_EMIT tickIntervalChanged();
+}
+
+void PowerMonitor::armLoop() {
+    // The delay counts from the end of the tick: a fixed delay, not a fixed rate.
+    m_loop.start(m_tickIntervalMs);
+}
+
+void PowerMonitor::onLoopTimeout() {
+    if (!m_running) {
+        return;
+    }
+    refresh();
+    // An observer may have stopped the loop during the tick.
+    if (m_running) {
+        armLoop();
+    }
+}
+
+void PowerMonitor::refresh() {
+    assignAlways(m_tick, m_tick + 1, &PowerMonitor::tickChanged);
+    m_thermal->poll();
+
+    PropertyDictionary registry;
+    std::vector<PropertyDictionary> sources;
+    if (m_battery) {
+        registry = m_battery->registryProperties(kRegistryClass).value_or(PropertyDictionary{});
+        sources = m_battery->powerSourceList();
+    }
+    std::optional<PropertyDictionary> powerSource = internalBatterySource(sources);
+    const Timestamp now = m_clock->now();
+    std::optional<PropertyDictionary> adapterDetails;
+    if (m_battery) {
+        adapterDetails = m_battery->externalAdapterDetails();
+    }
+    std::vector<Reading> readings;
+    if (m_sensors) {
+        readings = m_sensors->readAll();
+    }
+    std::optional<PropertyDictionary> chargeStatus;
+    if (m_battery) {
+        chargeStatus = m_battery->chargeStatusDictionary();
+    }
+    assignAlways(m_snapshot,
+                 PowerSnapshot(now, std::move(registry), std::move(powerSource),
+                               std::move(adapterDetails), std::move(readings),
+                               std::move(chargeStatus)),
+                 &PowerMonitor::snapshotChanged);
+
+    const bool connected = m_snapshot.externalConnected();
+    if (m_sensors && (!m_lastExternalConnected || *m_lastExternalConnected != connected ||
+                      m_tick % 15 == 0)) {
+        m_sensors->refreshServices();
+    }
+    if (m_tick % 5 == 1) {
+        assign(m_devices, m_batteryCenter->currentDevices(), &PowerMonitor::devicesChanged);
+    }
+
+    // Each step below sees the snapshot published above, never a newer one.
+    const PowerSnapshot& snapshot = m_snapshot;
+    appendLiveSample(snapshot);
+    updateRateEstimate(snapshot);
+    recordSession(snapshot);
+    assign(m_lastExternalConnected, std::optional<bool>(connected),
+           &PowerMonitor::lastExternalConnectedChanged);
+    updateKeepScreenAwake();
+}
+
+void PowerMonitor::appendLiveSample(const PowerSnapshot& snapshot) {
+    m_live.push_back(LiveSample::from(snapshot));
+    if (m_live.size() > liveCapacity) {
+        m_live.erase(m_live.begin(),
+                     m_live.begin() + static_cast<std::ptrdiff_t>(m_live.size() - liveCapacity));
+    }
+    Q_EMIT liveChanged();
+}
+
+// --- Shutdown --------------------------------------------------------------------------
+
+void PowerMonitor::shutdown(int timeoutMs) {
+    stop();
+    QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    if (!m_isLoaded) {
+        // Saving is refused until the stored history is merged, so that a save can never
+        // replace it with this run's sessions alone. Wait for the load (it delivers on
+        // this thread), then save; if it does not come in time, nothing is written and
+        // the last copy the store holds stands.
+        QEventLoop wait;
+        connect(this, &PowerMonitor::isLoadedChanged, &wait, &QEventLoop::quit);
+        QTimer expiry;
+        expiry.setSingleShot(true);
+        connect(&expiry, &QTimer::timeout, &wait, &QEventLoop::quit);
+        expiry.start(static_cast<int>(deadline.remainingTime()));
+        if (!m_isLoaded) {
+            wait.exec();
+        }
+    }
+    persistSessions();
+    m_store->waitForDrained(static_cast<int>(deadline.remainingTime()));
+}
+
+// --- Screen and identity ---------------------------------------------------------------
+
+bool PowerMonitor::shouldKeepScreenAwake(bool sceneIsActive) const {
+    return m_keepScreenAwakeWhileCharging && m_snapshot.externalConnected() && sceneIsActive;
+}
+
+void PowerMonitor::setSceneActive(bool active) {
+    assign(m_sceneActive, active, &PowerMonitor::sceneActiveChanged);
+    updateKeepScreenAwake();
+}
+
+void PowerMonitor::updateKeepScreenAwake() {
+    assign(m_keepScreenAwake, shouldKeepScreenAwake(),
+           &PowerMonitor::shouldKeepScreenAwakeChanged);
+}
+
+QString PowerMonitor::modelIdentifier() const {
+    static std::once_flag once;
+    static QString identifier;
+    std::call_once(once, [this] {
+        identifier = computeModelIdentifier(m_options.sysfsRoot, m_options.procRoot);
+    });
+    return identifier;
+}
+
+QVariant PowerMonitor::rateEstimateWattsValue() const {
+    return m_rateEstimateWatts ? QVariant(*m_rateEstimateWatts) : QVariant();
+}
+
+} // namespace corvane

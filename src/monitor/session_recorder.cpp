@@ -1,0 +1,235 @@
+// The charge session recorder: turns the ticks into charge sessions, keeps the finished
+// ones newest first and hands the list to the store.
+#include "monitor/power_monitor.h"
+
+#include "sessions/session_store.h"
+
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+// A session this small carries nothing worth keeping: almost no energy and no percent.
+bool isWorthKeeping(const ChargeSession& session) {
+    return session.totals.inputWattHours > 0.001 ||
+           session.endPercent - session.startPercent >= 1;
+}
+
+// The battery's temperature in °C: the registry's value (hundredths of a degree), else
+// the hottest sensor of the battery zone, else unknown.
+std::optional<double> batteryTemperature(const PowerSnapshot& snapshot) {
+    if (const auto hundredths = integerValue(snapshot.registry(), QStringLiteral("Temperature"))) {
+        return static_cast<double>(*hundredths) / 100.0;
+    }
+    const auto& zones = snapshot.zoneHottest();
+    if (const auto it = zones.find(ThermalZone::battery); it != zones.end()) {
+        return it->second.value;
+    }
+    return std::nullopt;
+}
+
+// A session saved while open and never closed ends at its last sample.
+void closeInterruptedSession(ChargeSession& session) {
+    if (!session.end) {
+        session.end = session.samples.empty() ? session.start
+                                              : session.start + session.samples.back().offset;
+    }
+}
+
+void sortNewestFirst(std::vector<ChargeSession>& sessions) {
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const ChargeSession& a, const ChargeSession& b) {
+                         return a.start > b.start;
+                     });
+}
+
+} // namespace
+
+void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
+    if (snapshot.externalConnected()) {
+        assign(m_lastConnectedObservation, std::optional<Timestamp>(snapshot.date()),
+               &PowerMonitor::lastConnectedObservationChanged);
+        if (!m_currentSession) {
+            beginSession(snapshot);
+        }
+        m_energy.add(snapshot);
+        assign(m_sessionTotals, m_energy.totals(), &PowerMonitor::sessionTotalsChanged);
+        updateSession(snapshot);
+    } else {
+        finishSession();
+    }
+    if (m_currentSession && snapshot.date() - m_lastPersist >= persistIntervalSeconds) {
+        persistSessions();
+    }
+}
+
+void PowerMonitor::beginSession(const PowerSnapshot& snapshot) {
+    m_energy.reset();
+    assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+
+    ChargeSession session;
+    session.id = QUuid::createUuid();
+    session.start = snapshot.date();
+    session.startPercent = snapshot.percent().value_or(0);
+    session.endPercent = session.startPercent;
+    session.adapterName = snapshot.adapterName();
+    session.adapterRatedWatts = snapshot.adapterRatedWatts();
+    session.isWireless = snapshot.isWirelessInput();
+    assign(m_currentSession, std::optional<ChargeSession>(std::move(session)),
+           &PowerMonitor::currentSessionChanged);
+
+    // The same tick's update writes the first sample, at offset 0.
+    assign(m_lastSampleWrite, Timestamp::distantPast(), &PowerMonitor::lastSampleWriteChanged);
+}
+
+void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
+    if (!m_currentSession) {
+        return;
+    }
+    ChargeSession session = *m_currentSession;
+    if (const auto percent = snapshot.percent()) {
+        session.endPercent = *percent;
+    }
+    session.totals = m_energy.totals();
+    const double inputWatts = snapshot.inputWatts().value_or(0.0);
+    const double batteryWatts = snapshot.batteryWatts().value_or(0.0);
+    session.peakInputWatts = std::max(session.peakInputWatts, inputWatts);
+    session.peakBatteryWatts = std::max(session.peakBatteryWatts, batteryWatts);
+    const std::optional<double> temperature = batteryTemperature(snapshot);
+    if (temperature) {
+        session.peakBatteryTemperature =
+            std::max(session.peakBatteryTemperature.value_or(*temperature), *temperature);
+    }
+    if (!session.adapterName) {
+        session.adapterName = snapshot.adapterName();
+    }
+    if (!session.adapterRatedWatts) {
+        session.adapterRatedWatts = snapshot.adapterRatedWatts();
+    }
+    const bool throttled = m_thermal->throttled();
+    if (throttled) {
+        session.throttledSeconds += 1.0; // one tick counts as one second
+    }
+
+    if (snapshot.date() - m_lastSampleWrite >= sampleIntervalSeconds) {
+        assign(m_lastSampleWrite, snapshot.date(), &PowerMonitor::lastSampleWriteChanged);
+        ChargeSample sample;
+        sample.offset = snapshot.date() - session.start;
+        sample.inputWatts = inputWatts;
+        sample.batteryWatts = batteryWatts;
+        sample.percent = session.endPercent;
+        sample.batteryTemperature = temperature;
+        if (const auto& hottest = snapshot.hottestSensor()) {
+            sample.hottestTemperature = hottest->value;
+        }
+        sample.throttled = throttled;
+        session.samples.push_back(sample);
+        if (session.samples.size() > maxSessionSamples) {
+            // Keep every other sample, the first and (with an odd count) the newest
+            // included: older stretches end up more thinly sampled.
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < session.samples.size(); i += 2) {
+                session.samples[kept++] = session.samples[i];
+            }
+            session.samples.resize(kept);
+        }
+    }
+    assign(m_currentSession, std::optional<ChargeSession>(std::move(session)),
+           &PowerMonitor::currentSessionChanged);
+}
+
+void PowerMonitor::finishSession() {
+    if (!m_currentSession) {
+        return;
+    }
+    ChargeSession session = std::move(*m_currentSession);
+    const Timestamp candidate = m_lastConnectedObservation.value_or(m_snapshot.date());
+    session.end = std::max(session.start, candidate);
+    assign(m_lastConnectedObservation, std::optional<Timestamp>(),
+           &PowerMonitor::lastConnectedObservationChanged);
+    session.totals = m_energy.totals();
+
+    m_currentSession.reset();
+    Q_EMIT currentSessionChanged();
+    m_energy.reset();
+    assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+
+    if (isWorthKeeping(session)) {
+        m_sessions.insert(m_sessions.begin(), std::move(session));
+        Q_EMIT sessionsChanged();
+    }
+    // Also after a discard, so that the copy saved while it was open leaves the file.
+    persistSessions();
+}
+
+void PowerMonitor::persistSessions() {
+    if (!m_isLoaded) {
+        // Until the stored history is merged a save would overwrite it; the next tick
+        // tries again.
+        return;
+    }
+    assign(m_lastPersist, m_clock->now(), &PowerMonitor::lastPersistChanged);
+    std::vector<ChargeSession> list;
+    list.reserve(m_sessions.size() + 1);
+    list.insert(list.end(), m_sessions.begin(), m_sessions.end());
+    if (m_currentSession) {
+        list.push_back(*m_currentSession);
+    }
+    m_store->save(std::move(list));
+}
+
+void PowerMonitor::deleteSession(const QUuid& id) {
+    std::erase_if(m_sessions, [&id](const ChargeSession& session) { return session.id == id; });
+    Q_EMIT sessionsChanged();
+    persistSessions();
+}
+
+void PowerMonitor::deleteAllSessions() {
+    assign(m_discardedStoredSessions, true, &PowerMonitor::discardedStoredSessionsChanged);
+    assign(m_sessions, std::vector<ChargeSession>(), &PowerMonitor::sessionsChanged);
+    assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
+    m_energy.reset();
+    assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+    m_store->deleteAll();
+}
+
+void PowerMonitor::loadStoredSessions() {
+    // The store delivers on this thread once its worker has read the file; the monitor
+    // may be gone by then.
+    QPointer<PowerMonitor> self(this);
+    m_store->loaded([self](std::vector<ChargeSession> stored) {
+        if (self) {
+            self->mergeStoredSessions(std::move(stored));
+        }
+    });
+}
+
+void PowerMonitor::mergeStoredSessions(std::vector<ChargeSession> stored) {
+    if (m_isLoaded) {
+        return;
+    }
+    if (!m_discardedStoredSessions) {
+        // Sessions finished since launch are already listed; the stored copies (saved
+        // while they were open) must not show twice.
+        QSet<QUuid> known;
+        for (const auto& session : m_sessions) {
+            known.insert(session.id);
+        }
+        std::vector<ChargeSession> merged = m_sessions;
+        for (auto& session : stored) {
+            closeInterruptedSession(session);
+            if (isWorthKeeping(session) && !known.contains(session.id)) {
+                merged.push_back(std::move(session));
+            }
+        }
+        sortNewestFirst(merged);
+        assign(m_sessions, std::move(merged), &PowerMonitor::sessionsChanged);
+    }
+    m_isLoaded = true;
+    Q_EMIT isLoadedChanged();
+}
+
+} // namespace corvane
