@@ -1,0 +1,149 @@
+#pragma once
+
+// Readers and a clock whose values the test sets; each counts how it was called.
+
+#include "monitor/clock.h"
+#include "platform/platform_factory.h"
+#include "platform/readers.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace corvane::testing {
+
+class FakeClock final : public Clock {
+public:
+    explicit FakeClock(Timestamp start = Timestamp::fromSince2001(700000000.0)) : m_now(start) {}
+    Timestamp now() const override { return m_now; }
+    void set(Timestamp t) { m_now = t; }
+    void advance(double seconds) { m_now = m_now + seconds; }
+
+private:
+    Timestamp m_now;
+};
+
+class FakeBattery final : public BatteryReader {
+public:
+    std::optional<PropertyDictionary> registry = PropertyDictionary{};
+    std::vector<PropertyDictionary> sources;
+    std::optional<PropertyDictionary> adapter;
+    std::optional<PropertyDictionary> chargeStatus;
+    int registryReads = 0;
+
+    std::optional<PropertyDictionary> registryProperties(const QString& className) override {
+        ++registryReads;
+        lastClassName = className;
+        return registry;
+    }
+    std::vector<PropertyDictionary> powerSourceList() override { return sources; }
+    std::optional<PropertyDictionary> externalAdapterDetails() override { return adapter; }
+    std::optional<PropertyDictionary> chargeStatusDictionary() override { return chargeStatus; }
+    std::int32_t chargeStatusError() const override { return chargeStatus ? 0 : -1; }
+
+    // Sets the registry keys the monitor's readout uses; absent values remove the key.
+    void setState(bool connected, std::optional<std::int64_t> percent, bool charging,
+                  std::optional<std::int64_t> milliamps = std::nullopt) {
+        PropertyDictionary dict = registry.value_or(PropertyDictionary{});
+        dict[QStringLiteral("ExternalConnected")] = connected;
+        dict[QStringLiteral("IsCharging")] = charging;
+        if (percent) {
+            dict[QStringLiteral("CurrentCapacity")] = *percent;
+        } else {
+            dict.erase(QStringLiteral("CurrentCapacity"));
+        }
+        if (milliamps) {
+            dict[QStringLiteral("Voltage")] = std::int64_t{4000};
+            dict[QStringLiteral("InstantAmperage")] = *milliamps;
+        } else {
+            dict.erase(QStringLiteral("Voltage"));
+            dict.erase(QStringLiteral("InstantAmperage"));
+        }
+        registry = dict;
+    }
+
+    QString lastClassName;
+};
+
+class FakeSensors final : public SensorReader {
+public:
+    std::vector<Reading> readings;
+    int refreshes = 0;
+    int reads = 0;
+
+    void refreshServices() override { ++refreshes; }
+    std::vector<Reading> readAll() override {
+        ++reads;
+        return readings;
+    }
+    std::int64_t serviceCount() const override {
+        return static_cast<std::int64_t>(readings.size());
+    }
+
+    // A wired input of `watts` at 5 V (no readings for 0), plus the given temperatures.
+    void setInput(double watts, std::vector<Reading> temperatures = {}) {
+        readings.clear();
+        if (watts > 0.0) {
+            readings.push_back({QStringLiteral("Charger VQ0u"), Reading::Kind::voltage, 5.0, 0});
+            readings.push_back(
+                {QStringLiteral("Charger IQ0u"), Reading::Kind::current, watts / 5.0, 1});
+        }
+        for (auto& t : temperatures) {
+            t.index = static_cast<std::int64_t>(readings.size());
+            readings.push_back(t);
+        }
+    }
+};
+
+class FakeBridge final : public AccessoryBridge {
+public:
+    std::vector<ExternalBatteryDevice> devices;
+    int reads = 0;
+
+    std::vector<ExternalBatteryDevice> currentDevices() override {
+        ++reads;
+        return devices;
+    }
+    BridgeStatus status() const override {
+        return BridgeStatus::of(devices.empty() ? BridgeStatus::Case::empty
+                                                : BridgeStatus::Case::ready);
+    }
+    QString controllerOrigin() const override { return QStringLiteral("sharedInstance"); }
+};
+
+class FakeThermal final : public ThermalSource {
+public:
+    std::int64_t state = 0;
+    bool lowPower = false;
+    std::int64_t thermalState() override { return state; }
+    bool isLowPowerModeEnabled() override { return lowPower; }
+};
+
+// Fakes for every reader, handed to a monitor as its platform. The pointers stay valid as
+// long as the monitor that owns the readers lives.
+struct FakePlatform {
+    FakeThermal* thermal = nullptr;
+    FakeBattery* battery = nullptr;
+    FakeSensors* sensors = nullptr;
+    FakeBridge* bridge = nullptr;
+
+    Platform make() {
+        Platform platform;
+        auto t = std::make_unique<FakeThermal>();
+        auto b = std::make_unique<FakeBattery>();
+        auto s = std::make_unique<FakeSensors>();
+        auto a = std::make_unique<FakeBridge>();
+        thermal = t.get();
+        battery = b.get();
+        sensors = s.get();
+        bridge = a.get();
+        platform.thermal = std::move(t);
+        platform.battery = std::move(b);
+        platform.sensors = std::move(s);
+        platform.accessories = std::move(a);
+        platform.description = QStringLiteral("fake readers");
+        return platform;
+    }
+};
+
+} // namespace corvane::testing

@@ -1,0 +1,178 @@
+#include "monitor/device_identity.h"
+#include "monitor_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <gtest/gtest.h>
+#include <sys/utsname.h>
+
+namespace corvane::testing {
+namespace {
+
+struct StoredCase {
+    const char* name;
+    const char* ini; // body of the [General] group
+    bool keepScreenAwake;
+    double wattHours;
+};
+
+class StoredPreferences : public MonitorFixture,
+                          public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredPreferences, ReadAtConstruction) {
+    QFile file(options().settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[General]\n") + GetParam().ini);
+    file.close();
+    make();
+    EXPECT_EQ(monitor->keepScreenAwakeWhileCharging(), GetParam().keepScreenAwake);
+    EXPECT_DOUBLE_EQ(monitor->configuredBatteryWattHours(), GetParam().wattHours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoredPreferences,
+    ::testing::Values(
+        StoredCase{"FirstLaunch", "", true, 15.0},
+        StoredCase{"Stored", "keepScreenAwakeWhileCharging=false\nbatteryWattHours=19.7\n", false,
+                   19.7},
+        StoredCase{"NegativeCapacity", "batteryWattHours=-3\n", true, 15.0},
+        StoredCase{"ZeroCapacity", "batteryWattHours=0\n", true, 15.0},
+        StoredCase{"InfiniteCapacity", "batteryWattHours=inf\n", true, 15.0},
+        StoredCase{"NotValues", "keepScreenAwakeWhileCharging=maybe\nbatteryWattHours=lots\n",
+                   true, 15.0},
+        StoredCase{"NumericFlag", "keepScreenAwakeWhileCharging=0\n", false, 15.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MonitorFixture, PreferencesWriteEveryAssignmentAndNotifyOnChange) {
+    make();
+    SignalCount keepChanges(monitor.get(), &PowerMonitor::keepScreenAwakeWhileChargingChanged);
+    SignalCount energyChanges(monitor.get(), &PowerMonitor::configuredBatteryWattHoursChanged);
+
+    // Someone else changed the file; assigning the current value still writes it.
+    {
+        QSettings other(options().settingsFile, QSettings::IniFormat);
+        other.setValue(QStringLiteral("batteryWattHours"), 30.0);
+        other.sync();
+    }
+    monitor->setConfiguredBatteryWattHours(15.0);
+    monitor->setKeepScreenAwakeWhileCharging(true);
+    EXPECT_EQ(energyChanges.count, 0);
+    EXPECT_EQ(keepChanges.count, 0);
+    {
+        QSettings check(options().settingsFile, QSettings::IniFormat);
+        EXPECT_DOUBLE_EQ(check.value(QStringLiteral("batteryWattHours")).toDouble(), 15.0);
+        EXPECT_TRUE(check.contains(QStringLiteral("keepScreenAwakeWhileCharging")));
+    }
+
+    monitor->setConfiguredBatteryWattHours(22.4);
+    monitor->setKeepScreenAwakeWhileCharging(false);
+    EXPECT_EQ(energyChanges.count, 1);
+    EXPECT_EQ(keepChanges.count, 1);
+
+    make(); // the next launch reads them back
+    EXPECT_DOUBLE_EQ(monitor->configuredBatteryWattHours(), 22.4);
+    EXPECT_FALSE(monitor->keepScreenAwakeWhileCharging());
+}
+
+class KeepAwakeRule : public MonitorFixture,
+                      public ::testing::WithParamInterface<std::tuple<bool, bool, bool>> {};
+
+TEST_P(KeepAwakeRule, NeedsPreferencePowerAndActiveScene) {
+    const auto [preference, connected, active] = GetParam();
+    make();
+    monitor->setKeepScreenAwakeWhileCharging(preference);
+    fakes.battery->setState(connected, 50, connected);
+    tick();
+    EXPECT_EQ(monitor->shouldKeepScreenAwake(active), preference && connected && active);
+    monitor->setSceneActive(active);
+    EXPECT_EQ(monitor->shouldKeepScreenAwake(), preference && connected && active);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllInputs, KeepAwakeRule,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool(),
+                                            ::testing::Bool()));
+
+TEST_F(MonitorFixture, KeepAwakeFollowsUnplugAndBackground) {
+    make();
+    SignalCount changes(monitor.get(), &PowerMonitor::shouldKeepScreenAwakeChanged);
+    monitor->setSceneActive(true);
+    chargingTick();
+    EXPECT_TRUE(monitor->shouldKeepScreenAwake());
+    batteryTick(); // the tick that reports no external power releases it
+    EXPECT_FALSE(monitor->shouldKeepScreenAwake());
+    chargingTick();
+    monitor->setSceneActive(false); // background: released at once
+    EXPECT_FALSE(monitor->shouldKeepScreenAwake());
+    EXPECT_EQ(changes.count, 4);
+}
+
+QString unameMachine() {
+    struct utsname info {};
+    EXPECT_EQ(uname(&info), 0);
+    return QString::fromLatin1(info.machine);
+}
+
+struct IdentityCase {
+    const char* name;
+    QByteArray productName; // DMI product_name; empty: no file
+    QByteArray deviceTreeModel;
+    QString model; // empty: the machine alone
+};
+
+class ModelIdentifier : public ::testing::TestWithParam<IdentityCase> {};
+
+TEST_P(ModelIdentifier, PutsTheModelNameBeforeTheMachine) {
+    QTemporaryDir dir;
+    const QString sys = dir.filePath(QStringLiteral("sys"));
+    const QString proc = dir.filePath(QStringLiteral("proc"));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        if (bytes.isEmpty()) {
+            return;
+        }
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(sys + QStringLiteral("/class/dmi/id/product_name"), GetParam().productName);
+    write(proc + QStringLiteral("/device-tree/model"), GetParam().deviceTreeModel);
+
+    const QString machine = unameMachine();
+    const QString expected = GetParam().model.isEmpty()
+                                 ? machine
+                                 : GetParam().model + QStringLiteral(" (") + machine +
+                                       QLatin1Char(')');
+    EXPECT_EQ(computeModelIdentifier(sys, proc), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Firmware, ModelIdentifier,
+    ::testing::Values(
+        IdentityCase{"Dmi", "ThinkPad X1 Carbon Gen 9\n", {}, QStringLiteral("ThinkPad X1 Carbon Gen 9")},
+        IdentityCase{"DeviceTree", {}, QByteArray("Pine64 PinePhone (1.2)\0", 23),
+                     QStringLiteral("Pine64 PinePhone (1.2)")},
+        IdentityCase{"DmiPlaceholder", "To Be Filled By O.E.M.\n",
+                     QByteArray("Raspberry Pi 4 Model B Rev 1.4\0", 31),
+                     QStringLiteral("Raspberry Pi 4 Model B Rev 1.4")},
+        IdentityCase{"Nothing", {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelIdentifierEnvironment, SimulatorVariableWins) {
+    qputenv("SIMULATOR_MODEL_IDENTIFIER", "iPhone16,1");
+    const QString identifier = computeModelIdentifier(QStringLiteral("/nonexistent"));
+    qunsetenv("SIMULATOR_MODEL_IDENTIFIER");
+    EXPECT_EQ(identifier, QStringLiteral("iPhone16,1 (simulator)"));
+}
+
+TEST_F(MonitorFixture, ModelIdentifierIsComputedOnce) {
+    make();
+    const QString first = monitor->modelIdentifier();
+    EXPECT_FALSE(first.isEmpty());
+    qputenv("SIMULATOR_MODEL_IDENTIFIER", "Changed");
+    EXPECT_EQ(monitor->modelIdentifier(), first);
+    qunsetenv("SIMULATOR_MODEL_IDENTIFIER");
+}
+
+} // namespace
+} // namespace corvane::testing
