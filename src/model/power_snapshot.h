@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/hashing.h"
 #include "model/property_value.h"
 #include "model/reading.h"
 #include "model/thermal_zone.h"
@@ -89,6 +90,9 @@ public:
     std::optional<std::int64_t> designCapacity() const;
     std::optional<std::int64_t> maxCapacity() const;
     std::optional<PropertyDictionary> adapter() const;
+    // The same dictionary without a copy: null when there is none; valid while this
+    // snapshot lives.
+    const PropertyDictionary* adapterDictionary() const;
     std::optional<QString> adapterName() const;
     std::optional<QString> adapterManufacturer() const;
     std::optional<QString> adapterModel() const;
@@ -101,6 +105,7 @@ public:
     std::optional<double> adapterUtilisation() const;
 
     friend bool operator==(const PowerSnapshot& a, const PowerSnapshot& b);
+    std::size_t hash() const;
 
 private:
     Timestamp m_date;
@@ -125,3 +130,23 @@ private:
 };
 
 } // namespace corvane
+
+template <> struct std::hash<corvane::PDProfile> {
+    std::size_t operator()(const corvane::PDProfile& p) const noexcept {
+        return corvane::hashAll(p.index, p.voltageMillivolts, p.currentMilliamps);
+    }
+};
+
+template <> struct std::hash<corvane::ZoneTemperatures> {
+    std::size_t operator()(const corvane::ZoneTemperatures& z) const noexcept {
+        std::size_t seed = corvane::hashAll(z.zone, z.hottest);
+        for (const auto& reading : z.readings) {
+            corvane::hashCombine(seed, std::hash<corvane::Reading>{}(reading));
+        }
+        return seed;
+    }
+};
+
+template <> struct std::hash<corvane::PowerSnapshot> {
+    std::size_t operator()(const corvane::PowerSnapshot& s) const noexcept { return s.hash(); }
+};

@@ -40,7 +40,8 @@ QString iconName(ThermalZone zone);
 
 // The zone a sensor belongs to, from its name alone. Total: every name gives a zone.
 ThermalZone classify(const QString& sensorName);
-// The readable label of a well-known sensor (exact, case-sensitive name), if it has one.
+// The readable label of a well-known sensor (exact, case-sensitive name), if it has one
+// (untranslated source text; translate with the "ThermalZone" context).
 std::optional<QString> friendlyLabel(const QString& sensorName);
 
 } // namespace thermal_zone

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"nan", PropertyValue(std::nan("")), std::nullopt},
                       IntegerCase{"huge", PropertyValue(1e300),
                                   std::numeric_limits<std::int64_t>::max()}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param) { return std::string(param.param.label); });
 
 TEST(FlagRule, BooleansNumbersAndOtherTypes) {
     PropertyDictionary dict{{QStringLiteral("t"), true},

@@ -1,0 +1,82 @@
+#include "model/energy_accumulator.h"
+
+#include "model/power_snapshot.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace corvane {
+
+namespace {
+
+// Longest gap between two snapshots that is still integrated; anything longer is a stretch
+// the program did not watch.
+constexpr double maximumIntervalSeconds = 10.0;
+
+double positiveOrZero(double value) {
+    return value > 0.0 ? value : 0.0;
+}
+
+EnergyAccumulator::Sample sampleOf(const PowerSnapshot& snapshot) {
+    EnergyAccumulator::Sample sample;
+    sample.date = snapshot.date();
+    sample.inputWatts = snapshot.inputWatts().value_or(0.0);
+    sample.batteryWatts = positiveOrZero(snapshot.batteryWatts().value_or(0.0));
+    double amps = 0.0;
+    if (auto milliamps = integerValue(snapshot.registry(), QStringLiteral("InstantAmperage"))) {
+        amps = static_cast<double>(*milliamps) / 1000.0;
+    } else if (auto rail = snapshot.batteryRailCurrent()) {
+        amps = *rail;
+    }
+    sample.batteryAmps = positiveOrZero(amps);
+    return sample;
+}
+
+} // namespace
+
+void EnergyAccumulator::reset() {
+    m_totals = EnergyTotals{};
+    m_previous.reset();
+}
+
+void EnergyAccumulator::add(const PowerSnapshot& snapshot) {
+    const Sample sample = sampleOf(snapshot);
+    if (m_previous) {
+        const double dt = sample.date - m_previous->date;
+        if (dt > 0.0 && dt <= maximumIntervalSeconds) {
+            const double hours = dt / 3600.0;
+            m_totals.inputWattHours += hours * (sample.inputWatts + m_previous->inputWatts) / 2.0;
+            m_totals.batteryWattHours +=
+                hours * (sample.batteryWatts + m_previous->batteryWatts) / 2.0;
+            m_totals.batteryMilliAmpHours +=
+                hours * (sample.batteryAmps + m_previous->batteryAmps) / 2.0 * 1000.0;
+            m_totals.integratedSeconds += dt;
+        }
+    }
+    m_previous = sample;
+}
+
+QString durationText(double seconds) {
+    if (!std::isfinite(seconds)) {
+        return QStringLiteral("—");
+    }
+    // Halves round away from zero. A negative length reads as its magnitude with a minus
+    // sign, so -100 s is "-1m 40s".
+    const double rounded = std::round(seconds);
+    constexpr double limit = 9.0e18; // keeps the conversion to a 64-bit integer defined
+    const double magnitude = std::fabs(rounded);
+    const auto s = static_cast<std::int64_t>(magnitude < limit ? magnitude : limit);
+    const QString sign = rounded < 0.0 && s != 0 ? QStringLiteral("-") : QString();
+    if (s < 60) {
+        return sign + QString::number(s) + QLatin1Char('s');
+    }
+    if (s < 3600) {
+        return sign + QString::asprintf("%lldm %02llds", static_cast<long long>(s / 60),
+                                        static_cast<long long>(s % 60));
+    }
+    return sign + QString::asprintf("%lldh %02lldm", static_cast<long long>(s / 3600),
+                                    static_cast<long long>((s % 3600) / 60));
+}
+
+} // namespace corvane

@@ -1,0 +1,300 @@
+// Battery and adapter state read from a snapshot's dictionaries, computed on each call.
+// Keys differ between devices and system versions, so each property tries its keys in a
+// fixed order of preference.
+
+#include "model/power_snapshot.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+const PropertyDictionary* pointer(const std::optional<PropertyDictionary>& dict) {
+    return dict ? &*dict : nullptr;
+}
+
+// A dictionary stored under key, or null.
+const PropertyDictionary* dictionaryValue(const PropertyDictionary& dict, const QString& key) {
+    const PropertyValue* value = lookup(&dict, key);
+    return value ? value->dictionary() : nullptr;
+}
+
+// The "chargeStatus" text that marks a held charge.
+const QString& chargingOnHoldStatus() {
+    static const QString text = QStringLiteral("Charging On Hold");
+    return text;
+}
+
+} // namespace
+
+bool PowerSnapshot::isCharging() const {
+    // A key present in the registry decides, whatever the type of its value.
+    if (const PropertyValue* value = lookup(&m_registry, QStringLiteral("IsCharging"))) {
+        return flagValue(*value);
+    }
+    return flagValue(pointer(m_powerSource), QStringLiteral("Is Charging"));
+}
+
+bool PowerSnapshot::externalConnected() const {
+    if (const PropertyValue* value = lookup(&m_registry, QStringLiteral("ExternalConnected"))) {
+        return flagValue(*value);
+    }
+    const PropertyDictionary* source = pointer(m_powerSource);
+    if (auto state = textValue(source, QStringLiteral("Power Source State"))) {
+        return *state == QLatin1StringView("AC Power");
+    }
+    return flagValue(source, QStringLiteral("Raw External Connected"));
+}
+
+bool PowerSnapshot::isFullyCharged() const {
+    if (const PropertyValue* value = lookup(&m_registry, QStringLiteral("FullyCharged"))) {
+        return flagValue(*value);
+    }
+    if (flagValue(pointer(m_powerSource), QStringLiteral("Is Charged"))) {
+        return true;
+    }
+    // Inferred: on the charger, not charging and at 100 %.
+    if (!externalConnected() || isCharging()) {
+        return false;
+    }
+    const auto level = percent();
+    return level && *level >= 100;
+}
+
+std::optional<std::int64_t> PowerSnapshot::percent() const {
+    if (auto level = integerValue(m_registry, QStringLiteral("CurrentCapacity"))) {
+        return level;
+    }
+    return integerValue(pointer(m_powerSource), QStringLiteral("Current Capacity"));
+}
+
+bool PowerSnapshot::isFinishingCharge() const {
+    return flagValue(pointer(m_powerSource), QStringLiteral("Is Finishing Charge"));
+}
+
+bool PowerSnapshot::lowPowerModeActive() const {
+    return flagValue(pointer(m_powerSource), QStringLiteral("LPM Active"));
+}
+
+std::optional<QString> PowerSnapshot::rawChargeStatus() const {
+    return textValue(pointer(m_chargeStatus), QStringLiteral("chargeStatus"));
+}
+
+bool PowerSnapshot::isChargingOnHold() const {
+    if (auto status = rawChargeStatus()) {
+        return *status == chargingOnHoldStatus();
+    }
+    // Inferred: on the charger, neither charging nor full, part-charged, and next to no
+    // current flowing into the battery.
+    if (!externalConnected() || isCharging() || isFullyCharged()) {
+        return false;
+    }
+    const auto level = percent();
+    if (!level || *level < 50 || *level > 99) {
+        return false;
+    }
+    return !m_batteryRailCurrent || std::abs(*m_batteryRailCurrent) < 0.3;
+}
+
+QString PowerSnapshot::statusText() const {
+    const bool charging = isCharging();
+    const bool external = externalConnected();
+    const char* text = nullptr;
+    if (isChargingOnHold()) {
+        text = QT_TRANSLATE_NOOP("PowerSnapshot", "Charging on hold");
+    } else if (isFullyCharged() && external) {
+        text = QT_TRANSLATE_NOOP("PowerSnapshot", "Full");
+    } else if (charging && isFinishingCharge()) {
+        text = QT_TRANSLATE_NOOP("PowerSnapshot", "Finishing charge");
+    } else if (charging) {
+        text = QT_TRANSLATE_NOOP("PowerSnapshot", "Charging");
+    } else if (external) {
+        text = QT_TRANSLATE_NOOP("PowerSnapshot", "Plugged in, not charging");
+    } else {
+        text = QT_TRANSLATE_NOOP("PowerSnapshot", "On battery");
+    }
+    return QString::fromUtf8(text);
+}
+
+std::optional<std::int64_t> PowerSnapshot::timeRemainingMinutes() const {
+    // 65535 is the gauge's "still calculating".
+    if (auto minutes = integerValue(m_registry, QStringLiteral("TimeRemaining"));
+        minutes && *minutes > 0 && *minutes != 65535) {
+        return minutes;
+    }
+    const QString key = isCharging() ? QStringLiteral("Time to Full Charge")
+                                     : QStringLiteral("Time to Empty");
+    if (auto minutes = integerValue(pointer(m_powerSource), key); minutes && *minutes >= 1) {
+        return minutes;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> PowerSnapshot::cycleCount() const {
+    return integerValue(m_registry, QStringLiteral("CycleCount"));
+}
+
+std::optional<std::int64_t> PowerSnapshot::designCapacity() const {
+    return integerValue(m_registry, QStringLiteral("DesignCapacity"));
+}
+
+std::optional<std::int64_t> PowerSnapshot::maxCapacity() const {
+    if (auto capacity = integerValue(m_registry, QStringLiteral("AppleRawMaxCapacity"))) {
+        return capacity;
+    }
+    return integerValue(m_registry, QStringLiteral("NominalChargeCapacity"));
+}
+
+const PropertyDictionary* PowerSnapshot::adapterDictionary() const {
+    if (auto details = dictionaryValue(m_registry, QStringLiteral("AdapterDetails"))) {
+        return details;
+    }
+    if (auto details = dictionaryValue(m_registry, QStringLiteral("AppleRawAdapterDetails"))) {
+        return details;
+    }
+    return pointer(m_adapterDetails);
+}
+
+std::optional<PropertyDictionary> PowerSnapshot::adapter() const {
+    if (const PropertyDictionary* details = adapterDictionary()) {
+        return *details;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> PowerSnapshot::adapterName() const {
+    const PropertyDictionary* details = adapterDictionary();
+    if (auto name = textValue(details, QStringLiteral("Name"))) {
+        return name;
+    }
+    return textValue(details, QStringLiteral("Description"));
+}
+
+std::optional<QString> PowerSnapshot::adapterManufacturer() const {
+    return textValue(adapterDictionary(), QStringLiteral("Manufacturer"));
+}
+
+std::optional<QString> PowerSnapshot::adapterModel() const {
+    const PropertyValue* model = lookup(adapterDictionary(), QStringLiteral("Model"));
+    if (!model) {
+        return std::nullopt;
+    }
+    if (const double* number = model->floating()) {
+        // The shortest text that reads back as the same number: 2.5, not 2.50000000000000000.
+        return QString::number(*number, 'g', QLocale::FloatingPointShortest);
+    }
+    return model->description();
+}
+
+std::optional<QString> PowerSnapshot::adapterSerial() const {
+    return textValue(adapterDictionary(), QStringLiteral("SerialString"));
+}
+
+std::optional<QString> PowerSnapshot::adapterSource() const {
+    const PropertyDictionary* details = adapterDictionary();
+    if (!details) {
+        return std::nullopt;
+    }
+    if (const PropertyValue* source = lookup(details, QStringLiteral("Source"))) {
+        if (const QString* text = source->text()) {
+            return *text;
+        }
+        if (auto number = integerValue(*source)) {
+            return QStringLiteral("Source ") + QString::number(*number);
+        }
+    }
+    if (flagValue(details, QStringLiteral("IsWireless")) || isWirelessInput()) {
+        return QStringLiteral("Wireless");
+    }
+    if (externalConnected()) {
+        return QStringLiteral("USB-C");
+    }
+    return std::nullopt;
+}
+
+bool PowerSnapshot::isWirelessInput() const {
+    return m_wirelessInputVoltage && *m_wirelessInputVoltage > 1.0 &&
+           (!m_usbInputVoltage || *m_usbInputVoltage < 1.0);
+}
+
+std::vector<PDProfile> PowerSnapshot::pdProfiles() const {
+    const PropertyValue* menuValue = lookup(adapterDictionary(), QStringLiteral("UsbHvcMenu"));
+    const PropertyList* menu = menuValue ? menuValue->list() : nullptr;
+    if (!menu) {
+        return {};
+    }
+    // The menu is read only when it is a list of dictionaries throughout.
+    if (!std::all_of(menu->begin(), menu->end(),
+                     [](const PropertyValue& entry) { return entry.dictionary() != nullptr; })) {
+        return {};
+    }
+    std::vector<PDProfile> profiles;
+    profiles.reserve(menu->size());
+    for (const PropertyValue& entry : *menu) {
+        const PropertyDictionary& fields = *entry.dictionary();
+        const auto voltage = integerValue(fields, QStringLiteral("MaxVoltage"));
+        const auto current = integerValue(fields, QStringLiteral("MaxCurrent"));
+        if (!voltage || !current) {
+            continue;
+        }
+        profiles.push_back({integerValue(fields, QStringLiteral("Index")).value_or(0), *voltage,
+                            *current});
+    }
+    std::stable_sort(profiles.begin(), profiles.end(), [](const PDProfile& a, const PDProfile& b) {
+        return a.voltageMillivolts < b.voltageMillivolts;
+    });
+    return profiles;
+}
+
+std::optional<PDProfile> PowerSnapshot::activeProfile() const {
+    const PropertyDictionary* details = adapterDictionary();
+    if (!details) {
+        return std::nullopt;
+    }
+    if (auto index = integerValue(details, QStringLiteral("UsbHvcHvcIndex"))) {
+        const auto profiles = pdProfiles();
+        const auto it = std::find_if(profiles.begin(), profiles.end(),
+                                     [&](const PDProfile& p) { return p.index == *index; });
+        if (it != profiles.end()) {
+            return *it;
+        }
+    }
+    // No negotiated menu entry: the adapter's plain voltage and current.
+    auto voltage = integerValue(details, QStringLiteral("Voltage"));
+    if (!voltage) {
+        voltage = integerValue(details, QStringLiteral("AdapterVoltage"));
+    }
+    const auto current = integerValue(details, QStringLiteral("Current"));
+    if (!voltage || !current || *voltage <= 0) {
+        return std::nullopt;
+    }
+    return PDProfile{-1, *voltage, *current};
+}
+
+std::optional<double> PowerSnapshot::adapterRatedWatts() const {
+    if (auto watts = integerValue(adapterDictionary(), QStringLiteral("Watts"))) {
+        return static_cast<double>(*watts);
+    }
+    if (auto profile = activeProfile()) {
+        return (static_cast<double>(profile->voltageMillivolts) / 1000.0) *
+               (static_cast<double>(profile->currentMilliamps) / 1000.0);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> PowerSnapshot::adapterUtilisation() const {
+    if (!m_inputWatts) {
+        return std::nullopt;
+    }
+    const auto rated = adapterRatedWatts();
+    if (!rated || !(*rated > 0.0)) {
+        return std::nullopt;
+    }
+    return std::min(*m_inputWatts / *rated, 1.0);
+}
+
+} // namespace corvane
