@@ -1,0 +1,868 @@
+#include "platform/linux/battery_reader.h"
+
+#include "platform/linux/power_supply.h"
+#include "platform/linux/sysfs_file.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+namespace corvane {
+
+using sysfs::AttributeFile;
+using sysfs::SupplyKind;
+
+namespace {
+
+// A full rescan also happens after this many samples, in case a partner's Power Delivery
+// objects were replaced without any supply or port coming or going.
+constexpr int kSamplesPerRescan = 60;
+// Contract and profile comparisons allow one step of the PD encoding (50 mV, 10 mA).
+constexpr std::int64_t kVoltageSlackMv = 50;
+constexpr std::int64_t kCurrentSlackMa = 10;
+// Power Delivery object positions run from 1 to 7 in SPR and up to 13 in EPR.
+constexpr int kMaxPdoPosition = 16;
+
+const QString kRegistryClass = QStringLiteral("IOPMPowerSource");
+
+std::int64_t roundedDiv(double value, double divisor) {
+    const double q = value / divisor;
+    if (!std::isfinite(q) || std::fabs(q) > 9.0e18) {
+        return 0;
+    }
+    return std::llround(q);
+}
+
+std::optional<std::int64_t> positive(std::optional<std::int64_t> v) {
+    return v && *v > 0 ? v : std::nullopt;
+}
+
+// One advertised source capability of a Type-C partner.
+struct SourceCapability {
+    int position = 0;      // 1-based, from the "<position>:<kind>" directory name
+    QString type;          // "fixed", "variable", "battery", "programmable"
+    std::int64_t minMv = 0;
+    std::int64_t maxMv = 0;
+    std::int64_t maxMa = 0;
+
+    std::int64_t milliwatts() const { return maxMv * maxMa / 1000; }
+    bool allows(std::int64_t mv, std::int64_t ma) const {
+        return mv >= minMv - kVoltageSlackMv && mv <= maxMv + kVoltageSlackMv &&
+               ma <= maxMa + kCurrentSlackMa;
+    }
+};
+
+std::vector<SourceCapability> readSourceCapabilities(const QString& pdPath) {
+    std::vector<SourceCapability> caps;
+    const QString dir = pdPath + QLatin1StringView("/source-capabilities");
+    for (const QString& entry : sysfs::listDirectory(dir)) {
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        if (colon <= 0) {
+            continue;
+        }
+        bool ok = false;
+        const int position = entry.left(colon).toInt(&ok);
+        if (!ok || position < 1 || position > kMaxPdoPosition) {
+            continue;
+        }
+        const QString kind = entry.mid(colon + 1);
+        const QString path = dir + QLatin1Char('/') + entry + QLatin1Char('/');
+        const auto mv = [&](const char* file) {
+            return positive(sysfs::readWithUnit(path + QLatin1StringView(file), "mV"));
+        };
+        const auto ma = [&](const char* file) {
+            return positive(sysfs::readWithUnit(path + QLatin1StringView(file), "mA"));
+        };
+        SourceCapability cap;
+        cap.position = position;
+        std::optional<std::int64_t> minV, maxV, maxI;
+        if (kind == QLatin1StringView("fixed_supply")) {
+            cap.type = QStringLiteral("fixed");
+            minV = maxV = mv("voltage");
+            maxI = ma("maximum_current");
+        } else if (kind == QLatin1StringView("variable_supply") ||
+                   kind == QLatin1StringView("programmable_supply")) {
+            cap.type = kind.startsWith(QLatin1Char('v')) ? QStringLiteral("variable")
+                                                          : QStringLiteral("programmable");
+            minV = mv("minimum_voltage");
+            maxV = mv("maximum_voltage");
+            maxI = ma("maximum_current");
+        } else if (kind == QLatin1StringView("battery")) {
+            cap.type = QStringLiteral("battery");
+            minV = mv("minimum_voltage");
+            maxV = mv("maximum_voltage");
+            const auto mw = positive(sysfs::readWithUnit(path + QLatin1StringView("maximum_power"), "mW"));
+            if (mw && maxV) {
+                maxI = *mw * 1000 / *maxV; // the current its power allows at full voltage
+            }
+        }
+        if (!maxV || !maxI || (minV && *minV > *maxV)) {
+            continue; // an unknown kind, or values that did not read
+        }
+        cap.minMv = minV.value_or(*maxV);
+        cap.maxMv = *maxV;
+        cap.maxMa = *maxI;
+        caps.push_back(cap);
+    }
+    std::sort(caps.begin(), caps.end(),
+              [](const auto& a, const auto& b) { return a.position < b.position; });
+    return caps;
+}
+
+QString canonicalDevice(const QString& path) {
+    // realpath bounds symlink resolution itself (ELOOP), so a loop gives an empty path.
+    return QFileInfo(path + QLatin1StringView("/device")).canonicalFilePath();
+}
+
+// -----------------------------------------------------------------------------------------
+// What was found at the last scan, with the files kept open for the per-tick reads.
+
+struct BatteryFiles {
+    QString name;
+    AttributeFile status, present, capacity, voltageNow, currentNow, powerNow, energyNow,
+        energyFull, chargeNow, chargeFull, temp, cycleCount, timeToFull, timeToEmpty,
+        chargeBehaviour, startThreshold, endThreshold;
+    std::optional<std::int64_t> voltageMinDesign, energyFullDesign, chargeFullDesign;
+};
+
+struct PortFiles {
+    QString name; // "port0"
+    int number = 0;
+    QString device; // canonical path of the parent device, empty when unknown
+    AttributeFile powerRole, powerOperationMode;
+    bool hasPartner = false;
+    std::optional<std::uint32_t> partnerVid, partnerPid;
+    std::vector<SourceCapability> sourceCaps;
+};
+
+struct ChargerFiles {
+    QString name;
+    SupplyKind kind = SupplyKind::other;
+    bool contract = false;
+    AttributeFile online, status, voltageNow, currentNow, usbType;
+    std::optional<QString> manufacturer, model, serial;
+    int port = -1; // index into Topology::ports
+};
+
+} // namespace
+
+struct SysfsBatteryReader::Topology {
+    QStringList supplyNames;
+    QStringList typecNames;
+    std::vector<BatteryFiles> batteries;
+    std::vector<ChargerFiles> chargers;
+    std::vector<PortFiles> ports;
+};
+
+// ---------------------------------------------------------------------------------------
+// One reading of every value, shared by the four operations of a tick.
+
+namespace {
+
+struct BatteryValues {
+    QString name;
+    std::optional<QString> status;
+    std::optional<std::int64_t> capacity, voltageUv, currentUa, powerUw, energyNow, energyFull,
+        chargeNow, chargeFull, tempDeci, cycleCount, timeToFull, timeToEmpty, startThreshold,
+        endThreshold, voltageMinDesign, energyFullDesign, chargeFullDesign;
+    std::optional<QString> behaviour;
+
+    bool isCharging() const { return status == QStringLiteral("Charging"); }
+    bool isDischarging() const { return status == QStringLiteral("Discharging"); }
+    bool isFull() const { return status == QStringLiteral("Full"); }
+    bool isNotCharging() const { return status == QStringLiteral("Not charging"); }
+    bool statusKnown() const { return isCharging() || isDischarging() || isFull() || isNotCharging(); }
+
+    std::optional<double> currentMagnitudeUa() const {
+        return sysfs::batteryCurrentMagnitude(currentUa, powerUw, voltageUv);
+    }
+    double direction() const {
+        return sysfs::batteryDirection(status, currentUa ? currentUa : powerUw);
+    }
+    std::optional<double> signedCurrentUa() const {
+        const auto magnitude = currentMagnitudeUa();
+        return magnitude ? std::optional(direction() * *magnitude) : std::nullopt;
+    }
+    std::optional<double> signedPowerUw() const {
+        if (powerUw) {
+            return direction() * std::fabs(static_cast<double>(*powerUw));
+        }
+        const auto current = signedCurrentUa();
+        if (current && voltageUv) {
+            return *current * static_cast<double>(*voltageUv) / 1.0e6;
+        }
+        return std::nullopt;
+    }
+    // Energy now and full in µWh, converting a charge-unit battery with its design voltage.
+    std::optional<std::pair<double, double>> energyNowAndFull() const {
+        if (energyNow && energyFull) {
+            return std::pair(double(*energyNow), double(*energyFull));
+        }
+        if (chargeNow && chargeFull && voltageMinDesign) {
+            const double v = double(*voltageMinDesign) / 1.0e6;
+            return std::pair(double(*chargeNow) * v, double(*chargeFull) * v);
+        }
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> percent() const {
+        if (capacity) {
+            return capacity;
+        }
+        std::optional<std::pair<double, double>> pair;
+        if (energyNow && energyFull) {
+            pair = std::pair(double(*energyNow), double(*energyFull));
+        } else if (chargeNow && chargeFull) {
+            pair = std::pair(double(*chargeNow), double(*chargeFull));
+        }
+        if (!pair || pair->second <= 0) {
+            return std::nullopt;
+        }
+        return std::clamp<std::int64_t>(roundedDiv(100.0 * pair->first, pair->second), 0, 100);
+    }
+    // A capacity in mAh from the charge value, else the energy value at the design voltage.
+    std::optional<std::int64_t> milliampHours(std::optional<std::int64_t> charge,
+                                              std::optional<std::int64_t> energy) const {
+        if (charge) {
+            return roundedDiv(double(*charge), 1000.0);
+        }
+        if (energy && voltageMinDesign) {
+            return roundedDiv(double(*energy) * 1000.0, double(*voltageMinDesign));
+        }
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> designMah() const {
+        return milliampHours(chargeFullDesign, energyFullDesign);
+    }
+    std::optional<std::int64_t> fullMah() const { return milliampHours(chargeFull, energyFull); }
+};
+
+} // namespace
+
+struct SysfsBatteryReader::Sample {
+    std::vector<BatteryValues> batteries;
+    std::optional<bool> external;
+    std::optional<PropertyDictionary> adapter;
+    std::vector<std::optional<std::int64_t>> onlineSignature;
+};
+
+namespace {
+
+std::optional<std::int64_t> temperatureDeci(const AttributeFile& file) {
+    const auto t = file.readInteger();
+    // Below absolute zero or above 1000 °C is no battery temperature: garbage.
+    return t && *t >= -2731 && *t <= 10000 ? t : std::nullopt;
+}
+
+BatteryValues readBattery(const BatteryFiles& f) {
+    BatteryValues v;
+    v.name = f.name;
+    v.status = f.status.readText();
+    v.capacity = f.capacity.readInteger();
+    if (v.capacity && (*v.capacity < 0 || *v.capacity > 100)) {
+        v.capacity.reset();
+    }
+    v.voltageUv = positive(f.voltageNow.readInteger());
+    v.currentUa = f.currentNow.readInteger();
+    v.powerUw = f.powerNow.readInteger();
+    v.energyNow = positive(f.energyNow.readInteger());
+    v.energyFull = positive(f.energyFull.readInteger());
+    v.chargeNow = positive(f.chargeNow.readInteger());
+    v.chargeFull = positive(f.chargeFull.readInteger());
+    v.tempDeci = temperatureDeci(f.temp);
+    v.cycleCount = positive(f.cycleCount.readInteger());
+    v.timeToFull = positive(f.timeToFull.readInteger());
+    v.timeToEmpty = positive(f.timeToEmpty.readInteger());
+    v.startThreshold = f.startThreshold.readInteger();
+    v.endThreshold = f.endThreshold.readInteger();
+    v.behaviour = f.chargeBehaviour.readChoice();
+    v.voltageMinDesign = f.voltageMinDesign;
+    v.energyFullDesign = f.energyFullDesign;
+    v.chargeFullDesign = f.chargeFullDesign;
+    return v;
+}
+
+bool portSinks(const PortFiles& port) {
+    return port.hasPartner && port.powerRole.readChoice() == QStringLiteral("sink");
+}
+
+// The adapter's "Source" text.
+QString sourceText(const ChargerFiles* charger, const PortFiles* port) {
+    if (charger && charger->kind == SupplyKind::wireless) {
+        return QStringLiteral("Wireless");
+    }
+    const auto usbType = charger ? charger->usbType.readChoice() : std::nullopt;
+    if (usbType) {
+        if (usbType->startsWith(QLatin1StringView("PD"))) {
+            return QStringLiteral("USB-C PD");
+        }
+        if (*usbType == QLatin1StringView("C")) {
+            return QStringLiteral("USB-C");
+        }
+        if (*usbType != QLatin1StringView("Unknown")) {
+            return QStringLiteral("USB ") + *usbType; // BC1.2: SDP, DCP, CDP, ACA
+        }
+    }
+    if (port) {
+        const auto mode = port->powerOperationMode.readText();
+        if (mode == QStringLiteral("usb_power_delivery") || !port->sourceCaps.empty()) {
+            return QStringLiteral("USB-C PD");
+        }
+        return QStringLiteral("USB-C");
+    }
+    if (charger && charger->kind == SupplyKind::mains) {
+        return QStringLiteral("Mains");
+    }
+    return QStringLiteral("USB");
+}
+
+PropertyDictionary adapterDictionary(const ChargerFiles* charger, const PortFiles* port) {
+    PropertyDictionary d;
+    if (charger) {
+        d[QStringLiteral("Name")] = charger->model.value_or(charger->name);
+        if (charger->manufacturer) {
+            d[QStringLiteral("Manufacturer")] = *charger->manufacturer;
+        }
+        if (charger->model) {
+            d[QStringLiteral("Model")] = *charger->model;
+        }
+        if (charger->serial) {
+            d[QStringLiteral("SerialString")] = *charger->serial;
+        }
+    } else if (port) {
+        d[QStringLiteral("Name")] = port->name;
+    }
+    if (port) {
+        // The partner's USB identity stands in where the supply names no maker or model.
+        if (!d.contains(QStringLiteral("Manufacturer")) && port->partnerVid) {
+            d[QStringLiteral("Manufacturer")] =
+                QStringLiteral("VID 0x%1").arg(*port->partnerVid, 4, 16, QLatin1Char('0'));
+        }
+        if (!d.contains(QStringLiteral("Model")) && port->partnerPid) {
+            d[QStringLiteral("Model")] =
+                QStringLiteral("PID 0x%1").arg(*port->partnerPid, 4, 16, QLatin1Char('0'));
+        }
+    }
+    d[QStringLiteral("Source")] = sourceText(charger, port);
+    if (charger && charger->kind == SupplyKind::wireless) {
+        d[QStringLiteral("IsWireless")] = true;
+    }
+
+    const std::vector<SourceCapability> noCaps;
+    const auto& caps = port ? port->sourceCaps : noCaps;
+    if (!caps.empty()) {
+        PropertyList menu;
+        std::int64_t maxMilliwatts = 0;
+        for (const auto& cap : caps) {
+            PropertyDictionary entry;
+            entry[QStringLiteral("Index")] = std::int64_t{cap.position};
+            entry[QStringLiteral("MaxVoltage")] = cap.maxMv;
+            entry[QStringLiteral("MaxCurrent")] = cap.maxMa;
+            entry[QStringLiteral("Type")] = cap.type;
+            if (cap.type != QLatin1StringView("fixed")) {
+                entry[QStringLiteral("MinVoltage")] = cap.minMv;
+            }
+            menu.emplace_back(std::move(entry));
+            maxMilliwatts = std::max(maxMilliwatts, cap.milliwatts());
+        }
+        d[QStringLiteral("UsbHvcMenu")] = std::move(menu);
+        d[QStringLiteral("Watts")] = roundedDiv(double(maxMilliwatts), 1000.0);
+    }
+
+    // The negotiated contract: what the port agreed on, not what flows.
+    if (charger && charger->contract) {
+        const auto uv = positive(charger->voltageNow.readInteger());
+        const auto ua = positive(charger->currentNow.readInteger());
+        if (uv && ua) {
+            const std::int64_t mv = roundedDiv(double(*uv), 1000.0);
+            const std::int64_t ma = roundedDiv(double(*ua), 1000.0);
+            const auto matches = std::count_if(caps.begin(), caps.end(), [&](const auto& cap) {
+                return cap.allows(mv, ma);
+            });
+            // A contract outside every advertised profile is a decoding artefact (UCSI
+            // decodes a programmable profile as a fixed one): leave it out.
+            if (caps.empty() || matches > 0) {
+                d[QStringLiteral("Voltage")] = mv;
+                d[QStringLiteral("Current")] = ma;
+            }
+            if (matches == 1) {
+                const auto it = std::find_if(caps.begin(), caps.end(), [&](const auto& cap) {
+                    return cap.allows(mv, ma);
+                });
+                d[QStringLiteral("UsbHvcHvcIndex")] = std::int64_t{it->position};
+            }
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+SysfsBatteryReader::SysfsBatteryReader(QString sysfsRoot) : m_root(std::move(sysfsRoot)) {
+    rescan();
+}
+
+SysfsBatteryReader::~SysfsBatteryReader() = default;
+
+void SysfsBatteryReader::rescan() {
+    auto topology = std::make_unique<Topology>();
+    const QString psyDir = m_root + QLatin1StringView("/class/power_supply");
+    const QString typecDir = m_root + QLatin1StringView("/class/typec");
+    topology->supplyNames = sysfs::listDirectory(psyDir);
+    topology->typecNames = sysfs::listDirectory(typecDir);
+
+    // Type-C ports, their partners and the partners' advertised source capabilities.
+    for (const QString& name : topology->typecNames) {
+        if (!name.startsWith(QLatin1StringView("port"))) {
+            continue;
+        }
+        bool ok = false;
+        const int number = name.mid(4).toInt(&ok);
+        if (!ok || number < 0 || name.mid(4) != QString::number(number)) {
+            continue; // partners, cables and plugs are read through their port
+        }
+        PortFiles port;
+        port.name = name;
+        port.number = number;
+        const QString path = typecDir + QLatin1Char('/') + name;
+        port.device = canonicalDevice(path);
+        port.powerRole = AttributeFile(path + QLatin1StringView("/power_role"));
+        port.powerOperationMode = AttributeFile(path + QLatin1StringView("/power_operation_mode"));
+        const QString partner = path + QLatin1StringView("-partner");
+        port.hasPartner = sysfs::isDirectory(partner);
+        if (port.hasPartner) {
+            const auto idHeader = AttributeFile(partner + QLatin1StringView("/identity/id_header")).readRaw();
+            const auto product = AttributeFile(partner + QLatin1StringView("/identity/product")).readRaw();
+            const std::uint32_t header = idHeader ? sysfs::parseHex(*idHeader).value_or(0) : 0;
+            const std::uint32_t productVdo = product ? sysfs::parseHex(*product).value_or(0) : 0;
+            if ((header & 0xffff) != 0) {
+                port.partnerVid = header & 0xffff;
+            }
+            if ((productVdo >> 16) != 0) {
+                port.partnerPid = productVdo >> 16;
+            }
+            port.sourceCaps =
+                readSourceCapabilities(partner + QLatin1StringView("/usb_power_delivery"));
+        }
+        topology->ports.push_back(std::move(port));
+    }
+
+    for (const auto& supply : sysfs::listPowerSupplies(m_root)) {
+        if (!supply.systemScope) {
+            continue; // an accessory's battery
+        }
+        const auto file = [&](const char* attribute) {
+            return AttributeFile(supply.path + QLatin1Char('/') + QLatin1StringView(attribute));
+        };
+        const auto once = [&](const char* attribute) {
+            return positive(sysfs::readInteger(supply.path + QLatin1Char('/') +
+                                               QLatin1StringView(attribute)));
+        };
+        if (supply.kind == SupplyKind::battery) {
+            BatteryFiles b;
+            b.name = supply.name;
+            b.status = file("status");
+            b.present = file("present");
+            b.capacity = file("capacity");
+            b.voltageNow = file("voltage_now");
+            b.currentNow = file("current_now");
+            b.powerNow = file("power_now");
+            b.energyNow = file("energy_now");
+            b.energyFull = file("energy_full");
+            b.chargeNow = file("charge_now");
+            b.chargeFull = file("charge_full");
+            b.temp = file("temp");
+            b.cycleCount = file("cycle_count");
+            b.timeToFull = file("time_to_full_now");
+            b.timeToEmpty = file("time_to_empty_now");
+            b.chargeBehaviour = file("charge_behaviour");
+            b.startThreshold = file("charge_control_start_threshold");
+            if (!b.startThreshold.isOpen()) {
+                b.startThreshold = file("charge_start_threshold");
+            }
+            b.endThreshold = file("charge_control_end_threshold");
+            if (!b.endThreshold.isOpen()) {
+                b.endThreshold = file("charge_stop_threshold");
+            }
+            b.voltageMinDesign = once("voltage_min_design");
+            b.energyFullDesign = once("energy_full_design");
+            b.chargeFullDesign = once("charge_full_design");
+            topology->batteries.push_back(std::move(b));
+        } else if (supply.isCharger()) {
+            ChargerFiles c;
+            c.name = supply.name;
+            c.kind = supply.kind;
+            c.contract = sysfs::reportsContract(supply.name);
+            c.online = file("online");
+            c.status = file("status");
+            c.usbType = file("usb_type");
+            if (c.contract) {
+                c.voltageNow = file("voltage_now");
+                c.currentNow = file("current_now");
+            }
+            c.manufacturer = sysfs::readText(supply.path + QLatin1StringView("/manufacturer"));
+            c.model = sysfs::readText(supply.path + QLatin1StringView("/model_name"));
+            c.serial = sysfs::readText(supply.path + QLatin1StringView("/serial_number"));
+            c.port = -1;
+            // Map the supply to its Type-C port: ports of the same parent device in number
+            // order, the UCSI connector number picking one; without device links (or for a
+            // single TCPM port) the connector number or the only port.
+            const QString device = canonicalDevice(supply.path);
+            std::vector<int> siblings;
+            for (int i = 0; i < int(topology->ports.size()); ++i) {
+                if (!device.isEmpty() && topology->ports[i].device == device) {
+                    siblings.push_back(i);
+                }
+            }
+            const auto connector = sysfs::ucsiConnector(supply.name);
+            if (!siblings.empty()) {
+                if (connector && *connector <= int(siblings.size())) {
+                    c.port = siblings[*connector - 1];
+                } else if (!connector && siblings.size() == 1) {
+                    c.port = siblings.front();
+                }
+            } else if (connector) {
+                for (int i = 0; i < int(topology->ports.size()); ++i) {
+                    if (topology->ports[i].number == *connector - 1) {
+                        c.port = i;
+                    }
+                }
+            } else if (c.contract && topology->ports.size() == 1) {
+                c.port = 0;
+            }
+            topology->chargers.push_back(std::move(c));
+        }
+    }
+    m_topology = std::move(topology);
+    m_sample.reset();
+    m_samplesSinceScan = 0;
+}
+
+bool SysfsBatteryReader::topologyChanged() const {
+    return sysfs::listDirectory(m_root + QLatin1StringView("/class/power_supply")) !=
+               m_topology->supplyNames ||
+           sysfs::listDirectory(m_root + QLatin1StringView("/class/typec")) !=
+               m_topology->typecNames;
+}
+
+void SysfsBatteryReader::takeSample() {
+    if (topologyChanged() || ++m_samplesSinceScan > kSamplesPerRescan) {
+        rescan();
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Topology& t = *m_topology;
+        auto sample = std::make_unique<Sample>();
+
+        for (const auto& b : t.batteries) {
+            // A battery without a `present` file counts as present.
+            if (b.present.isOpen() && b.present.readInteger() == 0) {
+                continue;
+            }
+            sample->batteries.push_back(readBattery(b));
+        }
+
+        // Which chargers are online. A charger without a readable `online` counts as online
+        // when its Type-C port sinks from a partner, or when it says it is charging.
+        std::vector<bool> online(t.chargers.size(), false);
+        bool sawOffline = false;
+        for (std::size_t i = 0; i < t.chargers.size(); ++i) {
+            const auto& c = t.chargers[i];
+            const auto value = c.online.readInteger();
+            sample->onlineSignature.push_back(value);
+            if (value) {
+                online[i] = *value >= 1;
+                sawOffline = sawOffline || *value == 0;
+            } else if (c.port >= 0) {
+                online[i] = portSinks(t.ports[c.port]);
+            } else {
+                online[i] = c.status.readText() == QStringLiteral("Charging");
+            }
+            // A port that sources power to a device is no charger of ours.
+            if (online[i] && c.port >= 0 && t.ports[c.port].hasPartner &&
+                t.ports[c.port].powerRole.readChoice() == QStringLiteral("source")) {
+                online[i] = false;
+            }
+        }
+        std::vector<bool> portSinking(t.ports.size(), false);
+        for (std::size_t i = 0; i < t.ports.size(); ++i) {
+            portSinking[i] = portSinks(t.ports[i]);
+        }
+
+        const auto anyBattery = [&](auto predicate) {
+            return std::any_of(sample->batteries.begin(), sample->batteries.end(), predicate);
+        };
+        const bool anyOnline = std::find(online.begin(), online.end(), true) != online.end();
+        const bool anyPortSinking =
+            std::find(portSinking.begin(), portSinking.end(), true) != portSinking.end();
+        if (anyOnline || anyPortSinking || anyBattery([](const auto& b) { return b.isCharging(); })) {
+            sample->external = true;
+        } else if (sawOffline) {
+            sample->external = false;
+        } else if (anyBattery([](const auto& b) { return b.isNotCharging(); })) {
+            sample->external = true; // ACPI: on external power but not charging
+        } else if (anyBattery([](const auto& b) { return b.isDischarging(); })) {
+            sample->external = false;
+        }
+
+        // The charger in use: a USB charger on a sinking Type-C port, then any USB charger,
+        // a wireless one, then mains; the first by name among equals.
+        const ChargerFiles* chosen = nullptr;
+        int chosenRank = 99;
+        for (std::size_t i = 0; i < t.chargers.size(); ++i) {
+            if (!online[i]) {
+                continue;
+            }
+            const auto& c = t.chargers[i];
+            int rank = 3;
+            if (c.kind == SupplyKind::usb) {
+                rank = c.port >= 0 && portSinking[c.port] ? 0 : 1;
+            } else if (c.kind == SupplyKind::wireless) {
+                rank = 2;
+            }
+            if (rank < chosenRank) {
+                chosen = &c;
+                chosenRank = rank;
+            }
+        }
+        // The Type-C port that carries it; for a mains supply (ACPI "AC" reports USB-C
+        // charging too) or no supply at all, a port that sinks from a partner.
+        const PortFiles* port = nullptr;
+        if (chosen && chosen->port >= 0) {
+            port = &t.ports[chosen->port];
+        } else if (!chosen || chosen->kind == SupplyKind::mains) {
+            for (std::size_t i = 0; i < t.ports.size(); ++i) {
+                if (portSinking[i]) {
+                    port = &t.ports[i];
+                    break;
+                }
+            }
+        }
+        if (chosen && chosen->kind == SupplyKind::mains && port) {
+            chosen = nullptr; // describe the USB-C charger, not the ACPI adapter
+        }
+        if (chosen || port) {
+            sample->adapter = adapterDictionary(chosen, port);
+        }
+
+        // Plugging or unplugging changes which supplies are online: scan again, as the
+        // partner's Power Delivery objects may have appeared since the last scan.
+        const bool onlineChanged =
+            m_sample && m_sample->onlineSignature != sample->onlineSignature;
+        m_sample = std::move(sample);
+        if (!onlineChanged || attempt > 0) {
+            break;
+        }
+        rescan();
+    }
+    m_consumed.fill(false);
+}
+
+const SysfsBatteryReader::Sample& SysfsBatteryReader::sampleFor(Operation operation) {
+    if (operation == kRegistry || !m_sample || m_consumed[operation]) {
+        takeSample();
+    }
+    m_consumed[operation] = true;
+    return *m_sample;
+}
+
+std::optional<PropertyDictionary>
+SysfsBatteryReader::registryProperties(const QString& className) {
+    if (className != kRegistryClass) {
+        return std::nullopt;
+    }
+    const Sample& s = sampleFor(kRegistry);
+    if (s.batteries.empty()) {
+        return std::nullopt;
+    }
+    const auto& batteries = s.batteries;
+    const BatteryValues& main = batteries.front();
+    PropertyDictionary d;
+
+    // Voltage and current. With several batteries the current is the total power at the
+    // first battery's voltage, so that voltage × current is the power of all of them.
+    std::optional<double> voltageUv;
+    for (const auto& b : batteries) {
+        if (b.voltageUv) {
+            voltageUv = double(*b.voltageUv);
+            break;
+        }
+    }
+    if (voltageUv) {
+        d[QStringLiteral("Voltage")] = roundedDiv(*voltageUv, 1000.0);
+    }
+    if (batteries.size() == 1) {
+        if (const auto current = main.signedCurrentUa()) {
+            d[QStringLiteral("InstantAmperage")] = roundedDiv(*current, 1000.0);
+        }
+    } else if (voltageUv) {
+        std::optional<double> totalUw;
+        for (const auto& b : batteries) {
+            if (const auto p = b.signedPowerUw()) {
+                totalUw = totalUw.value_or(0.0) + *p;
+            }
+        }
+        if (totalUw) {
+            d[QStringLiteral("InstantAmperage")] = roundedDiv(*totalUw * 1000.0, *voltageUv);
+        }
+    }
+
+    std::optional<std::int64_t> tempDeci;
+    for (const auto& b : batteries) {
+        if (b.tempDeci && (!tempDeci || *b.tempDeci > *tempDeci)) {
+            tempDeci = b.tempDeci;
+        }
+    }
+    if (tempDeci) {
+        d[QStringLiteral("Temperature")] = *tempDeci * 10;
+    }
+
+    // Charge: one battery's own figure, or the energy-weighted figure of all of them.
+    std::optional<std::int64_t> percent;
+    if (batteries.size() == 1) {
+        percent = main.percent();
+    } else {
+        double now = 0;
+        double full = 0;
+        bool complete = true;
+        for (const auto& b : batteries) {
+            const auto pair = b.energyNowAndFull();
+            complete = complete && pair.has_value();
+            if (pair) {
+                now += pair->first;
+                full += pair->second;
+            }
+        }
+        if (complete && full > 0) {
+            percent = std::clamp<std::int64_t>(roundedDiv(100.0 * now, full), 0, 100);
+        } else {
+            std::int64_t sum = 0;
+            int count = 0;
+            for (const auto& b : batteries) {
+                if (const auto p = b.percent()) {
+                    sum += *p;
+                    ++count;
+                }
+            }
+            if (count > 0) {
+                percent = roundedDiv(double(sum), double(count));
+            }
+        }
+    }
+    if (percent) {
+        d[QStringLiteral("CurrentCapacity")] = *percent;
+    }
+
+    if (std::any_of(batteries.begin(), batteries.end(),
+                    [](const auto& b) { return b.statusKnown(); })) {
+        d[QStringLiteral("IsCharging")] = std::any_of(
+            batteries.begin(), batteries.end(), [](const auto& b) { return b.isCharging(); });
+        d[QStringLiteral("FullyCharged")] = std::all_of(
+            batteries.begin(), batteries.end(), [](const auto& b) { return b.isFull(); });
+    }
+    if (s.external) {
+        d[QStringLiteral("ExternalConnected")] = *s.external;
+    }
+
+    if (main.cycleCount) {
+        d[QStringLiteral("CycleCount")] = *main.cycleCount;
+    }
+    const auto sumOf = [&](auto member) -> std::optional<std::int64_t> {
+        std::int64_t sum = 0;
+        for (const auto& b : batteries) {
+            const auto v = (b.*member)();
+            if (!v) {
+                return std::nullopt;
+            }
+            sum += *v;
+        }
+        return sum;
+    };
+    if (const auto design = sumOf(&BatteryValues::designMah)) {
+        d[QStringLiteral("DesignCapacity")] = *design;
+    }
+    if (const auto full = sumOf(&BatteryValues::fullMah)) {
+        d[QStringLiteral("NominalChargeCapacity")] = *full;
+    }
+    if (batteries.size() == 1) {
+        const auto seconds = main.isCharging()      ? main.timeToFull
+                             : main.isDischarging() ? main.timeToEmpty
+                                                    : std::nullopt;
+        if (seconds) {
+            d[QStringLiteral("TimeRemaining")] = roundedDiv(double(*seconds), 60.0);
+        }
+    }
+    if (s.adapter) {
+        d[QStringLiteral("AdapterDetails")] = *s.adapter;
+    }
+    return d;
+}
+
+std::vector<PropertyDictionary> SysfsBatteryReader::powerSourceList() {
+    const Sample& s = sampleFor(kSourceList);
+    std::vector<PropertyDictionary> list;
+    for (const auto& b : s.batteries) {
+        PropertyDictionary d;
+        d[QStringLiteral("Type")] = QStringLiteral("InternalBattery");
+        d[QStringLiteral("Name")] = b.name;
+        if (const auto p = b.percent()) {
+            d[QStringLiteral("Current Capacity")] = *p;
+        }
+        if (b.statusKnown()) {
+            d[QStringLiteral("Is Charging")] = b.isCharging();
+        }
+        if (s.external) {
+            d[QStringLiteral("Power Source State")] =
+                *s.external ? QStringLiteral("AC Power") : QStringLiteral("Battery Power");
+        }
+        if (b.timeToEmpty) {
+            d[QStringLiteral("Time to Empty")] = roundedDiv(double(*b.timeToEmpty), 60.0);
+        }
+        if (b.timeToFull) {
+            d[QStringLiteral("Time to Full Charge")] = roundedDiv(double(*b.timeToFull), 60.0);
+        }
+        list.push_back(std::move(d));
+    }
+    return list;
+}
+
+std::optional<PropertyDictionary> SysfsBatteryReader::externalAdapterDetails() {
+    return sampleFor(kAdapter).adapter;
+}
+
+std::optional<PropertyDictionary> SysfsBatteryReader::chargeStatusDictionary() {
+    const Sample& s = sampleFor(kChargeStatus);
+    if (s.batteries.empty()) {
+        m_chargeStatusError = -ENODEV;
+        return std::nullopt;
+    }
+    m_chargeStatusError = 0;
+    if (s.external != true) {
+        return std::nullopt; // on battery nothing is held
+    }
+    for (const auto& b : s.batteries) {
+        const bool inhibited = b.behaviour == QStringLiteral("inhibit-charge") ||
+                               b.behaviour == QStringLiteral("inhibit-charge-awake");
+        // Stopped at the charge limit: not charging, a limit below 100 %, and the charge at
+        // or above the level where charging would resume.
+        bool atLimit = false;
+        const auto percent = b.percent();
+        if (b.isNotCharging() && b.endThreshold && *b.endThreshold < 100 && percent) {
+            const std::int64_t resumeBelow = b.startThreshold && *b.startThreshold >= 0 &&
+                                                     *b.startThreshold < *b.endThreshold
+                                                 ? *b.startThreshold
+                                                 : *b.endThreshold;
+            atLimit = *percent >= resumeBelow;
+        }
+        if (inhibited || atLimit) {
+            return PropertyDictionary{
+                {QStringLiteral("chargeStatus"), PropertyValue(QStringLiteral("Charging On Hold"))}};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace corvane
