@@ -489,6 +489,8 @@ error_code readDocument(simdjson::ondemand::document& doc, std::vector<ChargeSes
 
 } // namespace
 
+static_assert(static_cast<std::size_t>(kSessionDecodePadding) >= simdjson::SIMDJSON_PADDING);
+
 std::optional<std::vector<ChargeSession>> decodeSessions(const QByteArray& document) {
     // The parser reads a little past the end of the text; use the array's own spare room
     // when it has enough, else a padded copy.

@@ -10,6 +10,10 @@ namespace corvane {
 
 // The session file: one compact JSON array of sessions. Encoding fails (nothing) when a
 // number is not finite; decoding is strict and fails as a whole on any error.
+// Spare bytes after the text (within the array's capacity) that let decodeSessions read the
+// document in place instead of copying it first.
+inline constexpr qsizetype kSessionDecodePadding = 64;
+
 std::optional<QByteArray> encodeSessions(const std::vector<ChargeSession>& sessions);
 std::optional<std::vector<ChargeSession>> decodeSessions(const QByteArray& document);
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -37,8 +39,16 @@ public:
     // whether the queue drained. Used on the way out so that the last save is on disk.
     bool waitForDrained(int timeoutMs = 5000);
 
+    // The file never holds more sessions than this; the most recent are kept.
+    static constexpr std::size_t maxSessions = 60;
+
 private:
     class Worker;
+    friend class SessionStoreProbe; // holds the queue and counts writes in the tests
+
+    QObject* queueContext() const;
+
+    std::atomic<quint64> m_writeCount{0}; // completed replacements of the file
     QString m_filePath;
     QThread m_thread;
     Worker* m_worker = nullptr;

@@ -1,0 +1,344 @@
+#include "sessions/session_json.h"
+#include "sessions/session_store.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace corvane {
+
+// Reaches into the store for what the tests must control: holding its queue still while
+// calls pile up, and counting the writes that actually happened.
+class SessionStoreProbe {
+public:
+    // Blocks the queue until the returned gate is destroyed.
+    class Gate {
+    public:
+        explicit Gate(SessionStore& store) : m_semaphore(std::make_shared<QSemaphore>(0)) {
+            QMetaObject::invokeMethod(
+                store.queueContext(), [s = m_semaphore] { s->acquire(); }, Qt::QueuedConnection);
+        }
+        ~Gate() { open(); }
+        void open() {
+            if (!m_opened) {
+                m_opened = true;
+                m_semaphore->release();
+            }
+        }
+
+    private:
+        std::shared_ptr<QSemaphore> m_semaphore;
+        bool m_opened = false;
+    };
+
+    static quint64 writes(const SessionStore& store) { return store.m_writeCount.load(); }
+    static QThread* queueThread(const SessionStore& store) { return store.queueContext()->thread(); }
+};
+
+} // namespace corvane
+
+using namespace corvane;
+
+namespace {
+
+const QString kFileName = QStringLiteral("charge-sessions.json");
+
+ChargeSession session(double start, std::int64_t tag = 0) {
+    ChargeSession s;
+    s.id = QUuid::createUuid();
+    s.start = Timestamp::fromSince2001(start);
+    s.end = s.start + 600.0;
+    s.startPercent = tag;
+    s.endPercent = 80;
+    s.samples = {ChargeSample{0, 10, 9, tag, 30.0, std::nullopt, false}};
+    s.peakInputWatts = 10;
+    return s;
+}
+
+std::vector<ChargeSession> loadNow(SessionStore& store) {
+    std::optional<std::vector<ChargeSession>> result;
+    store.loaded([&](std::vector<ChargeSession> sessions) {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        result = std::move(sessions);
+    });
+    const QDeadlineTimer deadline(10000);
+    while (!result && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_TRUE(result) << "loaded() never answered";
+    return result.value_or(std::vector<ChargeSession>{});
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+std::vector<ChargeSession> decodedFile(const QString& path) {
+    const auto sessions = decodeSessions(fileBytes(path));
+    EXPECT_TRUE(sessions) << path.toStdString();
+    return sessions.value_or(std::vector<ChargeSession>{});
+}
+
+class SessionStoreTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString dir() const { return m_dir.path(); }
+    QString path() const { return m_dir.filePath(kFileName); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(SessionStoreTest, FileLivesInTheGivenDirectoryAndQueueIsLabelled) {
+    SessionStore store(kFileName, dir() + QStringLiteral("/nested/deeper"));
+    EXPECT_EQ(store.filePath(), dir() + QStringLiteral("/nested/deeper/") + kFileName);
+    EXPECT_TRUE(QFileInfo(dir() + QStringLiteral("/nested/deeper")).isDir());
+    EXPECT_EQ(store.queueLabel(), QStringLiteral("corvane-tests.sessions"));
+    QThread* queue = SessionStoreProbe::queueThread(store);
+    EXPECT_NE(queue, QThread::currentThread());
+    EXPECT_EQ(queue->objectName(), store.queueLabel());
+}
+
+TEST_F(SessionStoreTest, MissingFileLoadsEmpty) {
+    SessionStore store(kFileName, dir());
+    EXPECT_TRUE(loadNow(store).empty());
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
+TEST_F(SessionStoreTest, LoadGivesNewestFirstAndKeepsTies) {
+    const std::vector<ChargeSession> stored = {session(100, 1), session(300, 2), session(200, 3),
+                                               session(300, 4)};
+    writeFile(path(), *encodeSessions(stored));
+    SessionStore store(kFileName, dir());
+    const auto loaded = loadNow(store);
+    ASSERT_EQ(loaded.size(), 4U);
+    EXPECT_EQ(loaded, (std::vector<ChargeSession>{stored[1], stored[3], stored[2], stored[0]}));
+}
+
+TEST_F(SessionStoreTest, ThreeSavesInARowWriteOnlyTheThird) {
+    SessionStore store(kFileName, dir());
+    const std::vector<ChargeSession> third = {session(30, 3), session(31, 3)};
+    {
+        SessionStoreProbe::Gate gate(store);
+        store.save({session(10, 1)});
+        store.save({session(20, 2)});
+        store.save(third);
+    }
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(SessionStoreProbe::writes(store), 1U);
+    EXPECT_EQ(decodedFile(path()), (std::vector<ChargeSession>{third[1], third[0]}));
+}
+
+TEST_F(SessionStoreTest, KeepsTheSixtyMostRecentNewestFirstWithTiesInOrder) {
+    std::vector<ChargeSession> oldestFirst;
+    for (int i = 0; i < 75; ++i) {
+        oldestFirst.push_back(session(1000.0 + i, i));
+    }
+    // Two sessions with the same start, handed over in this order.
+    oldestFirst[70].start = oldestFirst[71].start;
+    SessionStore store(kFileName, dir());
+    store.save(oldestFirst);
+    ASSERT_TRUE(store.waitForDrained(10000));
+
+    const auto written = decodedFile(path());
+    ASSERT_EQ(written.size(), SessionStore::maxSessions);
+    std::vector<std::int64_t> tags;
+    for (const auto& s : written) {
+        tags.push_back(s.startPercent);
+    }
+    std::vector<std::int64_t> expected;
+    for (int i = 74; i >= 15; --i) {
+        expected.push_back(i);
+    }
+    std::swap(expected[3], expected[4]); // 70 before 71: equal starts keep their order
+    EXPECT_EQ(tags, expected);
+}
+
+TEST_F(SessionStoreTest, DeleteAllAfterSaveLeavesNoFile) {
+    writeFile(path(), *encodeSessions({session(1)}));
+    SessionStore store(kFileName, dir());
+    {
+        SessionStoreProbe::Gate gate(store); // the save's flush has not run yet
+        store.save({session(5)});
+        store.deleteAll();
+    }
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    EXPECT_EQ(SessionStoreProbe::writes(store), 0U);
+    // Removing a file that is not there is no error.
+    store.deleteAll();
+    EXPECT_TRUE(store.waitForDrained(10000));
+}
+
+TEST_F(SessionStoreTest, SaveAfterDeleteAllWritesTheNewList) {
+    writeFile(path(), *encodeSessions({session(1)}));
+    SessionStore store(kFileName, dir());
+    const std::vector<ChargeSession> fresh = {session(9, 9)};
+    store.deleteAll();
+    store.save(fresh);
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(path()), fresh);
+}
+
+TEST_F(SessionStoreTest, NumberThatCannotBeWrittenLeavesThePreviousFile) {
+    SessionStore store(kFileName, dir());
+    store.save({session(1, 1)});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    const QByteArray before = fileBytes(path());
+    ChargeSession broken = session(2, 2);
+    broken.throttledSeconds = std::numeric_limits<double>::quiet_NaN();
+    store.save({session(3, 3), broken});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(SessionStoreProbe::writes(store), 1U);
+}
+
+class UnreadableFile : public SessionStoreTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableFile, LoadsEmptyAndIsNotTouchedByTheLoad) {
+    const QByteArray content(GetParam());
+    writeFile(path(), content);
+    const QDateTime modified = QFileInfo(path()).lastModified();
+    SessionStore store(kFileName, dir());
+    EXPECT_TRUE(loadNow(store).empty());
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(fileBytes(path()), content);
+    EXPECT_EQ(QFileInfo(path()).lastModified(), modified);
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Files), QStringList{kFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionStore, UnreadableFile,
+                         testing::Values("[]", "this is not JSON", "[{\"id\":1}]", ""));
+
+TEST_F(SessionStoreTest, UnreadableFileIsKeptBesideTheNewOneBeforeTheFirstWrite) {
+    const QByteArray first("{\"sessions\": \"from some other program\"}");
+    const QByteArray second("[{\"truncated");
+    const std::vector<ChargeSession> list = {session(7, 7)};
+
+    writeFile(path(), first);
+    {
+        SessionStore store(kFileName, dir());
+        EXPECT_TRUE(loadNow(store).empty());
+        store.save(list);
+        store.save(list); // a later write replaces our own file as usual
+        ASSERT_TRUE(store.waitForDrained(10000));
+    }
+    // The same again, this time saving without loading first, within the same second most
+    // likely: the earlier kept copy must survive.
+    writeFile(path(), second);
+    {
+        SessionStore store(kFileName, dir());
+        store.save(list);
+        ASSERT_TRUE(store.waitForDrained(10000));
+    }
+    EXPECT_EQ(decodedFile(path()), list);
+    const QStringList kept = QDir(dir()).entryList({kFileName + QStringLiteral(".unreadable-*")},
+                                                   QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 2) << kept.join(u' ').toStdString();
+    QList<QByteArray> keptContents;
+    for (const QString& name : kept) {
+        keptContents.append(fileBytes(QDir(dir()).filePath(name)));
+    }
+    EXPECT_TRUE(keptContents.contains(first));
+    EXPECT_TRUE(keptContents.contains(second));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^charge-sessions\\.json\\.unreadable-\\d{8}T\\d{6}Z(-\\d+)?$"))
+                    .match(kept.front())
+                    .hasMatch())
+        << kept.front().toStdString();
+}
+
+TEST_F(SessionStoreTest, DeleteAllKeepsAnUnreadableFileAside) {
+    writeFile(path(), "not a history");
+    SessionStore store(kFileName, dir());
+    store.deleteAll();
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    EXPECT_EQ(QDir(dir()).entryList({kFileName + QStringLiteral(".unreadable-*")}, QDir::Files).size(), 1);
+}
+
+TEST_F(SessionStoreTest, SaveIssuedJustBeforeWaitingIsOnDiskAfterIt) {
+    SessionStore store(kFileName, dir());
+    const std::vector<ChargeSession> list = {session(42, 42)};
+    {
+        SessionStoreProbe::Gate gate(store);
+        store.save({session(41, 41)});
+        store.save(list);
+    }
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(path()), list);
+}
+
+TEST_F(SessionStoreTest, DestructorDrainsTheQueue) {
+    const std::vector<ChargeSession> list = {session(50, 5), session(60, 6)};
+    {
+        SessionStore store(kFileName, dir());
+        store.save({session(1)});
+        store.save(list);
+    }
+    EXPECT_EQ(decodedFile(path()), (std::vector<ChargeSession>{list[1], list[0]}));
+}
+
+TEST_F(SessionStoreTest, WaitingGivesUpAfterTheTimeout) {
+    SessionStore store(kFileName, dir());
+    SessionStoreProbe::Gate gate(store);
+    store.save({session(1)});
+    EXPECT_FALSE(store.waitForDrained(50));
+    gate.open();
+    EXPECT_TRUE(store.waitForDrained(10000));
+    EXPECT_TRUE(QFileInfo::exists(path()));
+}
+
+// The per-user data directory comes from the environment; these point it elsewhere so that
+// the user's real one is never touched.
+class DataDirectory : public SessionStoreTest {
+protected:
+    void SetUp() override {
+        SessionStoreTest::SetUp();
+        m_saved = qgetenv("XDG_DATA_HOME");
+        m_hadValue = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    }
+    void TearDown() override {
+        if (m_hadValue) {
+            qputenv("XDG_DATA_HOME", m_saved);
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+        }
+    }
+
+private:
+    QByteArray m_saved;
+    bool m_hadValue = false;
+};
+
+TEST_F(DataDirectory, DefaultsToThePerUserDataDirectoryCreatingIt) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir() + QStringLiteral("/data")));
+    SessionStore store(kFileName);
+    const QString expected = dir() + QStringLiteral("/data/corvane-tests/corvane-tests");
+    EXPECT_EQ(store.filePath(), expected + QLatin1Char('/') + kFileName);
+    EXPECT_TRUE(QFileInfo(expected).isDir());
+}
+
+TEST_F(DataDirectory, FallsBackToTheTemporaryDirectory) {
+    // A data directory below a plain file can never be created.
+    writeFile(dir() + QStringLiteral("/plain"), "x");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir() + QStringLiteral("/plain/data")));
+    SessionStore store(kFileName);
+    EXPECT_EQ(store.filePath(), QDir(QDir::tempPath()).filePath(kFileName));
+}
