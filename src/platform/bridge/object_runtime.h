@@ -53,11 +53,8 @@ public:
     RuntimeValue(const char* v) : m_value(QString::fromUtf8(v)) {}
     RuntimeValue(RuntimeArray v) : m_value(std::make_shared<const RuntimeArray>(std::move(v))) {}
     // A null pointer is nil.
-    RuntimeValue(RuntimeObjectPtr v) {
-        if (v) {
-            m_value = std::move(v);
-        }
-    }
+    RuntimeValue(RuntimeObjectPtr v)
+        : m_value(v ? Storage(std::in_place_type<RuntimeObjectPtr>, std::move(v)) : Storage()) {}
 
     Kind kind() const { return static_cast<Kind>(m_value.index()); }
     bool isNil() const { return kind() == Kind::nil; }
@@ -88,8 +85,9 @@ public:
 
 private:
     using ArrayPtr = std::shared_ptr<const RuntimeArray>;
-    std::variant<std::monostate, std::int64_t, double, bool, QString, ArrayPtr, RuntimeObjectPtr>
-        m_value;
+    using Storage =
+        std::variant<std::monostate, std::int64_t, double, bool, QString, ArrayPtr, RuntimeObjectPtr>;
+    Storage m_value;
 };
 
 // A property declared on a class. The attribute string's second character is the type code
