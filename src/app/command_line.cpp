@@ -1,0 +1,140 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    const char* valueName; // null for a flag
+    const char* help;
+};
+
+// Every option of the program; the parser and the help text are built from this table.
+const OptionSpec kOptions[] = {
+    {"replay", "FILE", "Play a recorded trace instead of reading this device."},
+    {"speed", "N",
+     "Replay speed in ticks per second of real time (default 1; 0 = as fast as possible)."},
+    {"record", "FILE", "Read this device as usual and append every tick to the trace FILE."},
+    {"demo", nullptr, "Play the bundled demo trace (a laptop charging, then on battery)."},
+    {"data-dir", "DIR",
+     "Keep the session file and the preferences in DIR (created if missing)."},
+    {"sysfs-root", "DIR", "Read the kernel's power and thermal files under DIR instead of /sys."},
+    {"headless", nullptr,
+     "Run without a window until the replay ends or SIGINT/SIGTERM, then save and exit."},
+    {"print", nullptr,
+     "Run one tick (or the whole replay, as fast as possible), print the state as JSON and "
+     "exit."},
+};
+
+CommandLineExit usageError(const QString& message) {
+    return {2, {}, QStringLiteral("corvane: %1 (see --help)").arg(message)};
+}
+
+} // namespace
+
+std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Corvane shows how a device charges: power in from the charger, power into the "
+        "battery, the USB-PD profile, temperatures and charge history."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    for (const OptionSpec& spec : kOptions) {
+        QCommandLineOption option(QString::fromLatin1(spec.name), QString::fromUtf8(spec.help));
+        if (spec.valueName) {
+            option.setValueName(QString::fromLatin1(spec.valueName));
+        }
+        parser.addOption(option);
+    }
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString& name = unknown.first();
+            return usageError(QStringLiteral("unknown option '%1%2'")
+                                  .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                                       name));
+        }
+        return usageError(parser.errorText().remove(QRegularExpression(QStringLiteral("\\.$"))));
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        return CommandLineExit{0, parser.helpText(), {}};
+    }
+    if (parser.isSet(version)) {
+        return CommandLineExit{0, QStringLiteral("corvane %1\n").arg(QStringLiteral(CORVANE_VERSION)),
+                               {}};
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return usageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    }
+    for (const OptionSpec& spec : kOptions) {
+        const QString name = QString::fromLatin1(spec.name);
+        if (spec.valueName && parser.values(name).size() > 1) {
+            return usageError(QStringLiteral("--%1 is given more than once").arg(name));
+        }
+        if (spec.valueName && parser.isSet(name) && parser.value(name).isEmpty()) {
+            return usageError(QStringLiteral("--%1 needs a non-empty %2").arg(
+                name, QString::fromLatin1(spec.valueName)));
+        }
+    }
+
+    CommandLine line;
+    auto optional = [&](const char* name) -> std::optional<QString> {
+        const QString key = QString::fromLatin1(name);
+        return parser.isSet(key) ? std::optional<QString>(parser.value(key)) : std::nullopt;
+    };
+    line.replayFile = optional("replay");
+    line.recordFile = optional("record");
+    line.dataDirectory = optional("data-dir");
+    line.sysfsRoot = optional("sysfs-root");
+    line.demo = parser.isSet(QStringLiteral("demo"));
+
+    const bool headless = parser.isSet(QStringLiteral("headless"));
+    const bool print = parser.isSet(QStringLiteral("print"));
+    if (headless && print) {
+        return usageError(QStringLiteral("--headless and --print cannot be used together"));
+    }
+    line.mode = headless ? CommandLine::Mode::headless
+                : print  ? CommandLine::Mode::print
+                         : CommandLine::Mode::window;
+
+    if (line.replayFile && line.demo) {
+        return usageError(QStringLiteral("--replay and --demo cannot be used together"));
+    }
+    if (line.recordFile && line.isReplay()) {
+        return usageError(QStringLiteral("--record records this device's readers; it cannot be "
+                                         "used with --%1")
+                              .arg(line.demo ? QStringLiteral("demo") : QStringLiteral("replay")));
+    }
+    if (line.sysfsRoot && line.isReplay()) {
+        return usageError(QStringLiteral("--sysfs-root applies to this device's readers; it "
+                                         "cannot be used with --%1")
+                              .arg(line.demo ? QStringLiteral("demo") : QStringLiteral("replay")));
+    }
+    if (auto speed = optional("speed")) {
+        if (!line.isReplay()) {
+            return usageError(QStringLiteral("--speed applies only to --replay and --demo"));
+        }
+        bool ok = false;
+        const double value = speed->toDouble(&ok);
+        if (!ok || !std::isfinite(value) || value < 0.0) {
+            return usageError(QStringLiteral("--speed needs a number of ticks per second, 0 or "
+                                             "more, not '%1'")
+                                  .arg(*speed));
+        }
+        line.speed = value;
+    }
+    if (line.demo) {
+        line.replayFile.reset();
+    }
+    return line;
+}
+
+} // namespace corvane

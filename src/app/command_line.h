@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <variant>
+
+namespace corvane {
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Mode {
+        window,   // the interface (printing the state until the window exists)
+        headless, // the engine alone, until the replay ends or a signal arrives
+        print,    // one tick (or the whole replay), then the state as JSON
+    };
+    Mode mode = Mode::window;
+    // A trace to play instead of the live readers; the bundled demo for --demo.
+    std::optional<QString> replayFile;
+    bool demo = false;
+    // Replay ticks per second of real time; 0 plays as fast as possible.
+    double speed = 1.0;
+    std::optional<QString> recordFile;
+    std::optional<QString> dataDirectory;
+    std::optional<QString> sysfsRoot;
+
+    bool isReplay() const { return replayFile.has_value() || demo; }
+};
+
+// How to end at once: --help, --version, or a malformed command line.
+struct CommandLineExit {
+    int status = 0;        // 0 for --help and --version, 2 for a usage error
+    QString standardOutput; // the help or version text
+    QString standardError;  // one line naming the faulty option
+};
+
+// Parses the arguments, the program's name first. Unknown and malformed options, missing
+// values, stray arguments and options that do not go together are usage errors.
+std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& arguments);
+
+// The Qt resource path of the bundled demo trace.
+inline const QString demoTracePath = QStringLiteral(":/corvane/data/laptop-charge.jsonl");
+
+} // namespace corvane

@@ -1,0 +1,231 @@
+#include "app/run.h"
+
+#include "app/print_document.h"
+#include "app/signal_watcher.h"
+#include "monitor/power_monitor.h"
+#include "platform/platform_factory.h"
+#include "platform/replay/replay_readers.h"
+#include "platform/replay/trace_reader.h"
+#include "platform/replay/trace_recorder.h"
+#include "sessions/session_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+
+namespace corvane {
+
+namespace {
+
+const QString kPreferencesFile = QStringLiteral("preferences.ini");
+
+// Everything one run needs, built from the command line.
+struct RunSetup {
+    Platform platform;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<ReplayTrace> trace;
+    std::shared_ptr<TraceRecorder> recorder;
+    MonitorOptions options;
+    DataSource source;
+};
+
+// Returns an error message, or nothing when the setup is complete.
+std::optional<QString> prepare(const CommandLine& line, RunSetup& setup) {
+    if (line.dataDirectory) {
+        const QString dir = QDir(*line.dataDirectory).absolutePath();
+        if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
+            return QStringLiteral("--data-dir %1: cannot create this directory").arg(dir);
+        }
+        setup.options.dataDirectory = dir;
+        setup.options.settingsFile = QDir(dir).filePath(kPreferencesFile);
+    }
+    if (line.sysfsRoot) {
+        setup.options.sysfsRoot = *line.sysfsRoot;
+    }
+
+    if (line.isReplay()) {
+        const QString path = line.demo ? demoTracePath : *line.replayFile;
+        auto opened = ReplayTrace::open(path);
+        if (auto error = std::get_if<TraceLineError>(&opened)) {
+            return error->text();
+        }
+        setup.trace = std::get<std::shared_ptr<ReplayTrace>>(std::move(opened));
+        setup.clock = std::make_shared<ReplayClock>(setup.trace);
+        setup.platform = makeReplayPlatform(setup.trace);
+        setup.source = {setup.trace->header().demo ? DataSource::Kind::demo
+                                                   : DataSource::Kind::replay,
+                        setup.platform.description, path};
+        return std::nullopt;
+    }
+
+    PlatformOptions platformOptions;
+    if (line.sysfsRoot) {
+        platformOptions.sysfsRoot = *line.sysfsRoot;
+    }
+    setup.platform = makeDefaultPlatform(platformOptions);
+    setup.clock = std::make_shared<SystemClock>();
+    setup.source = {DataSource::Kind::live, setup.platform.description, std::nullopt};
+    if (line.recordFile) {
+        auto opened = TraceRecorder::open(*line.recordFile, setup.platform, setup.clock);
+        if (auto error = std::get_if<QString>(&opened)) {
+            return *error;
+        }
+        setup.recorder = std::get<std::shared_ptr<TraceRecorder>>(std::move(opened));
+        setup.platform = recordPlatform(setup.recorder, std::move(setup.platform));
+    }
+    return std::nullopt;
+}
+
+// Runs the event loop until `done` is signalled or SIGINT/SIGTERM arrives.
+template <typename Sender, typename Signal>
+void waitFor(const Sender* sender, Signal done, const SignalWatcher& signals) {
+    QEventLoop loop;
+    QObject::connect(sender, done, &loop, &QEventLoop::quit);
+    QObject::connect(&signals, &SignalWatcher::signalReceived, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Plays the trace: a tick, then the delay for the speed, until the trace or the run ends.
+void playTrace(PowerMonitor& monitor, ReplayTrace& trace, double speed,
+               const SignalWatcher& signals) {
+    if (speed == 0.0) {
+        // As fast as possible; the event loop still runs between ticks so that a signal
+        // and the store's replies get through.
+        int sinceEvents = 0;
+        while (!signals.received() && trace.hasNext()) {
+            monitor.refresh();
+            if (++sinceEvents == 50) {
+                sinceEvents = 0;
+                QCoreApplication::processEvents();
+            }
+        }
+        return;
+    }
+    const int delayMs = static_cast<int>(std::lround(1000.0 / speed));
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QEventLoop loop;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (!trace.hasNext()) {
+            loop.quit();
+            return;
+        }
+        monitor.refresh();
+        timer.start(delayMs); // counted from the end of the tick
+    });
+    QObject::connect(&signals, &SignalWatcher::signalReceived, &loop, &QEventLoop::quit);
+    timer.start(0);
+    loop.exec();
+}
+
+} // namespace
+
+RunStreams standardStreams() {
+    return {[](const QByteArray& bytes) {
+                std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+                std::fflush(stdout);
+            },
+            [](const QString& message) {
+                std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+                std::fflush(stderr);
+            }};
+}
+
+void setApplicationIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("corvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+}
+
+int runCorvane(const QStringList& arguments, const RunStreams& streams) {
+    auto parsed = parseCommandLine(arguments);
+    if (auto exit = std::get_if<CommandLineExit>(&parsed)) {
+        if (!exit->standardOutput.isEmpty()) {
+            streams.out(exit->standardOutput.toUtf8());
+        }
+        if (!exit->standardError.isEmpty()) {
+            streams.err(exit->standardError);
+        }
+        return exit->status;
+    }
+    return runCommandLine(std::get<CommandLine>(parsed), streams);
+}
+
+int runCommandLine(const CommandLine& line, const RunStreams& streams) {
+    RunSetup setup;
+    if (auto error = prepare(line, setup)) {
+        streams.err(QStringLiteral("corvane: ") + *error);
+        return 1;
+    }
+    const std::shared_ptr<ReplayTrace> trace = setup.trace;
+    const std::shared_ptr<TraceRecorder> recorder = setup.recorder;
+
+    SignalWatcher signals;
+    PowerMonitor monitor(std::move(setup.platform), setup.clock, setup.options);
+    if (recorder) {
+        QObject::connect(&monitor, &PowerMonitor::snapshotChanged, &monitor, [&] {
+            recorder->noteSnapshotDate(monitor.snapshot().date());
+        });
+    }
+
+    // Ticks wait for the stored sessions, so that this run's saves merge with them.
+    if (!monitor.isLoaded()) {
+        waitFor(&monitor, &PowerMonitor::isLoadedChanged, signals);
+    }
+
+    bool print = false;
+    if (!signals.received()) {
+        switch (line.mode) {
+        case CommandLine::Mode::window:
+            streams.err(QStringLiteral("corvane: the window is not built yet; printing the "
+                                       "state instead (see --help)"));
+            [[fallthrough]];
+        case CommandLine::Mode::print:
+            if (trace) {
+                playTrace(monitor, *trace, 0.0, signals);
+            } else {
+                monitor.refresh();
+            }
+            print = !signals.received();
+            break;
+        case CommandLine::Mode::headless:
+            streams.err(QStringLiteral("corvane: data from %1").arg(setup.source.description));
+            if (trace) {
+                playTrace(monitor, *trace, line.speed, signals);
+            } else {
+                monitor.start();
+                waitFor(&signals, &SignalWatcher::signalReceived, signals);
+            }
+            break;
+        }
+    }
+
+    monitor.shutdown();
+    int status = 0;
+    if (recorder) {
+        recorder->finish();
+        if (recorder->error()) {
+            streams.err(QStringLiteral("corvane: ") + *recorder->error());
+            status = 1;
+        }
+    }
+    if (trace && trace->error()) {
+        streams.err(QStringLiteral("corvane: ") + trace->error()->text());
+        return 1;
+    }
+    if (print && status == 0) {
+        streams.out(printDocument(monitor, setup.source));
+    }
+    if (line.mode == CommandLine::Mode::headless && trace && !signals.received()) {
+        streams.err(QStringLiteral("corvane: replay finished after %1 ticks; sessions are in %2")
+                        .arg(trace->ticksPlayed())
+                        .arg(monitor.store().filePath()));
+    }
+    return status;
+}
+
+} // namespace corvane
