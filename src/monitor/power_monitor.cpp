@@ -41,17 +41,6 @@ std::optional<PropertyDictionary> internalBatterySource(
 
 } // namespace
 
-LiveSample LiveSample::from(const PowerSnapshot& snapshot) {
-    LiveSample sample;
-    sample.date = snapshot.date();
-    sample.inputWatts = snapshot.inputWatts().value_or(0.0);
-    sample.batteryWatts = snapshot.batteryWatts().value_or(0.0);
-    if (const auto& hottest = snapshot.hottestSensor()) {
-        sample.hottestTemperature = hottest->value;
-    }
-    return sample;
-}
-
 PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
                            MonitorOptions options, QObject* parent)
     : QObject(parent),
@@ -60,7 +49,8 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_settings(openSettings(m_options.settingsFile)),
       m_platformDescription(std::move(platform.description)),
       m_snapshot(PowerSnapshot::empty(m_clock->now())),
-      m_thermal(std::make_unique<ThermalMonitor>(std::move(platform.thermal), m_clock)),
+      // Parented as well, so that QML never takes ownership of it.
+      m_thermal(std::make_unique<ThermalMonitor>(std::move(platform.thermal), m_clock, this)),
       m_battery(std::move(platform.battery)),
       m_sensors(std::move(platform.sensors)),
       m_batteryCenter(std::move(platform.accessories)),

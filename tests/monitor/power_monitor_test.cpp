@@ -40,8 +40,9 @@ TEST_F(Engine, StartTwiceRunsOneLoopAndStopEndsIt) {
     clock->advance(600);
     monitor->start();
     EXPECT_EQ(monitor->tick(), stoppedAt + 1);
-    ASSERT_EQ(monitor->live().size(), static_cast<std::size_t>(stoppedAt + 1));
     const auto& live = monitor->live();
+    ASSERT_EQ(live.size(), std::min<std::size_t>(static_cast<std::size_t>(stoppedAt + 1),
+                                                 PowerMonitor::liveCapacity));
     EXPECT_DOUBLE_EQ(live.back().date - live[live.size() - 2].date, 600.0);
     monitor->stop();
 }
@@ -72,8 +73,10 @@ TEST_F(Engine, ObserverStoppingTheLoopDuringATickEndsIt) {
 
 TEST_F(Engine, DeviceAndRematchCadences) {
     make();
-    fakes.bridge->devices = {ExternalBatteryDevice{.id = QStringLiteral("mouse"),
-                                                   .name = QStringLiteral("Mouse")}};
+    ExternalBatteryDevice mouse;
+    mouse.id = QStringLiteral("mouse");
+    mouse.name = QStringLiteral("Mouse");
+    fakes.bridge->devices = {mouse};
     SignalCount devicesChanged(monitor.get(), &PowerMonitor::devicesChanged);
 
     std::set<std::int64_t> rematchTicks;
@@ -169,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"NoInternal", {typed("UPS", 1), typed("Other", 2)}, 0},
         SourceCase{"TypeNotText", {typed(std::int64_t{7}, 1), typed("InternalBattery", 2)}, 1},
         SourceCase{"Empty", {}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Engine, MissingReadersStillBuildASnapshotEachTick) {
     Platform platform; // no reader at all

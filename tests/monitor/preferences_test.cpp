@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"NotValues", "keepScreenAwakeWhileCharging=maybe\nbatteryWattHours=lots\n",
                    true, 15.0},
         StoredCase{"NumericFlag", "keepScreenAwakeWhileCharging=0\n", false, 15.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MonitorFixture, PreferencesWriteEveryAssignmentAndNotifyOnChange) {
     make();
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                      QByteArray("Raspberry Pi 4 Model B Rev 1.4\0", 31),
                      QStringLiteral("Raspberry Pi 4 Model B Rev 1.4")},
         IdentityCase{"Nothing", {}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ModelIdentifierEnvironment, SimulatorVariableWins) {
     qputenv("SIMULATOR_MODEL_IDENTIFIER", "iPhone16,1");

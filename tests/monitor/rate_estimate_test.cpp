@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  -1.5,
                  3},
         RateCase{"SpanOfZeroLengthGivesNothing", {{1, 80}, {10, 79}, {0, 78}}, std::nullopt, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MonitorFixture, DesignCapacityOverridesTheConfiguredEnergy) {
     make();

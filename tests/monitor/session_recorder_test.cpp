@@ -19,7 +19,10 @@ ChargeSession storedSession(Timestamp start, std::int64_t fromPercent, std::int6
     s.endPercent = toPercent;
     s.totals.inputWattHours = inputWattHours;
     for (double offset : sampleOffsets) {
-        s.samples.push_back(ChargeSample{.offset = offset, .percent = toPercent});
+        ChargeSample sample;
+        sample.offset = offset;
+        sample.percent = toPercent;
+        s.samples.push_back(sample);
     }
     return s;
 }
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiscardCase{"NoEnergyOnePercent", 2, 0.0, 1, true},
         // 10 W for 1 s is 0.0028 Wh, above the threshold.
         DiscardCase{"EnergyNoRise", 2, 10.0, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Recorder, SingleTickUnplugSplitsACharge) {
     makeLoaded();

@@ -1,0 +1,18 @@
+#include "monitor/live_sample.h"
+
+#include "model/power_snapshot.h"
+
+namespace corvane {
+
+LiveSample LiveSample::from(const PowerSnapshot& snapshot) {
+    LiveSample sample;
+    sample.date = snapshot.date();
+    sample.inputWatts = snapshot.inputWatts().value_or(0.0);
+    sample.batteryWatts = snapshot.batteryWatts().value_or(0.0);
+    if (const auto& hottest = snapshot.hottestSensor()) {
+        sample.hottestTemperature = hottest->value;
+    }
+    return sample;
+}
+
+} // namespace corvane
