@@ -7,10 +7,33 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace corvane {
 
 namespace {
+
+// Whether haystack contains needle (given in lower case) without regard to case. The
+// needles are plain ASCII letters and digits, which no other character folds to.
+bool containsIgnoringCase(QStringView haystack, std::string_view needle) {
+    const auto n = static_cast<qsizetype>(needle.size());
+    for (qsizetype i = 0; i + n <= haystack.size(); ++i) {
+        qsizetype j = 0;
+        for (; j < n; ++j) {
+            char16_t c = haystack[i + j].unicode();
+            if (c >= u'A' && c <= u'Z') {
+                c = static_cast<char16_t>(c + (u'a' - u'A'));
+            }
+            if (c != static_cast<char16_t>(needle[static_cast<std::size_t>(j)])) {
+                break;
+            }
+        }
+        if (j == n) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // How one charge-IC rail is found among the sensors: first by exact name (whatever the
 // reading's kind, names tried in order), else by the first reading of `kind` whose name
@@ -18,7 +41,7 @@ namespace {
 struct RailRule {
     std::array<QLatin1StringView, 2> exactNames;
     ReadingKind kind;
-    std::array<QLatin1StringView, 2> fragments;
+    std::array<std::string_view, 2> fragments; // lower case; matched in any case
 };
 
 enum Rail { usbVoltage, usbCurrent, wirelessVoltage, wirelessCurrent, batteryVoltage,
@@ -26,15 +49,15 @@ enum Rail { usbVoltage, usbCurrent, wirelessVoltage, wirelessCurrent, batteryVol
 
 constexpr RailRule railRules[railCount] = {
     {{QLatin1StringView("Charger VQ0u"), {}}, ReadingKind::voltage,
-     {QLatin1StringView("VQ0u"), {}}},
+     {"vq0u", {}}},
     {{QLatin1StringView("Charger IQ0u"), {}}, ReadingKind::current,
-     {QLatin1StringView("IQ0u"), {}}},
-    {{}, ReadingKind::voltage, {QLatin1StringView("Q1u"), {}}},
-    {{}, ReadingKind::current, {QLatin1StringView("Q1u"), {}}},
+     {"iq0u", {}}},
+    {{}, ReadingKind::voltage, {"q1u", {}}},
+    {{}, ReadingKind::current, {"q1u", {}}},
     {{QLatin1StringView("Charger VQ0l"), QLatin1StringView("PMU VP0u")}, ReadingKind::voltage,
-     {QLatin1StringView("VQ0l"), QLatin1StringView("VP0u")}},
+     {"vq0l", "vp0u"}},
     {{QLatin1StringView("Charger IQ0B"), {}}, ReadingKind::current,
-     {QLatin1StringView("IQ0B"), {}}},
+     {"iq0b", {}}},
 };
 
 // The readings each rail could take, gathered in one walk over the sensors. The first
@@ -53,9 +76,8 @@ struct RailCandidates {
                 }
             }
             if (!fallback[rail] && reading.kind == rule.kind) {
-                for (QLatin1StringView fragment : rule.fragments) {
-                    if (!fragment.isEmpty() &&
-                        QStringView(reading.name).contains(fragment, Qt::CaseInsensitive)) {
+                for (std::string_view fragment : rule.fragments) {
+                    if (!fragment.empty() && containsIgnoringCase(reading.name, fragment)) {
                         fallback[rail] = &reading;
                         break;
                     }
@@ -113,7 +135,7 @@ bool comesBefore(const TemperatureKey& a, const TemperatureKey& b) {
 } // namespace
 
 bool isCalibrationSensor(const Reading& reading) {
-    return QStringView(reading.name).contains(QLatin1StringView("tcal"), Qt::CaseInsensitive);
+    return containsIgnoringCase(reading.name, "tcal");
 }
 
 PowerSnapshot::PowerSnapshot(Timestamp date, PropertyDictionary registry,

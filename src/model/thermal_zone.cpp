@@ -4,10 +4,12 @@
 #include <QHash>
 #include <QStringView>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace corvane::thermal_zone {
 
@@ -73,16 +75,42 @@ bool startsWith(std::span<const CodePoint> token, std::string_view prefix) {
     return true;
 }
 
+// The prefixes grouped by their first letter, so that a token is only compared with the
+// prefixes that can match it.
+struct PrefixIndex {
+    struct Entry {
+        std::string_view prefix;
+        std::uint32_t listBit;
+    };
+    std::array<std::vector<Entry>, 26> byFirstLetter;
+
+    PrefixIndex() {
+        for (std::size_t i = 0; i < std::size(prefixLists); ++i) {
+            for (std::string_view prefix : prefixLists[i].prefixes) {
+                byFirstLetter[static_cast<std::size_t>(prefix.front() - 'a')].push_back(
+                    {prefix, 1U << i});
+            }
+        }
+    }
+};
+
+const PrefixIndex& prefixIndex() {
+    static const PrefixIndex index;
+    return index;
+}
+
 // Bit i is set when the token starts with a prefix of prefixLists[i].
 template <typename CodePoint>
 std::uint32_t matchingLists(std::span<const CodePoint> token) {
+    const PrefixIndex& index = prefixIndex();
+    const char32_t first = static_cast<char32_t>(token.front());
+    if (first < U'a' || first > U'z') {
+        return 0;
+    }
     std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < std::size(prefixLists); ++i) {
-        for (std::string_view prefix : prefixLists[i].prefixes) {
-            if (startsWith(token, prefix)) {
-                mask |= 1U << i;
-                break;
-            }
+    for (const auto& entry : index.byFirstLetter[first - U'a']) {
+        if (startsWith(token, entry.prefix)) {
+            mask |= entry.listBit;
         }
     }
     return mask;
