@@ -39,7 +39,7 @@ struct SysfsSensorReader::Service {
     ReadingKind kind = ReadingKind::other;
     Read read = Read::scaled;
     SharedFile value; // scaled: the value; batteryCurrent: current_now
-    double scale = 1.0;
+    double divisor = 1.0; // from the file's unit to volts, amperes, °C or watts
     SharedFile gate;  // a charger's `online`: the reading is left out while it reads 0
     // batteryCurrent only
     SharedFile power, voltage, status;
@@ -60,13 +60,13 @@ struct SysfsSensorReader::Service {
                 return std::nullopt;
             }
             const auto state = status ? status->readText() : std::nullopt;
-            return sysfs::batteryDirection(state, current ? current : watts) * *magnitude * 1e-6;
+            return sysfs::batteryDirection(state, current ? current : watts) * *magnitude / 1e6;
         }
         const auto raw = value->readInteger();
         if (!raw) {
             return std::nullopt;
         }
-        const double v = static_cast<double>(*raw) * scale;
+        const double v = static_cast<double>(*raw) / divisor;
         if (kind == ReadingKind::temperature && (v < kMinCelsius || v > kMaxCelsius)) {
             return std::nullopt;
         }
@@ -113,7 +113,7 @@ bool isPlaceholder(std::optional<std::int64_t> criticalMilliCelsius) {
 
 void SysfsSensorReader::refreshServices() {
     std::vector<Service> services;
-    const auto add = [&](QString name, ReadingKind kind, SharedFile value, double scale,
+    const auto add = [&](QString name, ReadingKind kind, SharedFile value, double divisor,
                          SharedFile gate = nullptr) {
         if (!value) {
             return;
@@ -122,7 +122,7 @@ void SysfsSensorReader::refreshServices() {
         s.name = std::move(name);
         s.kind = kind;
         s.value = std::move(value);
-        s.scale = scale;
+        s.divisor = divisor;
         s.gate = std::move(gate);
         services.push_back(std::move(s));
     };
@@ -154,19 +154,19 @@ void SysfsSensorReader::refreshServices() {
             current.voltage = voltage;
             current.status = file("status");
             if (!haveBatteryRail) {
-                add(QStringLiteral("Charger VQ0l"), ReadingKind::voltage, voltage, 1e-6);
+                add(QStringLiteral("Charger VQ0l"), ReadingKind::voltage, voltage, 1e6);
                 current.name = QStringLiteral("Charger IQ0B");
                 haveBatteryRail = true;
             } else {
                 add(supply.name + QLatin1StringView(" battery voltage"), ReadingKind::voltage,
-                    voltage, 1e-6);
+                    voltage, 1e6);
                 current.name = supply.name + QLatin1StringView(" battery current");
             }
             if (current.value || (current.power && current.voltage)) {
                 services.push_back(std::move(current));
             }
             add(sysfs::supplyTemperatureName(supply.name, supply.kind), ReadingKind::temperature,
-                file("temp"), 0.1);
+                file("temp"), 10.0);
         } else if (supply.isCharger()) {
             // A UCSI or TCPM supply prints the negotiated contract: never a rail.
             if (!sysfs::reportsContract(supply.name)) {
@@ -177,12 +177,12 @@ void SysfsSensorReader::refreshServices() {
                     current = file("input_current_now"); // vendor phone kernels
                 }
                 add(wireless ? QStringLiteral("Charger VQ1u") : QStringLiteral("Charger VQ0u"),
-                    ReadingKind::voltage, file("voltage_now"), 1e-6, online);
+                    ReadingKind::voltage, file("voltage_now"), 1e6, online);
                 add(wireless ? QStringLiteral("Charger IQ1u") : QStringLiteral("Charger IQ0u"),
-                    ReadingKind::current, current, 1e-6, online);
+                    ReadingKind::current, current, 1e6, online);
             }
             add(sysfs::supplyTemperatureName(supply.name, supply.kind), ReadingKind::temperature,
-                file("temp"), 0.1);
+                file("temp"), 10.0);
         }
     }
 
@@ -264,8 +264,8 @@ void SysfsSensorReader::refreshServices() {
                                          : kindText == QLatin1StringView("curr") ? ReadingKind::current
                                                                              : ReadingKind::other;
                 // hwmon units: m°C, mV, mA, µW.
-                const double scale = kindText == QLatin1StringView("power") ? 1e-6 : 1e-3;
-                add(naming.name, kind, openShared(path + QLatin1Char('/') + file), scale);
+                const double divisor = kindText == QLatin1StringView("power") ? 1e6 : 1e3;
+                add(naming.name, kind, openShared(path + QLatin1Char('/') + file), divisor);
             }
         }
     }
@@ -284,7 +284,7 @@ void SysfsSensorReader::refreshServices() {
             continue;
         }
         add(naming.name, ReadingKind::temperature,
-            openShared(zone.path + QLatin1StringView("/temp")), 1e-3);
+            openShared(zone.path + QLatin1StringView("/temp")), 1e3);
     }
 
     // Repeated names get a number, so each sensor can be told apart.

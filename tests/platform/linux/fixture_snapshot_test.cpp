@@ -1,0 +1,124 @@
+// What the power model makes of each fixture device: the readers' dictionaries and readings
+// put into a snapshot exactly as the monitor does on a tick.
+
+#include "model/power_snapshot.h"
+#include "platform/linux/linux_readers.h"
+
+#include "sysfs_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+using test::fixtureRoot;
+
+PowerSnapshot snapshotOf(const char* fixture) {
+    const QString root = fixtureRoot(fixture);
+    auto battery = makeLinuxBatteryReader(root);
+    auto sensors = makeLinuxSensorReader(root);
+    PropertyDictionary registry =
+        battery->registryProperties(QStringLiteral("IOPMPowerSource")).value_or(PropertyDictionary{});
+    const auto sources = battery->powerSourceList();
+    std::optional<PropertyDictionary> source;
+    for (const auto& entry : sources) {
+        if (textValue(entry, QStringLiteral("Type")) == QStringLiteral("InternalBattery")) {
+            source = entry;
+            break;
+        }
+    }
+    if (!source && !sources.empty()) {
+        source = sources.front();
+    }
+    auto adapter = battery->externalAdapterDetails();
+    auto readings = sensors->readAll();
+    auto status = battery->chargeStatusDictionary();
+    return PowerSnapshot(Timestamp{}, std::move(registry), std::move(source), std::move(adapter),
+                         std::move(readings), std::move(status));
+}
+
+std::vector<ThermalZone> zonesOf(const PowerSnapshot& s) {
+    std::vector<ThermalZone> zones;
+    for (const auto& z : s.temperaturesByZone()) {
+        zones.push_back(z.zone);
+    }
+    return zones;
+}
+
+TEST(FixtureSnapshot, ThinkPadShowsItsPdMenuAndChargesItsBattery) {
+    const PowerSnapshot s = snapshotOf("thinkpad-usbc-pd");
+    EXPECT_EQ(s.percent(), 60);
+    EXPECT_EQ(s.statusText(), QStringLiteral("Charging"));
+    EXPECT_TRUE(s.externalConnected());
+    ASSERT_TRUE(s.batteryWatts());
+    EXPECT_NEAR(*s.batteryWatts(), 38.5, 0.02);
+    EXPECT_GT(*s.batteryWatts(), 0.0);
+    // The contract is not a measurement: no input rail, no input power.
+    EXPECT_EQ(s.usbInputVoltage(), std::nullopt);
+    EXPECT_EQ(s.usbInputCurrent(), std::nullopt);
+    EXPECT_EQ(s.inputWatts(), std::nullopt);
+    EXPECT_NEAR(s.batteryRailVoltage().value_or(0), 16.112, 1e-9);
+    EXPECT_NEAR(s.batteryRailCurrent().value_or(0), 2.3895, 1e-4);
+
+    EXPECT_EQ(s.pdProfiles(), (std::vector<PDProfile>{
+                                  {1, 5000, 3000}, {2, 9000, 3000}, {3, 15000, 3000}, {4, 20000, 3250}}));
+    EXPECT_EQ(s.activeProfile(), (PDProfile{4, 20000, 3250}));
+    EXPECT_EQ(s.adapterRatedWatts(), 65.0);
+    EXPECT_EQ(s.adapterSource(), QStringLiteral("USB-C PD"));
+    EXPECT_EQ(s.adapterManufacturer(), QStringLiteral("VID 0x17ef"));
+    EXPECT_EQ(s.designCapacity(), 3400);
+    EXPECT_EQ(s.maxCapacity(), 3246);
+    EXPECT_EQ(s.cycleCount(), 87);
+    EXPECT_FALSE(s.isChargingOnHold());
+
+    EXPECT_EQ(zonesOf(s), (std::vector{ThermalZone::soc, ThermalZone::storage, ThermalZone::radio,
+                                       ThermalZone::other}));
+    ASSERT_TRUE(s.hottestSensor());
+    EXPECT_EQ(s.hottestSensor()->name, QStringLiteral("CPU pkg 0"));
+}
+
+TEST(FixtureSnapshot, FrameworkFallsBackToTheContractProfile) {
+    const PowerSnapshot s = snapshotOf("framework-cros-ec");
+    EXPECT_EQ(s.statusText(), QStringLiteral("Charging"));
+    EXPECT_NEAR(s.batteryWatts().value_or(0), 12.38 * 3.2, 1e-9);
+    EXPECT_TRUE(s.pdProfiles().empty());
+    EXPECT_EQ(s.activeProfile(), (PDProfile{-1, 20000, 3000}));
+    EXPECT_EQ(s.adapterRatedWatts(), 60.0);
+    EXPECT_EQ(s.maxCapacity(), 5595);
+    EXPECT_EQ(zonesOf(s), (std::vector{ThermalZone::soc, ThermalZone::storage, ThermalZone::radio,
+                                       ThermalZone::other}));
+}
+
+TEST(FixtureSnapshot, PinePhoneChargesWithoutInputRails) {
+    const PowerSnapshot s = snapshotOf("pinephone-axp20x");
+    EXPECT_EQ(s.percent(), 62);
+    EXPECT_EQ(s.statusText(), QStringLiteral("Charging"));
+    EXPECT_EQ(s.usbInputVoltage(), std::nullopt);
+    EXPECT_EQ(s.usbInputCurrent(), std::nullopt);
+    EXPECT_EQ(s.wirelessInputVoltage(), std::nullopt);
+    EXPECT_EQ(s.inputWatts(), std::nullopt);
+    ASSERT_TRUE(s.batteryWatts());
+    EXPECT_NEAR(*s.batteryWatts(), 3.968 * 0.812, 1e-9);
+    EXPECT_EQ(s.batteryRailCurrent(), 0.812);
+    EXPECT_TRUE(s.pdProfiles().empty());
+    EXPECT_EQ(s.activeProfile(), std::nullopt);
+    EXPECT_EQ(s.adapterRatedWatts(), std::nullopt);
+    EXPECT_EQ(s.adapterSource(), QStringLiteral("USB DCP"));
+    EXPECT_EQ(zonesOf(s), (std::vector{ThermalZone::soc}));
+}
+
+TEST(FixtureSnapshot, DesktopShowsZonesAndNoBattery) {
+    const PowerSnapshot s = snapshotOf("desktop-no-battery");
+    EXPECT_EQ(s.percent(), std::nullopt);
+    EXPECT_EQ(s.batteryWatts(), std::nullopt);
+    EXPECT_EQ(s.batteryRailVoltage(), std::nullopt);
+    EXPECT_FALSE(s.externalConnected());
+    EXPECT_EQ(s.adapter(), std::nullopt);
+    EXPECT_EQ(zonesOf(s), (std::vector{ThermalZone::soc, ThermalZone::storage, ThermalZone::radio,
+                                       ThermalZone::other}));
+    ASSERT_TRUE(s.hottestSensor());
+    EXPECT_EQ(s.hottestSensor()->name, QStringLiteral("CPU Tctl"));
+}
+
+} // namespace
+} // namespace corvane
