@@ -139,18 +139,22 @@ MemoryObjectRuntime::MemoryObjectRuntime() = default;
 
 std::shared_ptr<MemoryObjectRuntime> MemoryObjectRuntime::withDeviceController() {
     auto runtime = std::make_shared<MemoryObjectRuntime>();
-    runtime->setBundleLoad(BundleLoad::loaded());
+    runtime->installDeviceController();
+    return runtime;
+}
+
+void MemoryObjectRuntime::installDeviceController() {
+    setBundleLoad(BundleLoad::loaded());
     auto cls = std::make_shared<MemoryClass>(controllerClassName, MemoryClass::root());
-    runtime->m_controller = std::make_shared<MemoryObject>(cls);
-    runtime->m_controller->setValue(deviceListKey, RuntimeArray{});
-    runtime->m_controller->addSelector(addObserverSelector);
+    m_controller = std::make_shared<MemoryObject>(cls);
+    m_controller->setValue(deviceListKey, RuntimeArray{});
+    m_controller->addSelector(addObserverSelector);
     // The class must not own its instance (the instance owns its class).
-    std::weak_ptr<MemoryObject> weakController = runtime->m_controller;
+    std::weak_ptr<MemoryObject> weakController = m_controller;
     cls->setClassMethod(QStringLiteral("sharedInstance"), [weakController]() -> RuntimeValue {
         return RuntimeObjectPtr(weakController.lock());
     });
-    runtime->addClass(cls);
-    return runtime;
+    addClass(cls);
 }
 
 void MemoryObjectRuntime::setEnvironmentValue(const QString& name, std::optional<QString> value) {

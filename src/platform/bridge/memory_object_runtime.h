@@ -101,6 +101,8 @@ public:
     // a controller answering to "connectedDevices" (empty at first) and to
     // "addBatteryDeviceObserver:queue:".
     static std::shared_ptr<MemoryObjectRuntime> withDeviceController();
+    // Sets this runtime up as withDeviceController() describes.
+    void installDeviceController();
 
     void setEnvironmentValue(const QString& name, std::optional<QString> value);
     // What loadBundle() answers, for any path.

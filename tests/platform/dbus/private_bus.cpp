@@ -1,0 +1,186 @@
+#include "private_bus.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+
+namespace corvane::testing {
+
+namespace {
+
+const QString python = QStringLiteral("/usr/bin/python3");
+constexpr int kStartTimeoutMs = 20000;
+
+// No service directories: nothing on this bus is started on demand.
+const char* const busConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+} // namespace
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+    if (this != &other) {
+        stop();
+        m_process = std::move(other.m_process);
+    }
+    return *this;
+}
+
+void ChildProcess::stop() {
+    if (!m_process) {
+        return;
+    }
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(2000)) {
+            m_process->kill();
+            m_process->waitForFinished(2000);
+        }
+    }
+    m_process.reset();
+}
+
+std::optional<QString> missingTools() {
+    static const std::optional<QString> answer = []() -> std::optional<QString> {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+            return QStringLiteral("dbus-daemon is not installed");
+        }
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
+        if (!probe.waitForFinished(kStartTimeoutMs) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0) {
+            if (probe.state() != QProcess::NotRunning) {
+                probe.kill();
+                probe.waitForFinished(2000);
+            }
+            return QStringLiteral("python3-dbusmock is not installed");
+        }
+        return std::nullopt;
+    }();
+    return answer;
+}
+
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!predicate()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+PrivateBus::PrivateBus()
+    : m_connectionName(QStringLiteral("corvane-test-") +
+                       QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+PrivateBus::~PrivateBus() {
+    QDBusConnection::disconnectFromBus(m_connectionName);
+    m_daemon.stop();
+}
+
+bool PrivateBus::start(QString* error) {
+    if (!m_dir.isValid()) {
+        *error = QStringLiteral("no temporary directory");
+        return false;
+    }
+    const QString configPath = m_dir.filePath(QStringLiteral("bus.conf"));
+    QFile config(configPath);
+    if (!config.open(QIODevice::WriteOnly) || config.write(busConfig) < 0) {
+        *error = QStringLiteral("cannot write ") + configPath;
+        return false;
+    }
+    config.close();
+
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--config-file=") + configPath,
+                    QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus")),
+                    QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                    QStringLiteral("--print-address=1")});
+    m_daemon = ChildProcess(std::move(process));
+    QProcess* daemon = m_daemon.get();
+    if (!daemon->waitForStarted(kStartTimeoutMs)) {
+        *error = QStringLiteral("dbus-daemon did not start");
+        return false;
+    }
+    // The address line means the daemon listens.
+    QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!daemon->canReadLine()) {
+        if (deadline.hasExpired() || daemon->state() == QProcess::NotRunning) {
+            *error = QStringLiteral("dbus-daemon printed no address: ") +
+                     QString::fromLocal8Bit(daemon->readAllStandardError());
+            return false;
+        }
+        daemon->waitForReadyRead(100);
+    }
+    m_address = QString::fromLocal8Bit(daemon->readLine()).trimmed();
+    if (!connection().isConnected()) {
+        *error = QStringLiteral("cannot connect to ") + m_address;
+        return false;
+    }
+    return true;
+}
+
+QDBusConnection PrivateBus::connection() const {
+    QDBusConnection existing(m_connectionName);
+    if (existing.isConnected()) {
+        return existing;
+    }
+    return QDBusConnection::connectToBus(m_address, m_connectionName);
+}
+
+ChildProcess PrivateBus::startMock(const QStringList& arguments, const QString& busName,
+                                   QString* error) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(python, QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+    ChildProcess mock(std::move(process));
+    const bool owned = waitUntil(
+        [&] { return hasOwner(busName) || !mock.isRunning(); }, kStartTimeoutMs);
+    if (!owned || !hasOwner(busName)) {
+        *error = QStringLiteral("dbusmock did not take ") + busName + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(mock.get()->readAll());
+        return {};
+    }
+    return mock;
+}
+
+bool PrivateBus::hasOwner(const QString& busName) const {
+    const QDBusMessage reply =
+        call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"), {busName});
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
+}
+
+QDBusMessage PrivateBus::call(const QString& service, const QString& path,
+                              const QString& interface, const QString& method,
+                              const QVariantList& arguments) const {
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    return connection().call(message, QDBus::Block, 5000);
+}
+
+} // namespace corvane::testing

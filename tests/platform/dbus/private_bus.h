@@ -1,0 +1,76 @@
+#pragma once
+
+// A private D-Bus daemon and python-dbusmock services on it, started and stopped by the test
+// itself: nothing touches the machine's system or session bus. Every process started here is
+// ended by its own handle (terminate, bounded wait, then kill), and every wait is bounded.
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane::testing {
+
+// A child process ended when the handle goes away.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    explicit ChildProcess(std::unique_ptr<QProcess> process) : m_process(std::move(process)) {}
+    ChildProcess(ChildProcess&&) = default;
+    ChildProcess& operator=(ChildProcess&& other) noexcept;
+    ~ChildProcess() { stop(); }
+
+    QProcess* get() const { return m_process.get(); }
+    bool isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+    // SIGTERM, up to two seconds' grace, then SIGKILL.
+    void stop();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
+
+// Why these tests cannot run here (dbus-daemon or python3-dbusmock missing), or absent.
+std::optional<QString> missingTools();
+
+// Processes Qt events until the predicate holds or the timeout passes; true when it held.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
+
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // Starts the daemon; false (with the reason in error) when it does not come up.
+    bool start(QString* error);
+    QString address() const { return m_address; }
+
+    // A connection of this test to the bus (closed when the bus object goes away).
+    QDBusConnection connection() const;
+
+    // Starts `python3 -m dbusmock <arguments>` with this bus as its system bus and waits until
+    // busName has an owner. Returns the process handle, or an empty handle with the reason.
+    ChildProcess startMock(const QStringList& arguments, const QString& busName, QString* error);
+
+    // Whether a name has an owner on this bus.
+    bool hasOwner(const QString& busName) const;
+
+    // A blocking call (five seconds at most) for driving mocks; the reply or the error.
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface,
+                      const QString& method, const QVariantList& arguments = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+    ChildProcess m_daemon;
+    QString m_address;
+    QString m_connectionName;
+};
+
+} // namespace corvane::testing
