@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"accentedLetterJoins", QStringLiteral(u"ébatt"), ThermalZone::other},
         ClassifyCase{"accentedUpperCase", QStringLiteral(u"Température BATT"),
                      ThermalZone::battery},
+        // "İ" lower-cases to "i" and a combining dot, which is not a letter and so separates
+        ClassifyCase{"fullCaseMapping", QStringLiteral(u"İNAND"), ThermalZone::storage},
         ClassifyCase{"symbolSeparates", QStringLiteral(u"°nand"), ThermalZone::storage},
         // outside the Basic Multilingual Plane: an emoji separates, a letter joins
         ClassifyCase{"emojiSeparates", QStringLiteral(u"\U0001F50Bbatt"), ThermalZone::battery},
