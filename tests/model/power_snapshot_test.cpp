@@ -16,6 +16,17 @@ PowerSnapshot withSensors(std::vector<Reading> sensors, PropertyDictionary regis
                          std::nullopt, std::move(sensors), std::nullopt);
 }
 
+// The sensor positions of readings, in their order.
+std::vector<std::int64_t> indices(const std::vector<Reading>& readings) {
+    std::vector<std::int64_t> result;
+    for (const Reading& r : readings) {
+        result.push_back(r.index);
+    }
+    return result;
+}
+
+using Indices = std::vector<std::int64_t>;
+
 // ---- Rails -------------------------------------------------------------------------------
 
 TEST(SnapshotRails, ExactNameIsTakenWhateverTheKind) {
@@ -30,9 +41,7 @@ TEST(SnapshotRails, FirstReadingOfANameWinsAndDuplicatesStayInTemperatures) {
     const auto s = withSensors({celsius("Charger IQ0B", 30.0, 1), celsius("Charger IQ0B", 40.0, 2),
                                 amps("other IQ0B", 9.0, 3)});
     EXPECT_EQ(s.batteryRailCurrent(), 30.0);
-    ASSERT_EQ(s.temperatures().size(), 2U);
-    EXPECT_EQ(s.temperatures()[0].index, 1);
-    EXPECT_EQ(s.temperatures()[1].index, 2);
+    EXPECT_EQ(indices(s.temperatures()), (Indices{1, 2}));
 }
 
 TEST(SnapshotRails, ExactNamesAreTriedInOrderBeforeAnyFragment) {
@@ -140,10 +149,7 @@ TEST(SnapshotTemperatures, ZonesInDeclarationOrderWithSortedReadings) {
     EXPECT_EQ(zones, (std::vector<ThermalZone>{ThermalZone::battery, ThermalZone::soc,
                                                ThermalZone::surface, ThermalZone::other}));
     const ZoneTemperatures& soc = s.temperaturesByZone()[1];
-    ASSERT_EQ(soc.readings.size(), 3U);
-    EXPECT_EQ(soc.readings[0].value, 35.5);
-    EXPECT_EQ(soc.readings[1].value, 33.2);
-    EXPECT_EQ(soc.readings[2].value, 31.0);
+    EXPECT_EQ(indices(soc.readings), (Indices{3, 5, 1})); // 35.5, 33.2, 31.0 (calibration)
     EXPECT_EQ(soc.hottest, 35.5);
     EXPECT_EQ(s.zoneHottest().at(ThermalZone::soc).index, 3);
     ASSERT_TRUE(s.hottestSensor());
@@ -156,10 +162,7 @@ TEST(SnapshotTemperatures, CalibrationSensorsAreListedButNeverHottest) {
     const auto s = withSensors({celsius("PMU TCAL", 80.0, 0), celsius("PMU tdie1", 40.0, 1),
                                 celsius("soc xTcAl2", 90.0, 2)});
     const ZoneTemperatures& soc = s.temperaturesByZone().at(0);
-    ASSERT_EQ(soc.readings.size(), 3U);
-    EXPECT_EQ(soc.readings[0].index, 1);
-    EXPECT_EQ(soc.readings[1].index, 2);
-    EXPECT_EQ(soc.readings[2].index, 0);
+    EXPECT_EQ(indices(soc.readings), (Indices{1, 2, 0}));
     EXPECT_EQ(soc.hottest, 40.0);
     EXPECT_EQ(s.hottestSensor()->index, 1);
 }
@@ -180,21 +183,13 @@ TEST(SnapshotTemperatures, EqualValuesKeepTheEarlierReading) {
                                 celsius("batt c", 35.0, 2), celsius("cpu", 35.0, 3)});
     EXPECT_EQ(s.zoneHottest().at(ThermalZone::battery).index, 1);
     EXPECT_EQ(s.hottestSensor()->index, 1);
-    const auto& readings = s.temperaturesByZone()[0].readings;
-    ASSERT_EQ(readings.size(), 3U);
-    EXPECT_EQ(readings[0].index, 1);
-    EXPECT_EQ(readings[1].index, 2);
-    EXPECT_EQ(readings[2].index, 0);
+    EXPECT_EQ(indices(s.temperaturesByZone()[0].readings), (Indices{1, 2, 0}));
 }
 
 TEST(SnapshotTemperatures, NotANumberDoesNotUnsettleTheOrder) {
     const auto s = withSensors({celsius("batt a", std::nan(""), 0), celsius("batt b", 31.0, 1),
                                 celsius("batt c", 33.0, 2)});
-    const auto& readings = s.temperaturesByZone()[0].readings;
-    ASSERT_EQ(readings.size(), 3U);
-    EXPECT_EQ(readings[0].index, 2);
-    EXPECT_EQ(readings[1].index, 1);
-    EXPECT_EQ(readings[2].index, 0);
+    EXPECT_EQ(indices(s.temperaturesByZone()[0].readings), (Indices{2, 1, 0}));
 }
 
 // ---- Whole snapshot ----------------------------------------------------------------------
