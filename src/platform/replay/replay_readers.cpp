@@ -31,14 +31,20 @@ std::int64_t sensorCount(const TraceTick& tick) {
 } // namespace
 
 std::int64_t ReplayThermalSource::thermalState() {
-    if (m_constructionRead) {
-        m_trace->advance();
+    if (!m_constructionRead) {
+        m_constructionRead = true;
+        return m_trace->header().thermalState.value_or(tickOf(*m_trace).thermalState);
     }
-    m_constructionRead = true;
+    m_trace->advance();
     return tickOf(*m_trace).thermalState;
 }
 
-bool ReplayThermalSource::isLowPowerModeEnabled() { return tickOf(*m_trace).lowPowerMode; }
+bool ReplayThermalSource::isLowPowerModeEnabled() {
+    if (!m_trace->started()) {
+        return m_trace->header().lowPowerMode.value_or(tickOf(*m_trace).lowPowerMode);
+    }
+    return tickOf(*m_trace).lowPowerMode;
+}
 
 std::optional<PropertyDictionary> ReplayBatteryReader::registryProperties(const QString&) {
     return tickOf(*m_trace).registry;

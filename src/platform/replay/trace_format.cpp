@@ -421,6 +421,16 @@ TraceResult<TraceHeader> parseTraceHeader(const QByteArray& line) {
                 return fieldError(key, QStringLiteral("must be text"));
             }
             header.description = fromView(text);
+        } else if (key == "thermalState") {
+            header.thermalState = asInteger(field.value);
+            if (!header.thermalState) {
+                return fieldError(key, QStringLiteral("must be an integer"));
+            }
+        } else if (key == "lowPowerMode") {
+            header.lowPowerMode = asBool(field.value);
+            if (!header.lowPowerMode) {
+                return fieldError(key, QStringLiteral("must be true or false"));
+            }
         } else if (key == "demo" || key == "battery" || key == "sensors" ||
                    key == "accessories") {
             const auto flag = asBool(field.value);
@@ -524,6 +534,12 @@ QByteArray writeTraceHeader(const TraceHeader& header) {
     out.key("battery").value(header.battery);
     out.key("sensors").value(header.sensors);
     out.key("accessories").value(header.accessories);
+    if (header.thermalState) {
+        out.key("thermalState").value(*header.thermalState);
+    }
+    if (header.lowPowerMode) {
+        out.key("lowPowerMode").value(*header.lowPowerMode);
+    }
     out.endObject();
     return out.take();
 }

@@ -31,6 +31,10 @@ struct TraceHeader {
     bool sensors = true;
     // False: the accessory service could not be reached at all.
     bool accessories = true;
+    // The thermal state and low-power flag read before the first tick, when the thermal
+    // monitor was created; absent: those of the first tick.
+    std::optional<std::int64_t> thermalState;
+    std::optional<bool> lowPowerMode;
 
     friend bool operator==(const TraceHeader&, const TraceHeader&) = default;
 };

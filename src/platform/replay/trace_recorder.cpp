@@ -30,6 +30,8 @@ public:
         if (m_constructionRead) {
             m_recorder->beginTick();
             m_recorder->pending()->thermalState = state;
+        } else {
+            m_recorder->noteConstructionRead(state, std::nullopt);
         }
         m_constructionRead = true;
         return state;
@@ -38,6 +40,8 @@ public:
         const bool lowPower = m_live->isLowPowerModeEnabled();
         if (auto tick = m_recorder->pending()) {
             tick->lowPowerMode = lowPower;
+        } else {
+            m_recorder->noteConstructionRead(std::nullopt, lowPower);
         }
         return lowPower;
     }
@@ -241,12 +245,7 @@ std::variant<std::shared_ptr<TraceRecorder>, QString> TraceRecorder::open(
     }
     std::shared_ptr<TraceRecorder> recorder(
         new TraceRecorder(std::move(file), header, std::move(clock)));
-    if (!continuing) {
-        recorder->writeLine(writeTraceHeader(header));
-        if (recorder->m_error) {
-            return *recorder->m_error;
-        }
-    }
+    recorder->m_headerPending = !continuing;
     return recorder;
 }
 
@@ -267,7 +266,24 @@ void TraceRecorder::writeLine(const QByteArray& line) {
     }
 }
 
+void TraceRecorder::noteConstructionRead(std::optional<std::int64_t> state,
+                                         std::optional<bool> lowPower) {
+    if (!m_headerPending) {
+        return;
+    }
+    if (state) {
+        m_header.thermalState = state;
+    }
+    if (lowPower) {
+        m_header.lowPowerMode = lowPower;
+    }
+}
+
 void TraceRecorder::writePending() {
+    if (m_headerPending) {
+        m_headerPending = false;
+        writeLine(writeTraceHeader(m_header));
+    }
     if (!m_pending) {
         return;
     }

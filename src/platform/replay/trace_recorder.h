@@ -39,6 +39,8 @@ public:
     void beginTick();
     TraceTick* pending() { return m_pending ? &*m_pending : nullptr; }
     void noteDevices(std::optional<std::vector<PropertyDictionary>> devices);
+    // What the thermal source gave when the thermal monitor was created.
+    void noteConstructionRead(std::optional<std::int64_t> state, std::optional<bool> lowPower);
 
 private:
     TraceRecorder(std::unique_ptr<QFile> file, TraceHeader header,
@@ -53,6 +55,8 @@ private:
     std::optional<std::vector<PropertyDictionary>> m_lastDevices;
     std::optional<QString> m_error;
     std::int64_t m_written = 0;
+    // A new file's header waits for the construction read, which it carries.
+    bool m_headerPending = false;
 };
 
 // The live readers wrapped so that `recorder` sees what each returns.

@@ -1,0 +1,234 @@
+#include "platform/replay/json_writer.h"
+#include "platform/replay/trace_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace corvane {
+namespace {
+
+TraceTick parseTick(const QByteArray& line) {
+    auto result = parseTraceTick(line);
+    if (auto error = std::get_if<TraceError>(&result)) {
+        ADD_FAILURE() << "unexpected error: " << error->message.toStdString();
+        return {};
+    }
+    return std::get<TraceTick>(result);
+}
+
+QString tickError(const QByteArray& line) {
+    auto result = parseTraceTick(line);
+    if (auto error = std::get_if<TraceError>(&result)) {
+        return error->message;
+    }
+    return {};
+}
+
+// The value stored under "v" in a registry written as JSON.
+PropertyValue registryValue(const QByteArray& json) {
+    const TraceTick tick = parseTick(R"({"t":0,"registry":{"v":)" + json + "}}");
+    if (!tick.registry || !tick.registry->count(QStringLiteral("v"))) {
+        ADD_FAILURE() << "no value for " << json.toStdString();
+        return {};
+    }
+    return tick.registry->at(QStringLiteral("v"));
+}
+
+struct TypedCase {
+    const char* json;
+    PropertyValue expected;
+};
+
+class PropertyTyping : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(PropertyTyping, KeepsTheTypeAsWritten) {
+    EXPECT_EQ(registryValue(GetParam().json), GetParam().expected) << GetParam().json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PropertyTyping,
+    ::testing::Values(
+        TypedCase{"true", PropertyValue(true)}, TypedCase{"1", PropertyValue(std::int64_t{1})},
+        TypedCase{"-0", PropertyValue(std::int64_t{0})},
+        TypedCase{"1.0", PropertyValue(1.0)}, TypedCase{"1e3", PropertyValue(1000.0)},
+        TypedCase{"-2.5E-1", PropertyValue(-0.25)},
+        TypedCase{"9223372036854775807",
+                  PropertyValue(std::numeric_limits<std::int64_t>::max())},
+        TypedCase{R"("AC Power")", PropertyValue(QStringLiteral("AC Power"))},
+        TypedCase{R"("é ✓")", PropertyValue(QStringLiteral(u"é ✓"))},
+        TypedCase{R"([1,2.0,"x"])",
+                  PropertyValue(PropertyList{std::int64_t{1}, 2.0, QStringLiteral("x")})},
+        TypedCase{R"({"a":{"b":false}})",
+                  PropertyValue(PropertyDictionary{
+                      {QStringLiteral("a"), PropertyDictionary{{QStringLiteral("b"), false}}}})},
+        TypedCase{R"({"$data":"AAH/"})", PropertyValue(QByteArray("\x00\x01\xff", 3))},
+        TypedCase{R"({"$date":700000000.5})",
+                  PropertyValue(Timestamp::fromSince2001(700000000.5))},
+        TypedCase{R"({"$date":12})", PropertyValue(Timestamp::fromSince2001(12.0))},
+        TypedCase{R"({"$float":"-inf"})",
+                  PropertyValue(-std::numeric_limits<double>::infinity())},
+        // Markers only count alone: with another key the object is a plain dictionary.
+        TypedCase{R"({"$date":1,"x":2})",
+                  PropertyValue(PropertyDictionary{{QStringLiteral("$date"), std::int64_t{1}},
+                                                   {QStringLiteral("x"), std::int64_t{2}}})}));
+
+TEST(TraceFormat, ANullMemberIsAMissingKey) {
+    const TraceTick tick = parseTick(R"({"t":0,"registry":{"a":null,"b":1}})");
+    ASSERT_TRUE(tick.registry);
+    EXPECT_EQ(tick.registry->size(), 1u);
+    EXPECT_EQ(tick.registry->count(QStringLiteral("b")), 1u);
+}
+
+TEST(TraceFormat, MissingKeysMeanNullOrEmpty) {
+    const TraceTick tick = parseTick(R"({"t":2.5})");
+    EXPECT_EQ(tick.t, 2.5);
+    EXPECT_FALSE(tick.registry);
+    EXPECT_TRUE(tick.powerSources.empty());
+    EXPECT_FALSE(tick.adapterDetails);
+    EXPECT_FALSE(tick.chargeStatus);
+    EXPECT_EQ(tick.chargeStatusError, 0);
+    EXPECT_TRUE(tick.readings.empty());
+    EXPECT_EQ(tick.thermalState, 0);
+    EXPECT_FALSE(tick.lowPowerMode);
+    EXPECT_FALSE(tick.devices) << "a missing device list is not an empty one";
+    EXPECT_EQ(parseTick(R"({"t":0,"devices":[]})").devices,
+              std::optional<std::vector<PropertyDictionary>>(std::vector<PropertyDictionary>{}));
+}
+
+TEST(TraceFormat, ReadingsTakeTheirPositionAsIndexAndUnknownUsagesAsOther) {
+    const TraceTick tick = parseTick(
+        R"({"t":0,"readings":[{"name":"Charger VQ0u","kind":3,"value":20},)"
+        R"({"name":"fan","kind":4,"value":0.5,"index":7},{"kind":5,"value":30.5}]})");
+    ASSERT_EQ(tick.readings.size(), 3u);
+    EXPECT_EQ(tick.readings[0], (Reading{QStringLiteral("Charger VQ0u"), Reading::Kind::voltage, 20.0, 0}));
+    EXPECT_EQ(tick.readings[1], (Reading{QStringLiteral("fan"), Reading::Kind::other, 0.5, 7}));
+    EXPECT_EQ(tick.readings[2], (Reading{QString(), Reading::Kind::temperature, 30.5, 2}));
+}
+
+TEST(TraceFormat, WrittenTicksReadBackUnchanged) {
+    TraceTick tick;
+    tick.t = 12.0;
+    tick.registry = PropertyDictionary{
+        {QStringLiteral("int"), std::int64_t{-7}},
+        {QStringLiteral("whole float"), 3.0},
+        {QStringLiteral("tenth"), 0.1},
+        {QStringLiteral("huge"), 1e300},
+        {QStringLiteral("tiny"), 5e-324},
+        {QStringLiteral("bytes"), QByteArray("\x00\x10", 2)},
+        {QStringLiteral("date"), Timestamp::fromSince2001(731927640.25)},
+        {QStringLiteral("text \"quoted\"\n"), QStringLiteral("tab\there ✓")},
+        {QStringLiteral("nested"),
+         PropertyList{PropertyDictionary{{QStringLiteral("Index"), std::int64_t{3}}}, true}}};
+    tick.powerSources = {PropertyDictionary{{QStringLiteral("Type"), QStringLiteral("InternalBattery")}}};
+    tick.chargeStatus = PropertyDictionary{};
+    tick.chargeStatusError = -536870212;
+    tick.readings = {{QStringLiteral("a"), Reading::Kind::current, 1.0, 0},
+                     {QStringLiteral("b"), Reading::Kind::other, -0.0, 5}};
+    tick.thermalState = 4;
+    tick.lowPowerMode = true;
+    tick.devices = std::vector<PropertyDictionary>{
+        PropertyDictionary{{QStringLiteral("percentCharge"), std::int64_t{80}}}};
+
+    const QByteArray line = writeTraceTick(tick);
+    EXPECT_FALSE(line.contains('\n'));
+    EXPECT_EQ(parseTick(line), tick) << line.toStdString();
+
+    tick.devices.reset();
+    EXPECT_EQ(parseTick(writeTraceTick(tick)).devices, std::nullopt);
+}
+
+TEST(TraceFormat, NonFiniteFloatsSurviveAsMarkers) {
+    TraceTick tick;
+    tick.registry = PropertyDictionary{
+        {QStringLiteral("nan"), std::numeric_limits<double>::quiet_NaN()},
+        {QStringLiteral("inf"), std::numeric_limits<double>::infinity()}};
+    const TraceTick back = parseTick(writeTraceTick(tick));
+    ASSERT_TRUE(back.registry);
+    EXPECT_TRUE(std::isnan(*back.registry->at(QStringLiteral("nan")).floating()));
+    EXPECT_EQ(*back.registry->at(QStringLiteral("inf")).floating(),
+              std::numeric_limits<double>::infinity());
+}
+
+TEST(TraceFormat, FloatsAlwaysHaveAFractionOrExponent) {
+    EXPECT_EQ(jsonFloatText(1.0), "1.0");
+    EXPECT_EQ(jsonFloatText(-0.0), "-0.0");
+    EXPECT_EQ(jsonFloatText(0.1), "0.1");
+    EXPECT_EQ(jsonFloatText(1e21), "1e+21");
+    EXPECT_EQ(jsonFloatText(std::nan("")), "");
+}
+
+TEST(TraceFormat, HeaderDefaultsAndRoundTrip) {
+    auto parsed = parseTraceHeader(R"({"corvaneTrace":1,"startedAt":700000000})");
+    ASSERT_TRUE(std::holds_alternative<TraceHeader>(parsed));
+    const TraceHeader header = std::get<TraceHeader>(parsed);
+    EXPECT_EQ(header.startedAt, Timestamp::fromSince2001(700000000.0));
+    EXPECT_FALSE(header.demo);
+    EXPECT_TRUE(header.battery && header.sensors && header.accessories);
+
+    TraceHeader other{Timestamp::fromSince2001(1.5), QStringLiteral("desk \"lab\""), true, false,
+                      true, false, std::int64_t{2}, true};
+    auto back = parseTraceHeader(writeTraceHeader(other));
+    ASSERT_TRUE(std::holds_alternative<TraceHeader>(back));
+    EXPECT_EQ(std::get<TraceHeader>(back), other);
+}
+
+struct BadLine {
+    const char* line;
+    const char* expected; // a part of the message
+};
+
+class MalformedHeader : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(MalformedHeader, SaysWhatIsWrong) {
+    auto parsed = parseTraceHeader(GetParam().line);
+    ASSERT_TRUE(std::holds_alternative<TraceError>(parsed)) << GetParam().line;
+    EXPECT_TRUE(std::get<TraceError>(parsed).message.contains(QString::fromUtf8(GetParam().expected)))
+        << std::get<TraceError>(parsed).message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedHeader,
+    ::testing::Values(BadLine{R"({"t":0})", "not a Corvane trace header"},
+                      BadLine{R"({"corvaneTrace":2,"startedAt":0})", "version 2"},
+                      BadLine{R"({"corvaneTrace":1})", "\"startedAt\""},
+                      BadLine{R"({"corvaneTrace":1,"startedAt":0,"demo":"yes"})", "\"demo\""},
+                      BadLine{R"([1])", "not a JSON object"}));
+
+class MalformedTick : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(MalformedTick, SaysWhereTheFaultIs) {
+    const QString message = tickError(GetParam().line);
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().expected)))
+        << GetParam().line << " gave: " << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedTick,
+    ::testing::Values(
+        BadLine{R"({"t":0,"registry":{"a":1})", "not valid JSON"},
+        BadLine{R"({"registry":{}})", "no \"t\""},
+        BadLine{R"({"t":"soon"})", "\"t\""},
+        BadLine{R"({"t":0,"registry":[1]})", "\"registry\" must be an object or null"},
+        BadLine{R"({"t":0,"registry":{"a":{"b":[1,null]}}})", "\"a\" \"b\"[1] is null"},
+        BadLine{R"({"t":0,"registry":{"a":18446744073709551615}})", "64-bit signed range"},
+        BadLine{R"({"t":0,"adapterDetails":{"x":{"$data":"@@"}}})", "\"x\" \"$data\" is not valid base64"},
+        BadLine{R"({"t":0,"chargeStatus":{"x":{"$date":"today"}}})", "\"$date\""},
+        BadLine{R"({"t":0,"powerSources":[{},3]})", "\"powerSources\"[1] must be an object"},
+        BadLine{R"({"t":0,"readings":[{"name":"x","kind":3}]})", "\"readings\"[0] has no \"value\""},
+        BadLine{R"({"t":0,"readings":[{"kind":2.0,"value":1}]})", "\"kind\" must be an integer"},
+        BadLine{R"({"t":0,"chargeStatusError":4294967296})", "32-bit"},
+        BadLine{R"({"t":0,"thermalState":1.5})", "\"thermalState\""},
+        BadLine{R"({"t":0,"devices":[{"properties":[]}]})", "\"devices\"[0] \"properties\" must be an object"},
+        BadLine{R"({"t":0,"devices":{}})", "\"devices\" must be an array"}));
+
+TEST(JsonLayout, PrettyPrintingKeepsStringsAndNumbersByteForByte) {
+    const QByteArray compact = R"({"a":[1,2.50,{}],"b":"x, {y}: \"z\"","c":[]})";
+    const QByteArray pretty = prettyJson(compact);
+    EXPECT_EQ(pretty, "{\n  \"a\": [\n    1,\n    2.50,\n    {}\n  ],\n  \"b\": \"x, {y}: \\\"z\\\"\",\n"
+                      "  \"c\": []\n}");
+}
+
+} // namespace
+} // namespace corvane
