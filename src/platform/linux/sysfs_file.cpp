@@ -16,6 +16,7 @@ namespace corvane::sysfs {
 namespace {
 
 std::atomic<std::uint64_t> g_openCount{0};
+std::atomic<std::uint64_t> g_readCount{0};
 
 // A read interrupted by a signal is retried a few times, never forever.
 constexpr int kMaxRetries = 4;
@@ -59,6 +60,7 @@ std::optional<std::size_t> readAt0(int fd, char* buffer, std::size_t capacity) {
     if (fd < 0) {
         return std::nullopt;
     }
+    g_readCount.fetch_add(1, std::memory_order_relaxed);
     std::size_t filled = 0;
     int retries = 0;
     while (filled < capacity) {
@@ -314,5 +316,7 @@ bool isDirectory(const QString& path) {
 }
 
 std::uint64_t openCount() { return g_openCount.load(std::memory_order_relaxed); }
+
+std::uint64_t readCount() { return g_readCount.load(std::memory_order_relaxed); }
 
 } // namespace corvane::sysfs

@@ -76,5 +76,7 @@ bool isDirectory(const QString& path);
 // How many files and directories this process opened through the functions above: lets
 // tests and the benchmark check that the per-tick reads reuse open descriptors.
 std::uint64_t openCount();
+// How many value reads (one pread of a whole attribute each) this process made.
+std::uint64_t readCount();
 
 } // namespace corvane::sysfs
