@@ -8,7 +8,7 @@ CORVANE_PACKAGES=(
     qml6-module-qtquick-shapes qml6-module-qtquick-window qml6-module-qtquick-templates
     qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
     libgl-dev libvulkan-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev rapidjson-dev
     python3 python3-dbusmock dbus
     fonts-material-design-icons-iconfont
 )

@@ -202,10 +202,11 @@ private:
 } // namespace
 
 std::optional<QByteArray> encodeSessions(const std::vector<ChargeSession>& sessions) {
-    // About 150 bytes per sample and 600 per session keep reallocation rare.
+    // A sample with every value at full precision takes about 200 bytes, the rest of a
+    // session under 700: enough room up front that the buffer rarely has to grow.
     qsizetype expected = 2;
     for (const auto& s : sessions) {
-        expected += 600 + static_cast<qsizetype>(s.samples.size()) * 150;
+        expected += 700 + static_cast<qsizetype>(s.samples.size()) * 200;
     }
     Writer w(expected);
     w.ch('[');
@@ -310,6 +311,21 @@ error_code readUuid(Value v, QUuid& out) {
     return SUCCESS;
 }
 
+// A member's key. Keys written without escapes (all of ours) are compared in place; one
+// with an escape is decoded first, so that "st\u0061rt" still means "start".
+error_code readKey(simdjson::ondemand::field& field, std::string_view& key) {
+    const char* const raw = field.key().raw();
+    const char* end = raw;
+    while (*end != '"' && *end != '\\') { // the text was checked to close every string
+        ++end;
+    }
+    if (*end == '"') {
+        key = std::string_view(raw, static_cast<std::size_t>(end - raw));
+        return SUCCESS;
+    }
+    return field.unescaped_key().get(key);
+}
+
 // Checks a value the records do not use: it must still be well-formed JSON.
 error_code validate(Value v, int depth) {
     if (depth > kMaxDepth) {
@@ -371,11 +387,12 @@ error_code readObject(Value v, const std::string_view (&keys)[N], std::uint32_t 
     simdjson::ondemand::object object;
     CORVANE_TRY(v.get_object().get(object));
     std::uint32_t seen = 0;
-    for (auto field : object) {
+    for (auto result : object) {
+        simdjson::ondemand::field field;
+        CORVANE_TRY(std::move(result).get(field));
         std::string_view key;
-        CORVANE_TRY(field.unescaped_key().get(key));
-        Value value;
-        CORVANE_TRY(field.value().get(value));
+        CORVANE_TRY(readKey(field, key));
+        Value value = field.value();
         std::size_t index = 0;
         while (index < N && keys[index] != key) {
             ++index;

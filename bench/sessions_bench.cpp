@@ -1,0 +1,549 @@
+// The session file at its largest: 60 sessions of 1500 samples (about 17 MB). Measures
+// reading and writing it with the program's codec (simdjson On-Demand reader, std::to_chars
+// writer) beside Qt's QJsonDocument and, where installed, RapidJSON; each candidate's round
+// trip is checked for exactness first, and each direction's peak memory is measured once in
+// a child process (the rise of the resident-set high-water mark).
+#include "sessions/session_json.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#if __has_include(<rapidjson/document.h>)
+#define CORVANE_HAVE_RAPIDJSON 1
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#endif
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <stdexcept>
+
+using namespace corvane;
+
+namespace {
+
+constexpr int kSessions = 60;
+constexpr int kSamples = 1500;
+
+// Values shaped like real ones: products of measured volts and amperes, temperatures from
+// sensors, offsets of about 5 s, all at full double precision.
+std::vector<ChargeSession> largestHistory() {
+    std::mt19937_64 random(20240601);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<ChargeSession> sessions;
+    double start = 790000000.0;
+    for (int i = 0; i < kSessions; ++i) {
+        ChargeSession s;
+        s.id = QUuid::createUuid();
+        s.start = Timestamp::fromSince2001(start + unit(random));
+        double offset = 0.0;
+        double percent = 10.0 + 20.0 * unit(random);
+        for (int k = 0; k < kSamples; ++k) {
+            ChargeSample p;
+            p.offset = offset;
+            p.inputWatts = 5.0 * (1.0 + unit(random)) * 3.0 * (1.0 + 0.3 * unit(random));
+            p.batteryWatts = p.inputWatts * (0.85 + 0.1 * unit(random));
+            p.percent = static_cast<std::int64_t>(percent);
+            if (k % 7 != 0) {
+                p.batteryTemperature = 28.0 + 10.0 * unit(random);
+                p.hottestTemperature = *p.batteryTemperature + 8.0 * unit(random);
+            }
+            p.throttled = unit(random) < 0.05;
+            s.samples.push_back(p);
+            offset += 5.0 + 0.01 * unit(random);
+            percent = std::min(100.0, percent + 0.05);
+        }
+        s.end = s.start + offset;
+        s.startPercent = s.samples.front().percent;
+        s.endPercent = s.samples.back().percent;
+        s.totals = {40.0 * unit(random), 35.0 * unit(random), 9000.0 * unit(random), offset};
+        s.peakInputWatts = 30.0 * unit(random);
+        s.peakBatteryWatts = 25.0 * unit(random);
+        if (i % 3 != 0) {
+            s.peakBatteryTemperature = 38.5 + unit(random);
+            s.adapterName = QStringLiteral("USB-C PD 65W");
+            s.adapterRatedWatts = 65.0;
+        }
+        s.isWireless = i % 5 == 0;
+        s.throttledSeconds = 300.0 * unit(random);
+        sessions.push_back(std::move(s));
+        start -= 86400.0;
+    }
+    return sessions;
+}
+
+const std::vector<ChargeSession>& history() {
+    static const std::vector<ChargeSession> sessions = largestHistory();
+    return sessions;
+}
+
+// The document as the store reads it back from disk: with spare room after the text.
+QByteArray withPadding(QByteArray bytes) {
+    bytes.reserve(bytes.size() + kSessionDecodePadding);
+    return bytes;
+}
+
+const QByteArray& document() {
+    static const QByteArray bytes = withPadding(*encodeSessions(history()));
+    return bytes;
+}
+
+long statusKiB(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) {
+        return -1;
+    }
+    char line[256];
+    long value = -1;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, field, length) == 0) {
+            value = std::strtol(line + length, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(status);
+    return value;
+}
+
+// Peak resident memory that `work` adds on top of what the process holds, in bytes. Runs
+// once in a child process whose free heap has been handed back and whose high-water mark
+// has been reset (clear_refs 5), so earlier runs neither hide nor inflate it.
+double peakRssRise(const std::function<void()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        malloc_trim(0);
+        if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", clear);
+            std::fclose(clear);
+        }
+        const long before = statusKiB("VmRSS:");
+        work();
+        const long rise = statusKiB("VmHWM:") - before;
+        [[maybe_unused]] const auto written = write(fds[1], &rise, sizeof rise);
+        _exit(0);
+    }
+    close(fds[1]);
+    long rise = -1;
+    [[maybe_unused]] const auto got = read(fds[0], &rise, sizeof rise);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return static_cast<double>(rise) * 1024.0;
+}
+
+void report(benchmark::State& state, bool exact, const std::function<void()>& once) {
+    state.counters["exact"] = exact ? 1 : 0;
+    state.counters["peak_rss_rise_MB"] = peakRssRise(once) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(document().size()) / 1e6;
+    state.SetBytesProcessed(state.iterations() * document().size());
+}
+
+// --- Qt's QJsonDocument ------------------------------------------------------------------
+
+void need(bool ok) {
+    if (!ok) {
+        throw std::runtime_error("malformed session document");
+    }
+}
+
+double qtNumber(const QJsonObject& o, QLatin1String key) {
+    const QJsonValue v = o.value(key);
+    need(v.isDouble());
+    return v.toDouble();
+}
+
+std::optional<double> qtOptionalNumber(const QJsonObject& o, QLatin1String key) {
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull()) {
+        return std::nullopt;
+    }
+    need(v.isDouble());
+    return v.toDouble();
+}
+
+std::int64_t qtInteger(const QJsonObject& o, QLatin1String key) {
+    const QJsonValue v = o.value(key);
+    need(v.isDouble());
+    const double d = v.toDouble();
+    need(std::trunc(d) == d);
+    return v.toInteger();
+}
+
+bool qtBool(const QJsonObject& o, QLatin1String key) {
+    const QJsonValue v = o.value(key);
+    need(v.isBool());
+    return v.toBool();
+}
+
+std::optional<std::vector<ChargeSession>> qtDecode(const QByteArray& bytes) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
+        return std::nullopt;
+    }
+    try {
+        std::vector<ChargeSession> out;
+        const QJsonArray array = doc.array();
+        for (const QJsonValue& element : array) {
+            need(element.isObject());
+            const QJsonObject o = element.toObject();
+            ChargeSession s;
+            const QJsonValue id = o.value(QLatin1String("id"));
+            need(id.isString());
+            s.id = QUuid::fromString(id.toString());
+            need(!s.id.isNull());
+            s.start.seconds = qtNumber(o, QLatin1String("start"));
+            if (auto end = qtOptionalNumber(o, QLatin1String("end"))) {
+                s.end = Timestamp{*end};
+            }
+            s.startPercent = qtInteger(o, QLatin1String("startPercent"));
+            s.endPercent = qtInteger(o, QLatin1String("endPercent"));
+            const QJsonValue totals = o.value(QLatin1String("totals"));
+            need(totals.isObject());
+            const QJsonObject t = totals.toObject();
+            s.totals = {qtNumber(t, QLatin1String("inputWattHours")),
+                        qtNumber(t, QLatin1String("batteryWattHours")),
+                        qtNumber(t, QLatin1String("batteryMilliAmpHours")),
+                        qtNumber(t, QLatin1String("integratedSeconds"))};
+            const QJsonValue samples = o.value(QLatin1String("samples"));
+            need(samples.isArray());
+            const QJsonArray sampleArray = samples.toArray();
+            s.samples.reserve(static_cast<std::size_t>(sampleArray.size()));
+            for (const QJsonValue& sv : sampleArray) {
+                need(sv.isObject());
+                const QJsonObject p = sv.toObject();
+                s.samples.push_back({qtNumber(p, QLatin1String("offset")),
+                                     qtNumber(p, QLatin1String("inputWatts")),
+                                     qtNumber(p, QLatin1String("batteryWatts")),
+                                     qtInteger(p, QLatin1String("percent")),
+                                     qtOptionalNumber(p, QLatin1String("batteryTemperature")),
+                                     qtOptionalNumber(p, QLatin1String("hottestTemperature")),
+                                     qtBool(p, QLatin1String("throttled"))});
+            }
+            s.peakInputWatts = qtNumber(o, QLatin1String("peakInputWatts"));
+            s.peakBatteryWatts = qtNumber(o, QLatin1String("peakBatteryWatts"));
+            s.peakBatteryTemperature = qtOptionalNumber(o, QLatin1String("peakBatteryTemperature"));
+            const QJsonValue name = o.value(QLatin1String("adapterName"));
+            if (!name.isUndefined() && !name.isNull()) {
+                need(name.isString());
+                s.adapterName = name.toString();
+            }
+            s.adapterRatedWatts = qtOptionalNumber(o, QLatin1String("adapterRatedWatts"));
+            s.isWireless = qtBool(o, QLatin1String("isWireless"));
+            s.throttledSeconds = qtNumber(o, QLatin1String("throttledSeconds"));
+            out.push_back(std::move(s));
+        }
+        return out;
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+QByteArray qtEncode(const std::vector<ChargeSession>& sessions) {
+    QJsonArray array;
+    for (const ChargeSession& s : sessions) {
+        QJsonObject o;
+        o.insert(QLatin1String("id"), s.id.toString(QUuid::WithoutBraces).toUpper());
+        o.insert(QLatin1String("start"), s.start.seconds);
+        if (s.end) {
+            o.insert(QLatin1String("end"), s.end->seconds);
+        }
+        o.insert(QLatin1String("startPercent"), static_cast<qint64>(s.startPercent));
+        o.insert(QLatin1String("endPercent"), static_cast<qint64>(s.endPercent));
+        o.insert(QLatin1String("totals"),
+                 QJsonObject{{QLatin1String("inputWattHours"), s.totals.inputWattHours},
+                             {QLatin1String("batteryWattHours"), s.totals.batteryWattHours},
+                             {QLatin1String("batteryMilliAmpHours"), s.totals.batteryMilliAmpHours},
+                             {QLatin1String("integratedSeconds"), s.totals.integratedSeconds}});
+        QJsonArray samples;
+        for (const ChargeSample& p : s.samples) {
+            QJsonObject so{{QLatin1String("offset"), p.offset},
+                           {QLatin1String("inputWatts"), p.inputWatts},
+                           {QLatin1String("batteryWatts"), p.batteryWatts},
+                           {QLatin1String("percent"), static_cast<qint64>(p.percent)},
+                           {QLatin1String("throttled"), p.throttled}};
+            if (p.batteryTemperature) {
+                so.insert(QLatin1String("batteryTemperature"), *p.batteryTemperature);
+            }
+            if (p.hottestTemperature) {
+                so.insert(QLatin1String("hottestTemperature"), *p.hottestTemperature);
+            }
+            samples.append(so);
+        }
+        o.insert(QLatin1String("samples"), samples);
+        o.insert(QLatin1String("peakInputWatts"), s.peakInputWatts);
+        o.insert(QLatin1String("peakBatteryWatts"), s.peakBatteryWatts);
+        if (s.peakBatteryTemperature) {
+            o.insert(QLatin1String("peakBatteryTemperature"), *s.peakBatteryTemperature);
+        }
+        if (s.adapterName) {
+            o.insert(QLatin1String("adapterName"), *s.adapterName);
+        }
+        if (s.adapterRatedWatts) {
+            o.insert(QLatin1String("adapterRatedWatts"), *s.adapterRatedWatts);
+        }
+        o.insert(QLatin1String("isWireless"), s.isWireless);
+        o.insert(QLatin1String("throttledSeconds"), s.throttledSeconds);
+        array.append(o);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+#ifdef CORVANE_HAVE_RAPIDJSON
+// --- RapidJSON, full-precision parsing, Grisu2 writer -------------------------------------
+
+using RValue = rapidjson::Value;
+
+const RValue* member(const RValue& o, const char* key) {
+    const auto it = o.FindMember(key);
+    return it == o.MemberEnd() ? nullptr : &it->value;
+}
+
+double rjNumber(const RValue& o, const char* key) {
+    const RValue* v = member(o, key);
+    need(v && v->IsNumber());
+    return v->GetDouble();
+}
+
+std::optional<double> rjOptionalNumber(const RValue& o, const char* key) {
+    const RValue* v = member(o, key);
+    if (!v || v->IsNull()) {
+        return std::nullopt;
+    }
+    need(v->IsNumber());
+    return v->GetDouble();
+}
+
+std::int64_t rjInteger(const RValue& o, const char* key) {
+    const RValue* v = member(o, key);
+    need(v && v->IsInt64());
+    return v->GetInt64();
+}
+
+bool rjBool(const RValue& o, const char* key) {
+    const RValue* v = member(o, key);
+    need(v && v->IsBool());
+    return v->GetBool();
+}
+
+std::optional<std::vector<ChargeSession>> rjDecode(const QByteArray& bytes) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(bytes.constData(),
+                                                  static_cast<std::size_t>(bytes.size()));
+    if (doc.HasParseError() || !doc.IsArray()) {
+        return std::nullopt;
+    }
+    try {
+        std::vector<ChargeSession> out;
+        for (const RValue& o : doc.GetArray()) {
+            need(o.IsObject());
+            ChargeSession s;
+            const RValue* id = member(o, "id");
+            need(id && id->IsString());
+            s.id = QUuid::fromString(QLatin1String(id->GetString(), id->GetStringLength()));
+            need(!s.id.isNull());
+            s.start.seconds = rjNumber(o, "start");
+            if (auto end = rjOptionalNumber(o, "end")) {
+                s.end = Timestamp{*end};
+            }
+            s.startPercent = rjInteger(o, "startPercent");
+            s.endPercent = rjInteger(o, "endPercent");
+            const RValue* t = member(o, "totals");
+            need(t && t->IsObject());
+            s.totals = {rjNumber(*t, "inputWattHours"), rjNumber(*t, "batteryWattHours"),
+                        rjNumber(*t, "batteryMilliAmpHours"), rjNumber(*t, "integratedSeconds")};
+            const RValue* samples = member(o, "samples");
+            need(samples && samples->IsArray());
+            s.samples.reserve(samples->Size());
+            for (const RValue& p : samples->GetArray()) {
+                need(p.IsObject());
+                s.samples.push_back({rjNumber(p, "offset"), rjNumber(p, "inputWatts"),
+                                     rjNumber(p, "batteryWatts"), rjInteger(p, "percent"),
+                                     rjOptionalNumber(p, "batteryTemperature"),
+                                     rjOptionalNumber(p, "hottestTemperature"),
+                                     rjBool(p, "throttled")});
+            }
+            s.peakInputWatts = rjNumber(o, "peakInputWatts");
+            s.peakBatteryWatts = rjNumber(o, "peakBatteryWatts");
+            s.peakBatteryTemperature = rjOptionalNumber(o, "peakBatteryTemperature");
+            if (const RValue* name = member(o, "adapterName"); name && !name->IsNull()) {
+                need(name->IsString());
+                s.adapterName = QString::fromUtf8(name->GetString(),
+                                                  static_cast<qsizetype>(name->GetStringLength()));
+            }
+            s.adapterRatedWatts = rjOptionalNumber(o, "adapterRatedWatts");
+            s.isWireless = rjBool(o, "isWireless");
+            s.throttledSeconds = rjNumber(o, "throttledSeconds");
+            out.push_back(std::move(s));
+        }
+        return out;
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+QByteArray rjEncode(const std::vector<ChargeSession>& sessions) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartArray();
+    for (const ChargeSession& s : sessions) {
+        w.StartObject();
+        const QByteArray id = s.id.toString(QUuid::WithoutBraces).toUpper().toLatin1();
+        w.Key("id");
+        w.String(id.constData(), static_cast<rapidjson::SizeType>(id.size()));
+        w.Key("start");
+        w.Double(s.start.seconds);
+        if (s.end) {
+            w.Key("end");
+            w.Double(s.end->seconds);
+        }
+        w.Key("startPercent");
+        w.Int64(s.startPercent);
+        w.Key("endPercent");
+        w.Int64(s.endPercent);
+        w.Key("totals");
+        w.StartObject();
+        w.Key("inputWattHours");
+        w.Double(s.totals.inputWattHours);
+        w.Key("batteryWattHours");
+        w.Double(s.totals.batteryWattHours);
+        w.Key("batteryMilliAmpHours");
+        w.Double(s.totals.batteryMilliAmpHours);
+        w.Key("integratedSeconds");
+        w.Double(s.totals.integratedSeconds);
+        w.EndObject();
+        w.Key("samples");
+        w.StartArray();
+        for (const ChargeSample& p : s.samples) {
+            w.StartObject();
+            w.Key("offset");
+            w.Double(p.offset);
+            w.Key("inputWatts");
+            w.Double(p.inputWatts);
+            w.Key("batteryWatts");
+            w.Double(p.batteryWatts);
+            w.Key("percent");
+            w.Int64(p.percent);
+            if (p.batteryTemperature) {
+                w.Key("batteryTemperature");
+                w.Double(*p.batteryTemperature);
+            }
+            if (p.hottestTemperature) {
+                w.Key("hottestTemperature");
+                w.Double(*p.hottestTemperature);
+            }
+            w.Key("throttled");
+            w.Bool(p.throttled);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("peakInputWatts");
+        w.Double(s.peakInputWatts);
+        w.Key("peakBatteryWatts");
+        w.Double(s.peakBatteryWatts);
+        if (s.peakBatteryTemperature) {
+            w.Key("peakBatteryTemperature");
+            w.Double(*s.peakBatteryTemperature);
+        }
+        if (s.adapterName) {
+            const QByteArray name = s.adapterName->toUtf8();
+            w.Key("adapterName");
+            w.String(name.constData(), static_cast<rapidjson::SizeType>(name.size()));
+        }
+        if (s.adapterRatedWatts) {
+            w.Key("adapterRatedWatts");
+            w.Double(*s.adapterRatedWatts);
+        }
+        w.Key("isWireless");
+        w.Bool(s.isWireless);
+        w.Key("throttledSeconds");
+        w.Double(s.throttledSeconds);
+        w.EndObject();
+    }
+    w.EndArray();
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
+#endif
+
+// --- the benchmarks ----------------------------------------------------------------------
+
+using Decoder = std::optional<std::vector<ChargeSession>> (*)(const QByteArray&);
+using Encoder = QByteArray (*)(const std::vector<ChargeSession>&);
+
+QByteArray programEncode(const std::vector<ChargeSession>& sessions) {
+    return *encodeSessions(sessions);
+}
+
+// Exact both ways: what the candidate writes, it reads back equal; what the program writes,
+// the candidate reads equal.
+bool exact(Decoder decode, Encoder encode) {
+    const auto own = decode(withPadding(encode(history())));
+    const auto program = decode(document());
+    return own && *own == history() && program && *program == history();
+}
+
+void decodeBench(benchmark::State& state, Decoder decode, Encoder encode) {
+    const QByteArray& bytes = document();
+    for (auto _ : state) {
+        auto sessions = decode(bytes);
+        benchmark::DoNotOptimize(sessions);
+    }
+    report(state, exact(decode, encode), [&] { benchmark::DoNotOptimize(decode(bytes)); });
+}
+
+void encodeBench(benchmark::State& state, Decoder decode, Encoder encode) {
+    const auto& sessions = history();
+    for (auto _ : state) {
+        QByteArray bytes = encode(sessions);
+        benchmark::DoNotOptimize(bytes);
+    }
+    report(state, exact(decode, encode), [&] { benchmark::DoNotOptimize(encode(sessions)); });
+}
+
+// The floor: reading the file back from a warm page cache.
+void BM_ReadFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("charge-sessions.json"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(document());
+    }
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * document().size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(decodeBench, simdjson_ondemand, &decodeSessions, &programEncode)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(encodeBench, to_chars_writer, &decodeSessions, &programEncode)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(decodeBench, qt_json, &qtDecode, &qtEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(encodeBench, qt_json, &qtDecode, &qtEncode)->Unit(benchmark::kMillisecond);
+#ifdef CORVANE_HAVE_RAPIDJSON
+BENCHMARK_CAPTURE(decodeBench, rapidjson, &rjDecode, &rjEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(encodeBench, rapidjson, &rjDecode, &rjEncode)->Unit(benchmark::kMillisecond);
+#endif
