@@ -1,0 +1,106 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+QStringList args(std::initializer_list<const char*> list) {
+    QStringList result{QStringLiteral("corvane")};
+    for (const char* a : list) {
+        result << QString::fromUtf8(a);
+    }
+    return result;
+}
+
+CommandLine parsed(std::initializer_list<const char*> list) {
+    auto result = parseCommandLine(args(list));
+    if (auto exit = std::get_if<CommandLineExit>(&result)) {
+        ADD_FAILURE() << exit->standardError.toStdString();
+        return {};
+    }
+    return std::get<CommandLine>(result);
+}
+
+TEST(CommandLineParsing, ReadsEveryOption) {
+    const CommandLine replay =
+        parsed({"--replay", "t.jsonl", "--speed", "2.5", "--headless", "--data-dir", "d"});
+    EXPECT_EQ(replay.mode, CommandLine::Mode::headless);
+    EXPECT_EQ(replay.replayFile, QStringLiteral("t.jsonl"));
+    EXPECT_EQ(replay.speed, 2.5);
+    EXPECT_EQ(replay.dataDirectory, QStringLiteral("d"));
+    EXPECT_TRUE(replay.isReplay());
+
+    const CommandLine demo = parsed({"--demo", "--speed=0", "--print"});
+    EXPECT_TRUE(demo.demo);
+    EXPECT_FALSE(demo.replayFile);
+    EXPECT_EQ(demo.speed, 0.0);
+    EXPECT_EQ(demo.mode, CommandLine::Mode::print);
+
+    const CommandLine live = parsed({"--record", "r.jsonl", "--sysfs-root", "/tmp/sys"});
+    EXPECT_EQ(live.mode, CommandLine::Mode::window);
+    EXPECT_EQ(live.recordFile, QStringLiteral("r.jsonl"));
+    EXPECT_EQ(live.sysfsRoot, QStringLiteral("/tmp/sys"));
+    EXPECT_EQ(live.speed, 1.0);
+    EXPECT_FALSE(live.isReplay());
+}
+
+TEST(CommandLineParsing, HelpAndVersionPrintAndEndWithZero) {
+    for (const char* option : {"--help", "-h", "--version"}) {
+        auto result = parseCommandLine(args({option}));
+        ASSERT_TRUE(std::holds_alternative<CommandLineExit>(result)) << option;
+        const auto& exit = std::get<CommandLineExit>(result);
+        EXPECT_EQ(exit.status, 0);
+        EXPECT_TRUE(exit.standardError.isEmpty());
+    }
+    const auto help = std::get<CommandLineExit>(parseCommandLine(args({"--help"})));
+    for (const char* option : {"--replay", "--speed", "--record", "--demo", "--data-dir",
+                               "--sysfs-root", "--headless", "--print"}) {
+        EXPECT_TRUE(help.standardOutput.contains(QString::fromUtf8(option))) << option;
+    }
+    EXPECT_TRUE(std::get<CommandLineExit>(parseCommandLine(args({"--version"})))
+                    .standardOutput.startsWith(QStringLiteral("corvane ")));
+}
+
+struct UsageCase {
+    std::vector<const char*> arguments;
+    const char* named; // what the one-line error must mention
+};
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, EndWithStatusTwoAndOneLineNamingTheOption) {
+    QStringList list{QStringLiteral("corvane")};
+    for (const char* a : GetParam().arguments) {
+        list << QString::fromUtf8(a);
+    }
+    auto result = parseCommandLine(list);
+    ASSERT_TRUE(std::holds_alternative<CommandLineExit>(result)) << list.join(' ').toStdString();
+    const auto& exit = std::get<CommandLineExit>(result);
+    EXPECT_EQ(exit.status, 2);
+    EXPECT_TRUE(exit.standardOutput.isEmpty());
+    EXPECT_FALSE(exit.standardError.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(exit.standardError.startsWith(QStringLiteral("corvane: ")));
+    EXPECT_TRUE(exit.standardError.contains(QString::fromUtf8(GetParam().named)))
+        << exit.standardError.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageErrors,
+    ::testing::Values(UsageCase{{"--frobnicate"}, "--frobnicate"},
+                      UsageCase{{"-q"}, "-q"},
+                      UsageCase{{"--replay"}, "--replay"},
+                      UsageCase{{"--replay", ""}, "--replay"},
+                      UsageCase{{"--replay", "a", "--replay", "b"}, "--replay"},
+                      UsageCase{{"--demo", "--speed", "fast"}, "--speed"},
+                      UsageCase{{"--demo", "--speed", "-1"}, "--speed"},
+                      UsageCase{{"--demo", "--speed", "inf"}, "--speed"},
+                      UsageCase{{"--speed", "2"}, "--speed"},
+                      UsageCase{{"--demo", "--replay", "t"}, "--demo"},
+                      UsageCase{{"--demo", "--record", "r"}, "--record"},
+                      UsageCase{{"--replay", "t", "--sysfs-root", "/s"}, "--sysfs-root"},
+                      UsageCase{{"--headless", "--print"}, "--print"},
+                      UsageCase{{"stray"}, "stray"}));
+
+} // namespace
+} // namespace corvane

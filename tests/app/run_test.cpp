@@ -1,0 +1,238 @@
+#include "app/run.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+struct Captured {
+    QByteArray out;
+    QStringList err;
+    RunStreams streams() {
+        return {[this](const QByteArray& b) { out += b; }, [this](const QString& m) { err << m; }};
+    }
+};
+
+class RunTest : public ::testing::Test {
+protected:
+    int run(QStringList arguments) {
+        arguments.prepend(QStringLiteral("corvane"));
+        arguments << QStringLiteral("--data-dir") << dataDir();
+        return runCorvane(arguments, captured.streams());
+    }
+    QString dataDir() const { return dir.filePath(QStringLiteral("data")); }
+    QString writeTrace(const QByteArray& text) {
+        const QString path = dir.filePath(QStringLiteral("trace.jsonl"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    QJsonArray storedSessions() const {
+        QFile file(QDir(dataDir()).filePath(QStringLiteral("charge-sessions.json")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QJsonDocument::fromJson(file.readAll()).array();
+    }
+
+    QTemporaryDir dir;
+    Captured captured;
+};
+
+// Three ticks on a 9 V USB-PD profile, the battery at 4 V taking 2 A, a Bluetooth earbud.
+const QByteArray kChargingTrace =
+    R"({"corvaneTrace":1,"startedAt":700000000,"description":"bench supply"})" "\n"
+    R"({"t":0,"registry":{"ExternalConnected":true,"IsCharging":true,"CurrentCapacity":50,"Voltage":4000,"InstantAmperage":2000,)"
+    R"("AdapterDetails":{"Name":"Bench PSU","UsbHvcHvcIndex":1,"UsbHvcMenu":[{"Index":1,"MaxVoltage":9000,"MaxCurrent":2220},{"Index":0,"MaxVoltage":5000,"MaxCurrent":3000}]}},)"
+    R"("readings":[{"name":"Charger VQ0u","kind":3,"value":9.0},{"name":"Charger IQ0u","kind":2,"value":2.0},)"
+    R"({"name":"battery gauge","kind":5,"value":31.5},{"name":"soc tcal","kind":5,"value":40.0}],)"
+    R"("thermalState":1,"devices":[{"properties":{"name":"Buds","identifier":"b1","parts":2,"percentCharge":70,"accessoryCategory":2}}]})" "\n"
+    R"({"t":1,"registry":{"ExternalConnected":true,"IsCharging":true,"CurrentCapacity":50,"Voltage":4000,"InstantAmperage":2000,)"
+    R"("AdapterDetails":{"Name":"Bench PSU","UsbHvcHvcIndex":1,"UsbHvcMenu":[{"Index":1,"MaxVoltage":9000,"MaxCurrent":2220},{"Index":0,"MaxVoltage":5000,"MaxCurrent":3000}]}},)"
+    R"("readings":[{"name":"Charger VQ0u","kind":3,"value":9.0},{"name":"Charger IQ0u","kind":2,"value":2.0},)"
+    R"({"name":"battery gauge","kind":5,"value":31.5},{"name":"soc tcal","kind":5,"value":40.0}],"thermalState":1,"devices":[]})" "\n"
+    R"({"t":2,"registry":{"ExternalConnected":true,"IsCharging":true,"CurrentCapacity":51,"Voltage":4000,"InstantAmperage":2000,)"
+    R"("AdapterDetails":{"Name":"Bench PSU","UsbHvcHvcIndex":1,"UsbHvcMenu":[{"Index":1,"MaxVoltage":9000,"MaxCurrent":2220},{"Index":0,"MaxVoltage":5000,"MaxCurrent":3000}]}},)"
+    R"("readings":[{"name":"Charger VQ0u","kind":3,"value":9.0},{"name":"Charger IQ0u","kind":2,"value":2.0},)"
+    R"({"name":"battery gauge","kind":5,"value":31.5},{"name":"soc tcal","kind":5,"value":40.0}],"thermalState":2,"devices":[]})" "\n";
+
+TEST_F(RunTest, PrintGivesTheFiguresOfAHandWrittenTrace) {
+    const QString trace = writeTrace(kChargingTrace);
+    ASSERT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--print")}), 0)
+        << captured.err.join('\n').toStdString();
+    QJsonParseError error;
+    const QJsonObject doc = QJsonDocument::fromJson(captured.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << captured.out.toStdString();
+
+    const QJsonObject snapshot = doc[QStringLiteral("snapshot")].toObject();
+    EXPECT_EQ(snapshot[QStringLiteral("date")].toDouble(), 700000002.0);
+    EXPECT_EQ(snapshot[QStringLiteral("inputWatts")].toDouble(), 18.0);
+    EXPECT_EQ(snapshot[QStringLiteral("batteryWatts")].toDouble(), 8.0);
+    EXPECT_EQ(snapshot[QStringLiteral("percent")].toInt(), 51);
+    EXPECT_EQ(snapshot[QStringLiteral("statusText")].toString(), QStringLiteral("Charging"));
+    EXPECT_EQ(snapshot[QStringLiteral("adapterName")].toString(), QStringLiteral("Bench PSU"));
+    EXPECT_TRUE(snapshot[QStringLiteral("adapterDetails")].isNull());
+    EXPECT_TRUE(snapshot[QStringLiteral("rawChargeStatus")].isNull());
+    const QJsonArray profiles = snapshot[QStringLiteral("pdProfiles")].toArray();
+    ASSERT_EQ(profiles.size(), 2);
+    EXPECT_EQ(profiles[0].toObject()[QStringLiteral("voltageMillivolts")].toInt(), 5000);
+    const QJsonObject active = snapshot[QStringLiteral("activeProfile")].toObject();
+    EXPECT_EQ(active[QStringLiteral("index")].toInt(), 1);
+    EXPECT_EQ(active[QStringLiteral("currentMilliamps")].toInt(), 2220);
+    EXPECT_NEAR(snapshot[QStringLiteral("adapterRatedWatts")].toDouble(), 19.98, 1e-9);
+    EXPECT_NEAR(snapshot[QStringLiteral("adapterUtilisation")].toDouble(), 18.0 / 19.98, 1e-9);
+    EXPECT_EQ(snapshot[QStringLiteral("hottestSensor")].toObject()[QStringLiteral("name")].toString(),
+              QStringLiteral("battery gauge"));
+    const QJsonArray sensors = snapshot[QStringLiteral("sensors")].toArray();
+    ASSERT_EQ(sensors.size(), 4);
+    EXPECT_EQ(sensors[1].toObject()[QStringLiteral("kind")].toString(), QStringLiteral("current"));
+    const QJsonArray zones = snapshot[QStringLiteral("temperaturesByZone")].toArray();
+    ASSERT_EQ(zones.size(), 2);
+    EXPECT_EQ(zones[0].toObject()[QStringLiteral("zone")].toString(), QStringLiteral("battery"));
+    EXPECT_EQ(zones[1].toObject()[QStringLiteral("zone")].toString(), QStringLiteral("soc"));
+    EXPECT_TRUE(zones[1].toObject()[QStringLiteral("hottest")].isNull()) << "calibration only";
+    // Property values keep their type in the typed form: the registry's voltage is an integer.
+    EXPECT_TRUE(captured.out.contains("\"Voltage\": 4000\n"));
+    EXPECT_TRUE(captured.out.contains("\"value\": 9.0,"));
+
+    const QJsonObject monitor = doc[QStringLiteral("monitor")].toObject();
+    const QJsonObject source = monitor[QStringLiteral("source")].toObject();
+    EXPECT_EQ(source[QStringLiteral("kind")].toString(), QStringLiteral("replay"));
+    EXPECT_EQ(source[QStringLiteral("file")].toString(), trace);
+    EXPECT_TRUE(source[QStringLiteral("description")].toString().contains(QStringLiteral("bench supply")));
+    EXPECT_EQ(monitor[QStringLiteral("tick")].toInt(), 3);
+    EXPECT_EQ(monitor[QStringLiteral("live")].toArray().size(), 3);
+    EXPECT_TRUE(monitor[QStringLiteral("isLoaded")].toBool());
+    EXPECT_EQ(monitor[QStringLiteral("sessions")].toArray().size(), 0);
+    const QJsonObject session = monitor[QStringLiteral("currentSession")].toObject();
+    EXPECT_EQ(session[QStringLiteral("startPercent")].toInt(), 50);
+    EXPECT_EQ(session[QStringLiteral("endPercent")].toInt(), 51);
+    EXPECT_EQ(session[QStringLiteral("throttledSeconds")].toDouble(), 1.0);
+    const QJsonObject totals = monitor[QStringLiteral("sessionTotals")].toObject();
+    EXPECT_NEAR(totals[QStringLiteral("inputWattHours")].toDouble(), 18.0 * 2 / 3600, 1e-12);
+    EXPECT_EQ(totals[QStringLiteral("integratedSeconds")].toDouble(), 2.0);
+    EXPECT_EQ(monitor[QStringLiteral("configuredBatteryWattHours")].toDouble(), 15.0);
+    EXPECT_TRUE(monitor[QStringLiteral("keepScreenAwakeWhileCharging")].toBool());
+    const QJsonObject thermal = monitor[QStringLiteral("thermal")].toObject();
+    EXPECT_EQ(thermal[QStringLiteral("state")].toInt(), 2);
+    EXPECT_EQ(thermal[QStringLiteral("stateSince")].toDouble(), 700000002.0);
+    const QJsonArray devices = monitor[QStringLiteral("devices")].toArray();
+    ASSERT_EQ(devices.size(), 1) << "read on tick 1 only";
+    const QJsonObject buds = devices[0].toObject();
+    EXPECT_EQ(buds[QStringLiteral("id")].toString(), QStringLiteral("b1#2"));
+    EXPECT_EQ(buds[QStringLiteral("partLabel")].toString(), QStringLiteral("Right"));
+    EXPECT_EQ(buds[QStringLiteral("iconName")].toString(), QStringLiteral("headphones"));
+    EXPECT_EQ(buds[QStringLiteral("category")].toInt(), 2);
+    EXPECT_TRUE(buds[QStringLiteral("transport")].isNull());
+    const QJsonObject bridge = monitor[QStringLiteral("bridgeStatus")].toObject();
+    EXPECT_EQ(bridge[QStringLiteral("case")].toString(), QStringLiteral("ready"));
+    EXPECT_TRUE(bridge[QStringLiteral("message")].isNull());
+
+    // The open session was saved on the way out, without an end.
+    const QJsonArray stored = storedSessions();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_FALSE(stored[0].toObject().contains(QStringLiteral("end")) &&
+                 !stored[0].toObject()[QStringLiteral("end")].isNull());
+}
+
+TEST_F(RunTest, AMalformedLineEndsTheRunWithItsNumberAndKeepsWhatWasRecorded) {
+    const QString trace = writeTrace(kChargingTrace + R"({"t":3,"registry":5})" "\n");
+    EXPECT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--print")}), 1);
+    EXPECT_TRUE(captured.out.isEmpty()) << "no document for a failed replay";
+    ASSERT_EQ(captured.err.size(), 1);
+    EXPECT_TRUE(captured.err[0].startsWith(QStringLiteral("corvane: ") + trace + QStringLiteral(":5: ")))
+        << captured.err[0].toStdString();
+    EXPECT_TRUE(captured.err[0].contains(QStringLiteral("\"registry\"")));
+    const QJsonArray stored = storedSessions();
+    ASSERT_EQ(stored.size(), 1) << "the charge played before the bad line is saved";
+    EXPECT_EQ(stored[0].toObject()[QStringLiteral("endPercent")].toInt(), 51);
+}
+
+TEST_F(RunTest, TraceFilesThatCannotBeReadEndWithStatusOne) {
+    EXPECT_EQ(run({QStringLiteral("--replay"), dir.filePath(QStringLiteral("missing.jsonl")),
+                   QStringLiteral("--headless")}),
+              1);
+    ASSERT_EQ(captured.err.size(), 1);
+    EXPECT_TRUE(captured.err[0].contains(QStringLiteral("missing.jsonl")));
+
+    captured = {};
+    const QString trace = writeTrace(R"({"corvaneTrace":3,"startedAt":0})" "\n");
+    EXPECT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--print")}), 1);
+    ASSERT_EQ(captured.err.size(), 1);
+    EXPECT_TRUE(captured.err[0].contains(QStringLiteral(":1: ")));
+}
+
+TEST_F(RunTest, HeadlessDemoLeavesTheDemoChargeInTheDataDirectory) {
+    ASSERT_EQ(run({QStringLiteral("--demo"), QStringLiteral("--headless"), QStringLiteral("--speed"),
+                   QStringLiteral("0")}),
+              0)
+        << captured.err.join('\n').toStdString();
+    EXPECT_TRUE(captured.out.isEmpty());
+    EXPECT_TRUE(captured.err.join('\n').contains(QStringLiteral("Demo: ")));
+
+    const QJsonArray stored = storedSessions();
+    ASSERT_EQ(stored.size(), 1);
+    const QJsonObject charge = stored[0].toObject();
+    EXPECT_EQ(charge[QStringLiteral("startPercent")].toInt(), 20);
+    EXPECT_EQ(charge[QStringLiteral("endPercent")].toInt(), 100);
+    EXPECT_FALSE(charge[QStringLiteral("end")].isNull());
+    EXPECT_EQ(charge[QStringLiteral("adapterName")].toString(), QStringLiteral("65W USB-C PD Charger"));
+    EXPECT_EQ(charge[QStringLiteral("adapterRatedWatts")].toDouble(), 65.0);
+    EXPECT_FALSE(charge[QStringLiteral("isWireless")].toBool());
+    EXPECT_GT(charge[QStringLiteral("throttledSeconds")].toDouble(), 60.0);
+    EXPECT_GT(charge[QStringLiteral("peakInputWatts")].toDouble(), 55.0);
+    EXPECT_LE(charge[QStringLiteral("peakInputWatts")].toDouble(), 65.5);
+    const double inputWh = charge[QStringLiteral("totals")].toObject()[QStringLiteral("inputWattHours")].toDouble();
+    const double batteryWh = charge[QStringLiteral("totals")].toObject()[QStringLiteral("batteryWattHours")].toDouble();
+    EXPECT_GT(batteryWh, 15.0);
+    EXPECT_GT(inputWh, batteryWh) << "what comes in covers the battery and the losses";
+}
+
+TEST_F(RunTest, RecordingWritesAHeaderAndOneLinePerTick) {
+    const QString trace = dir.filePath(QStringLiteral("recorded.jsonl"));
+    const QString sysfs = dir.filePath(QStringLiteral("empty-sys"));
+    QDir().mkpath(sysfs);
+    ASSERT_EQ(run({QStringLiteral("--record"), trace, QStringLiteral("--print"),
+                   QStringLiteral("--sysfs-root"), sysfs}),
+              0)
+        << captured.err.join('\n').toStdString();
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "header, one tick, and the final newline";
+    EXPECT_TRUE(lines[0].startsWith("{\"corvaneTrace\":1,"));
+    EXPECT_TRUE(lines[1].startsWith("{\"t\":"));
+    EXPECT_TRUE(lines[2].isEmpty());
+
+    const QJsonObject doc = QJsonDocument::fromJson(captured.out).object();
+    EXPECT_EQ(doc[QStringLiteral("monitor")].toObject()[QStringLiteral("source")].toObject()[QStringLiteral("kind")].toString(),
+              QStringLiteral("live"));
+
+    captured = {};
+    ASSERT_EQ(run({QStringLiteral("--record"), trace, QStringLiteral("--print"),
+                   QStringLiteral("--sysfs-root"), sysfs}),
+              0);
+    ASSERT_TRUE(file.seek(0));
+    EXPECT_EQ(file.readAll().count('\n'), 3) << "a second run continues the same trace";
+}
+
+TEST_F(RunTest, ADataDirectoryThatCannotBeMadeIsAnError) {
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const int status = runCorvane({QStringLiteral("corvane"), QStringLiteral("--print"),
+                                   QStringLiteral("--data-dir"), blocker.fileName()},
+                                  captured.streams());
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(captured.err.size(), 1);
+    EXPECT_TRUE(captured.err[0].contains(QStringLiteral("--data-dir")));
+}
+
+} // namespace
+} // namespace corvane
