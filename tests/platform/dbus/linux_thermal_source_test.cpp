@@ -204,3 +204,18 @@ TEST(LinuxThermalSource, CoolingDeviceKinds) {
 }
 
 } // namespace
+
+// The recorded device trees: all of them idle, none in a low-power profile. The ThinkPad's
+// x86_pkg_temp has an unprogrammed passive trip (0) and an idle intel_powerclamp (-1), which
+// must not read as throttling.
+TEST(LinuxThermalSource, FixtureDevicesAreNominal) {
+    for (const char* device : {"thinkpad-usbc-pd", "framework-cros-ec", "pinephone-axp20x",
+                               "desktop-no-battery", "bt-accessories"}) {
+        const QString root = QStringLiteral(CORVANE_FIXTURES_DIR "/") + QString::fromLatin1(device) +
+                             QStringLiteral("/sys");
+        ASSERT_TRUE(QFileInfo(root).isDir()) << device;
+        LinuxThermalSource source(root, nullptr);
+        EXPECT_EQ(source.thermalState(), 0) << device;
+        EXPECT_FALSE(source.isLowPowerModeEnabled()) << device;
+    }
+}
