@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvane
+
+// A page: the backdrop, a large title that scrolls with the content, an optional toolbar
+// item at the trailing end of the top bar, and the content in a column 14 points apart.
+Item {
+    id: page
+    property string title
+    property color glow: Colours.charger
+    property Component toolbar: null
+    // Room left under the content for bars that lie over the page (the tab bar).
+    property real bottomInset: 0
+    default property alias content: column.data
+    readonly property alias flickable: scroll
+
+    Backdrop {
+        anchors.fill: parent
+        glow: page.glow
+        glowIntensity: 1.0
+        spacing: 28
+    }
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.y + column.implicitHeight + 24 + page.bottomInset
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        BodyText {
+            id: largeTitle
+            x: 16
+            y: topBar.height
+            width: page.width - 32
+            text: page.title
+            font.pixelSize: Rules.largeTitleSize
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        ColumnLayout {
+            id: column
+            x: 16
+            y: largeTitle.y + largeTitle.height + 4
+            width: page.width - 32
+            spacing: 14
+        }
+    }
+
+    // The top bar: shows the title inline once the large title has scrolled away.
+    Item {
+        id: topBar
+        width: parent.width
+        height: 44
+        readonly property bool scrolled: scroll.contentY > largeTitle.y + largeTitle.height - height
+
+        Rectangle {
+            anchors.fill: parent
+            color: Colours.surface
+            opacity: topBar.scrolled ? 0.92 : 0
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 0.5
+                color: Colours.hairline
+            }
+        }
+        BodyText {
+            anchors.centerIn: parent
+            text: page.title
+            visible: topBar.scrolled
+            font.pixelSize: Rules.inlineTitleSize
+            font.weight: Font.DemiBold
+        }
+        Loader {
+            anchors.right: parent.right
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: page.toolbar
+        }
+    }
+}

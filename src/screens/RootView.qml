@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvane
+
+// The window's content: five tabs over the shared monitor, and the settings sheet of the
+// power tab above everything while it is open.
+Item {
+    id: root
+    required property MonitorModel monitor
+    property int currentIndex: 0
+    readonly property bool settingsOpen: dashboard.showingSettings
+    readonly property var tabs: [
+        { label: qsTr("Power"), icon: "bolt.fill" },
+        { label: qsTr("Thermal"), icon: "thermometer.medium" },
+        { label: qsTr("Adapter"), icon: "powerplug.fill" },
+        { label: qsTr("Devices"), icon: "square.stack.3d.up.fill" },
+        { label: qsTr("History"), icon: "chart.xyaxis.line" }
+    ]
+
+    function openSettings() { dashboard.showingSettings = true }
+    function closeSettings() { dashboard.showingSettings = false }
+
+    implicitWidth: 390
+    implicitHeight: 844
+
+    StackLayout {
+        id: pages
+        anchors.fill: parent
+        currentIndex: root.currentIndex
+
+        DashboardView {
+            id: dashboard
+            monitor: root.monitor
+            bottomInset: tabBar.height
+        }
+        ThermalView {
+            monitor: root.monitor
+            bottomInset: tabBar.height
+        }
+        AdapterView {
+            monitor: root.monitor
+            bottomInset: tabBar.height
+        }
+        DevicesView {
+            monitor: root.monitor
+            bottomInset: tabBar.height
+        }
+        SessionsView {
+            monitor: root.monitor
+            bottomInset: tabBar.height
+        }
+    }
+
+    Rectangle {
+        id: tabBar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 56
+        color: Colours.alpha(Colours.surface, 0.94)
+        Rectangle {
+            width: parent.width
+            height: 0.5
+            color: Colours.hairline
+        }
+        Row {
+            anchors.fill: parent
+            anchors.bottomMargin: 4
+            Repeater {
+                model: root.tabs
+                delegate: AbstractButton {
+                    required property var modelData
+                    required property int index
+                    readonly property color tint: root.currentIndex === index ? Colours.charger
+                                                                             : Colours.muted
+                    objectName: "tab" + index
+                    width: tabBar.width / root.tabs.length
+                    height: parent.height
+                    onClicked: root.currentIndex = index
+                    background: null
+                    contentItem: Column {
+                        topPadding: 7
+                        spacing: 2
+                        Icon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: modelData.icon
+                            size: 20
+                            color: tint
+                        }
+                        BodyText {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: modelData.label
+                            color: tint
+                            font.pixelSize: 10
+                            font.weight: Font.Medium
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The settings sheet slides up over the tabs and back down on "Done".
+    Item {
+        id: sheetLayer
+        anchors.fill: parent
+        visible: root.settingsOpen || slide.running
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: root.settingsOpen ? 0.35 : 0
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+            MouseArea { anchors.fill: parent } // the tabs below do not take taps
+        }
+        Rectangle {
+            id: sheet
+            width: parent.width
+            height: parent.height - 10
+            y: root.settingsOpen ? 10 : parent.height
+            radius: 12
+            clip: true
+            color: Colours.backgroundTop
+            Behavior on y { NumberAnimation { id: slide; duration: 250; easing.type: Easing.OutCubic } }
+
+            SettingsView {
+                objectName: "settingsView"
+                anchors.fill: parent
+                monitor: root.monitor
+                onDismiss: root.closeSettings()
+            }
+        }
+    }
+}

@@ -1,0 +1,249 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvane
+
+// The settings sheet: the two preferences, written to the settings file as they change,
+// and a few facts about the device.
+Item {
+    id: settings
+    required property MonitorModel monitor
+    signal dismiss()
+
+    Backdrop {
+        anchors.fill: parent
+        glow: Colours.charger
+        glowIntensity: 0.6
+        spacing: 28
+    }
+
+    Item {
+        id: bar
+        width: parent.width
+        height: 52
+        AbstractButton {
+            objectName: "doneButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: doneText.implicitWidth + 16
+            implicitHeight: 44
+            onClicked: settings.dismiss()
+            background: null
+            contentItem: BodyText {
+                id: doneText
+                text: qsTr("Done")
+                color: Colours.charger
+                opacity: parent.pressed ? 0.5 : 1
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+        BodyText {
+            anchors.centerIn: parent
+            text: qsTr("Settings")
+            font.pixelSize: Rules.inlineTitleSize
+            font.weight: Font.DemiBold
+        }
+    }
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        anchors.topMargin: bar.height
+        clip: true
+        contentWidth: width
+        contentHeight: column.implicitHeight + 24
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            width: scroll.width - 32
+            spacing: 14
+
+            Panel {
+                title: qsTr("Recording")
+                systemImage: "record.circle"
+                ColumnLayout {
+                    spacing: 12
+                    Layout.fillWidth: true
+                    RowLayout {
+                        spacing: 8
+                        Layout.fillWidth: true
+                        BodyText {
+                            text: qsTr("Keep the screen on while charging")
+                            font.pixelSize: 14
+                            font.weight: Font.Medium
+                            wrapMode: Text.WordWrap
+                            Layout.fillWidth: true
+                        }
+                        Toggle {
+                            objectName: "keepScreenOnToggle"
+                            checked: settings.monitor.keepScreenAwakeWhileCharging
+                            onToggled: settings.monitor.keepScreenAwakeWhileCharging = checked
+                        }
+                    }
+                    Caption { text: Rules.text("settings.recording.note") }
+                    Caption {
+                        text: qsTr("A charge session survives the app being backgrounded: it ends when you unplug, not when you switch away. Any stretch the app missed is left out of the totals rather than estimated, and the session says how much of itself was actually measured.")
+                    }
+                }
+            }
+
+            Panel {
+                title: qsTr("Battery energy")
+                systemImage: "battery.100.bolt"
+                ColumnLayout {
+                    spacing: 12
+                    Layout.fillWidth: true
+                    RowLayout {
+                        Layout.fillWidth: true
+                        BodyText {
+                            objectName: "batteryWattHoursText"
+                            text: settings.monitor.batteryWattHoursText
+                            color: Colours.charger
+                            font.pixelSize: 26
+                            font.weight: Font.DemiBold
+                            Layout.fillWidth: true
+                        }
+                        Stepper {
+                            objectName: "batteryStepper"
+                            value: settings.monitor.configuredBatteryWattHours
+                            onStep: direction => settings.monitor.stepBatteryWattHours(direction)
+                        }
+                    }
+                    Caption { text: Rules.text("settings.battery.note") }
+                    EmptyNote {
+                        objectName: "designCapacityNote"
+                        visible: settings.monitor.designCapacityNote !== undefined
+                        systemImage: "checkmark.circle"
+                        text: settings.monitor.designCapacityNote ?? ""
+                    }
+                }
+            }
+
+            Panel {
+                title: qsTr("Device")
+                systemImage: "iphone"
+                ColumnLayout {
+                    spacing: 0
+                    Layout.fillWidth: true
+                    DetailRow {
+                        label: qsTr("Model identifier")
+                        value: settings.monitor.modelIdentifier
+                    }
+                    DetailRow {
+                        label: qsTr("System")
+                        value: settings.monitor.systemText
+                    }
+                    DetailRow {
+                        label: Rules.text("settings.sensors")
+                        value: settings.monitor.sensorsAvailable ? qsTr("available")
+                                                                 : qsTr("unavailable")
+                    }
+                    DetailRow {
+                        objectName: "cycleCountRow"
+                        label: qsTr("Cycle count")
+                        value: settings.monitor.cycleCount === undefined
+                               ? undefined : String(settings.monitor.cycleCount)
+                    }
+                    DetailRow {
+                        objectName: "batteryHealthRow"
+                        label: qsTr("Battery health")
+                        value: settings.monitor.batteryHealthText
+                    }
+                }
+            }
+
+            Panel {
+                title: qsTr("About")
+                systemImage: "info.circle"
+                ColumnLayout {
+                    spacing: 10
+                    Layout.fillWidth: true
+                    Caption { text: Rules.text("settings.about.sources") }
+                    Caption { text: Rules.text("settings.about.caveat") }
+                }
+            }
+        }
+    }
+
+    // Small text of the caption face in the muted colour, wrapping as needed.
+    component Caption: BodyText {
+        color: Colours.muted
+        font.pixelSize: Rules.captionSize
+        wrapMode: Text.WordWrap
+        Layout.fillWidth: true
+    }
+
+    // A switch tinted with the accent colour.
+    component Toggle: Switch {
+        id: toggle
+        padding: 0
+        implicitWidth: 51
+        implicitHeight: 31
+        indicator: Rectangle {
+            implicitWidth: 51
+            implicitHeight: 31
+            radius: height / 2
+            color: toggle.checked ? Colours.charger : Colours.alpha(Colours.muted, 0.3)
+            Behavior on color { ColorAnimation { duration: 150 } }
+            Rectangle {
+                width: 27
+                height: 27
+                radius: height / 2
+                y: 2
+                x: toggle.checked ? parent.width - width - 2 : 2
+                color: "white"
+                Behavior on x { NumberAnimation { duration: 150 } }
+            }
+        }
+        contentItem: null
+    }
+
+    // A minus/plus pair over the battery energy; each end stops at its limit.
+    component Stepper: Rectangle {
+        id: stepper
+        property real value
+        signal step(int direction)
+
+        implicitWidth: 94
+        implicitHeight: 32
+        radius: 8
+        color: Colours.alpha(Colours.muted, 0.12)
+        Row {
+            anchors.fill: parent
+            Repeater {
+                model: [-1, 1]
+                delegate: AbstractButton {
+                    required property int modelData
+                    objectName: modelData < 0 ? "stepDown" : "stepUp"
+                    width: stepper.width / 2
+                    height: stepper.height
+                    enabled: modelData < 0 ? stepper.value > Rules.batteryWattHoursMinimum()
+                                           : stepper.value < Rules.batteryWattHoursMaximum()
+                    onClicked: stepper.step(modelData)
+                    background: null
+                    contentItem: BodyText {
+                        text: modelData < 0 ? "\u2212" : "+"
+                        color: Colours.text
+                        opacity: !parent.enabled ? 0.3 : parent.pressed ? 0.5 : 1
+                        font.pixelSize: 20
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: 1
+            height: 18
+            color: Colours.alpha(Colours.muted, 0.3)
+        }
+    }
+}

@@ -1,0 +1,204 @@
+#include "screens/corvane_app.h"
+
+#include "monitor/power_monitor.h"
+#include "screens/icons.h"
+#include "screens/monitor_model.h"
+#include "screens/palette.h"
+#include "screens/rules.h"
+#include "screens/scene_lifecycle.h"
+#include "screens/screen_inhibitor.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QSGRendererInterface>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+const QUrl rootViewUrl(QStringLiteral("qrc:/qt/qml/Corvane/RootView.qml"));
+
+// Lets the event loop run for `ms` milliseconds.
+void pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+    const char byte = 1;
+    // Nothing else is safe in a signal handler; the event loop does the rest.
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+void prepareInterface(const UiOptions& options) {
+    if (!options.screenshotDirectory.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a display there is no GPU context to be had: draw with the software renderer.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    Palette::setDefaultAppearance(options.appearance);
+}
+
+CorvaneApp::CorvaneApp(PowerMonitor& monitor, UiOptions options, QObject* parent)
+    : QObject(parent), m_monitor(monitor), m_options(std::move(options)),
+      m_model(std::make_unique<MonitorModel>(monitor)) {
+    // Screenshots are a batch job: they hold no inhibit on anybody's screen.
+    if (m_options.screenshotDirectory.isEmpty())
+        m_inhibitor = std::make_unique<ScreenInhibitor>();
+    m_lifecycle = std::make_unique<SceneLifecycle>(monitor, m_inhibitor.get());
+}
+
+CorvaneApp::~CorvaneApp() = default;
+
+Palette* CorvaneApp::palette() const {
+    return m_view ? Palette::of(m_view->engine()) : nullptr;
+}
+
+bool CorvaneApp::show() {
+    QGuiApplication::setFont(QFont(ViewRules::roundedFamily()));
+    icons::loadFont();
+
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_view->setTitle(QStringLiteral("Corvane"));
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(390, 844);
+    m_view->setInitialProperties({{QStringLiteral("monitor"), QVariant::fromValue(m_model.get())}});
+    m_view->setSource(rootViewUrl);
+    if (m_view->status() != QQuickView::Ready) {
+        for (const auto& error : m_view->errors()) m_errors.append(error.toString());
+        return false;
+    }
+    if (auto* p = palette()) m_view->setColor(p->backgroundBottom());
+
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_shutDown) return;
+        m_shutDown = true;
+        if (m_inhibitor) m_inhibitor->setInhibited(false);
+        m_monitor.shutdown();
+    });
+
+    m_view->show();
+    m_lifecycle->followApplicationState();
+    return true;
+}
+
+int CorvaneApp::exec() {
+    if (!m_options.screenshotDirectory.isEmpty()) {
+        const int code = takeScreenshots();
+        if (!m_shutDown) {
+            m_shutDown = true;
+            m_monitor.shutdown();
+        }
+        return code;
+    }
+    quitOnSignals();
+    return QGuiApplication::exec();
+}
+
+void CorvaneApp::quitOnSignals() {
+    if (signalPipe[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int CorvaneApp::takeScreenshots() {
+    const QString dir = QDir(m_options.screenshotDirectory).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "corvane: cannot create the folder %s\n", qPrintable(dir));
+        return 1;
+    }
+
+    // Let the chosen source deliver the asked number of ticks.
+    if (!m_monitor.isRunning()) m_monitor.start();
+    const int wanted = std::max(0, m_options.screenshotTicks);
+    if (m_monitor.tick() < wanted) {
+        QEventLoop loop;
+        connect(m_model.get(), &MonitorModel::tickChanged, &loop, [&] {
+            if (m_monitor.tick() >= wanted) loop.quit();
+        });
+        const int perTick = std::max(m_monitor.tickInterval(), 1000);
+        QTimer::singleShot(wanted * perTick + 15000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    QQuickItem* root = m_view->rootObject();
+    Palette* colours = palette();
+    const QStringList tabs = {QStringLiteral("power"), QStringLiteral("thermal"),
+                              QStringLiteral("adapter"), QStringLiteral("devices"),
+                              QStringLiteral("history")};
+    QStringList written;
+    bool ok = true;
+    const auto save = [&](const QString& name) {
+        const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+        const QImage image = m_view->grabWindow();
+        if (!image.isNull() && image.save(path)) {
+            written.append(path);
+        } else {
+            std::fprintf(stderr, "corvane: could not write %s\n", qPrintable(path));
+            ok = false;
+        }
+    };
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        if (colours) colours->setAppearance(appearance);
+        pump(900); // the backdrop's glow fades to the new colour
+        for (int i = 0; i < tabs.size(); ++i) {
+            root->setProperty("currentIndex", i);
+            pump(150);
+            save(tabs[i] + QLatin1Char('-') + appearance);
+        }
+        root->setProperty("currentIndex", 0);
+        QMetaObject::invokeMethod(root, "openSettings");
+        pump(450);
+        save(QStringLiteral("settings-") + appearance);
+        QMetaObject::invokeMethod(root, "closeSettings");
+        pump(450);
+    }
+    std::printf("corvane: wrote %lld pictures to %s\n", static_cast<long long>(written.size()),
+                qPrintable(dir));
+    return ok ? 0 : 1;
+}
+
+int runInterface(PowerMonitor& monitor, const UiOptions& options) {
+    CorvaneApp app(monitor, options);
+    if (!app.show()) {
+        for (const auto& error : app.errors())
+            std::fprintf(stderr, "corvane: %s\n", qPrintable(error));
+        monitor.shutdown();
+        return 1;
+    }
+    return app.exec();
+}
+
+} // namespace corvane

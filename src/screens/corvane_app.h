@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QQuickView;
+class QQmlEngine;
+
+namespace corvane {
+
+class MonitorModel;
+class Palette;
+class PowerMonitor;
+class SceneLifecycle;
+class ScreenInhibitor;
+
+// How the interface runs.
+struct UiOptions {
+    // When set: render every tab and the settings sheet, in the light and the dark
+    // appearance, to PNG files in this folder, then quit.
+    QString screenshotDirectory;
+    // Ticks of the monitor to wait for before the pictures are taken.
+    int screenshotTicks = 3;
+    // "system", "light" or "dark".
+    QString appearance = QStringLiteral("system");
+};
+
+// Prepares the process for the interface; call before the QGuiApplication is created.
+// Screenshots render offscreen, so they need no display.
+void prepareInterface(const UiOptions& options);
+
+// The application: the window with the root view over the one monitor, the lifecycle that
+// starts and stops the monitor with the window, and the orderly way out.
+class CorvaneApp : public QObject {
+    Q_OBJECT
+public:
+    CorvaneApp(PowerMonitor& monitor, UiOptions options = {}, QObject* parent = nullptr);
+    ~CorvaneApp() override;
+
+    // Builds the window and shows it; false when the interface cannot be loaded (the
+    // reasons are in errors()).
+    bool show();
+    // Runs until the window closes or the process is told to stop (SIGINT, SIGTERM), or,
+    // with a screenshot folder, until the pictures are written. The exit code.
+    int exec();
+
+    QStringList errors() const { return m_errors; }
+    QQuickView* window() const { return m_view.get(); }
+    MonitorModel& model() const { return *m_model; }
+    Palette* palette() const;
+    SceneLifecycle& lifecycle() const { return *m_lifecycle; }
+
+private:
+    int takeScreenshots();
+    void quitOnSignals();
+
+    PowerMonitor& m_monitor;
+    UiOptions m_options;
+    std::unique_ptr<MonitorModel> m_model;
+    std::unique_ptr<ScreenInhibitor> m_inhibitor;
+    std::unique_ptr<SceneLifecycle> m_lifecycle;
+    std::unique_ptr<QQuickView> m_view;
+    QStringList m_errors;
+    bool m_shutDown = false;
+};
+
+// The interface from start to end: shows the window over `monitor` and runs it (or takes
+// the screenshots). Needs a QGuiApplication. Returns the exit code.
+int runInterface(PowerMonitor& monitor, const UiOptions& options);
+
+} // namespace corvane

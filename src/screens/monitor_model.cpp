@@ -1,0 +1,144 @@
+#include "screens/monitor_model.h"
+
+#include "monitor/power_monitor.h"
+#include "screens/platform_texts.h"
+#include "screens/view_rules.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+namespace corvane {
+
+namespace {
+
+template <typename T> QVariant optionalValue(const std::optional<T>& v) {
+    return v ? QVariant::fromValue(*v) : QVariant();
+}
+
+} // namespace
+
+MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
+    : QObject(parent), m_monitor(monitor) {
+    connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
+    connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
+    connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);
+    connect(&monitor, &PowerMonitor::keepScreenAwakeWhileChargingChanged, this,
+            &MonitorModel::keepScreenAwakeWhileChargingChanged);
+    connect(&monitor, &PowerMonitor::configuredBatteryWattHoursChanged, this,
+            &MonitorModel::configuredBatteryWattHoursChanged);
+    connect(&monitor, &PowerMonitor::shouldKeepScreenAwakeChanged, this,
+            &MonitorModel::shouldKeepScreenAwakeChanged);
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, &MonitorModel::snapshotChanged);
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, &MonitorModel::stateTintChanged);
+    connect(&monitor, &PowerMonitor::sessionsChanged, this, &MonitorModel::sessionsChanged);
+    connect(&monitor, &PowerMonitor::currentSessionChanged, this,
+            &MonitorModel::currentSessionChanged);
+    connect(&monitor, &PowerMonitor::liveChanged, this, &MonitorModel::liveChanged);
+    if (auto* thermal = monitor.thermal()) {
+        for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged}) {
+            connect(thermal, signal, this, &MonitorModel::thermalChanged);
+        }
+        connect(thermal, &ThermalMonitor::stateChanged, this, &MonitorModel::stateTintChanged);
+    }
+}
+
+bool MonitorModel::running() const { return m_monitor.isRunning(); }
+qint64 MonitorModel::tick() const { return m_monitor.tick(); }
+bool MonitorModel::isLoaded() const { return m_monitor.isLoaded(); }
+
+bool MonitorModel::keepScreenAwakeWhileCharging() const {
+    return m_monitor.keepScreenAwakeWhileCharging();
+}
+void MonitorModel::setKeepScreenAwakeWhileCharging(bool keep) {
+    m_monitor.setKeepScreenAwakeWhileCharging(keep);
+}
+double MonitorModel::configuredBatteryWattHours() const {
+    return m_monitor.configuredBatteryWattHours();
+}
+void MonitorModel::setConfiguredBatteryWattHours(double wattHours) {
+    m_monitor.setConfiguredBatteryWattHours(wattHours);
+}
+bool MonitorModel::shouldKeepScreenAwake() const { return m_monitor.shouldKeepScreenAwake(); }
+
+bool MonitorModel::externalConnected() const { return m_monitor.snapshot().externalConnected(); }
+bool MonitorModel::isCharging() const { return m_monitor.snapshot().isCharging(); }
+bool MonitorModel::isWirelessInput() const { return m_monitor.snapshot().isWirelessInput(); }
+QString MonitorModel::statusText() const {
+    return QCoreApplication::translate("PowerSnapshot",
+                                       m_monitor.snapshot().statusText().toUtf8().constData());
+}
+QVariant MonitorModel::percent() const { return optionalValue(m_monitor.snapshot().percent()); }
+QVariant MonitorModel::inputWatts() const {
+    return optionalValue(m_monitor.snapshot().inputWatts());
+}
+QVariant MonitorModel::batteryWatts() const {
+    return optionalValue(m_monitor.snapshot().batteryWatts());
+}
+QVariant MonitorModel::hottestTemperature() const {
+    const auto& hottest = m_monitor.snapshot().hottestSensor();
+    return hottest ? QVariant(hottest->value) : QVariant();
+}
+QVariant MonitorModel::cycleCount() const {
+    return optionalValue(m_monitor.snapshot().cycleCount());
+}
+QVariant MonitorModel::designCapacity() const {
+    return optionalValue(m_monitor.snapshot().designCapacity());
+}
+QVariant MonitorModel::maxCapacity() const {
+    return optionalValue(m_monitor.snapshot().maxCapacity());
+}
+
+qint64 MonitorModel::thermalState() const {
+    return m_monitor.thermal() ? m_monitor.thermal()->state() : 0;
+}
+bool MonitorModel::throttled() const { return isThrottled(thermalState()); }
+bool MonitorModel::lowPowerMode() const {
+    return m_monitor.thermal() && m_monitor.thermal()->lowPowerMode();
+}
+QString MonitorModel::stateTint() const {
+    if (throttled()) return QStringLiteral("heat");
+    if (isWirelessInput()) return QStringLiteral("wireless");
+    if (externalConnected()) return QStringLiteral("charger");
+    return QStringLiteral("caution");
+}
+
+int MonitorModel::sessionCount() const { return static_cast<int>(m_monitor.sessions().size()); }
+bool MonitorModel::hasCurrentSession() const { return m_monitor.currentSession().has_value(); }
+int MonitorModel::liveCount() const { return static_cast<int>(m_monitor.live().size()); }
+
+bool MonitorModel::sensorsAvailable() const {
+    return m_monitor.hasSensors() && m_monitor.sensorServiceCount() > 0;
+}
+QString MonitorModel::modelIdentifier() const { return m_monitor.modelIdentifier(); }
+QString MonitorModel::systemText() const {
+    const QString pattern = platform_text::text(QStringLiteral("settings.system"));
+    if (platform_text::linuxWording())
+        return pattern.arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
+    return pattern.arg(QSysInfo::productVersion());
+}
+
+QString MonitorModel::batteryWattHoursText() const {
+    return QCoreApplication::translate("SettingsView", "%1 Wh")
+        .arg(view::fixed(configuredBatteryWattHours(), 1));
+}
+QVariant MonitorModel::batteryHealthText() const {
+    const auto& snapshot = m_monitor.snapshot();
+    return optionalValue(view::batteryHealthText(snapshot.maxCapacity(), snapshot.designCapacity()));
+}
+QVariant MonitorModel::designCapacityNote() const {
+    const auto design = m_monitor.snapshot().designCapacity();
+    if (!view::usesDesignCapacity(design)) return {};
+    return platform_text::text(QStringLiteral("settings.designCapacity.prefix")) +
+           QString::number(*design) +
+           QCoreApplication::translate(
+               "SettingsView", " mAh on this system, so that value is being used instead.");
+}
+
+void MonitorModel::stepBatteryWattHours(int direction) {
+    m_monitor.setConfiguredBatteryWattHours(
+        view::stepBatteryWattHours(m_monitor.configuredBatteryWattHours(), direction));
+}
+
+void MonitorModel::deleteAllSessions() { m_monitor.deleteAllSessions(); }
+
+} // namespace corvane

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvane {
+
+class PowerMonitor;
+
+// What the screens read of the one PowerMonitor, as properties QML binds to. It owns no
+// data: every property is computed from the monitor when read, and its change signal
+// follows the monitor's. A figure the platform does not report is `undefined`, never 0.
+// The screens change the monitor only through the two preferences and the session
+// deletions here.
+class MonitorModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The monitor model is handed to the root view by the application.")
+
+    // The loop and the engine.
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(qint64 tick READ tick NOTIFY tickChanged)
+    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY isLoadedChanged)
+
+    // Preferences, written through to the settings file at once.
+    Q_PROPERTY(bool keepScreenAwakeWhileCharging READ keepScreenAwakeWhileCharging WRITE
+                   setKeepScreenAwakeWhileCharging NOTIFY keepScreenAwakeWhileChargingChanged)
+    Q_PROPERTY(double configuredBatteryWattHours READ configuredBatteryWattHours WRITE
+                   setConfiguredBatteryWattHours NOTIFY configuredBatteryWattHoursChanged)
+    Q_PROPERTY(bool shouldKeepScreenAwake READ shouldKeepScreenAwake NOTIFY
+                   shouldKeepScreenAwakeChanged)
+
+    // The latest snapshot.
+    Q_PROPERTY(bool externalConnected READ externalConnected NOTIFY snapshotChanged)
+    Q_PROPERTY(bool isCharging READ isCharging NOTIFY snapshotChanged)
+    Q_PROPERTY(bool isWirelessInput READ isWirelessInput NOTIFY snapshotChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant percent READ percent NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant inputWatts READ inputWatts NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant batteryWatts READ batteryWatts NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant hottestTemperature READ hottestTemperature NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant cycleCount READ cycleCount NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant designCapacity READ designCapacity NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant maxCapacity READ maxCapacity NOTIFY snapshotChanged)
+
+    // The thermal state.
+    Q_PROPERTY(qint64 thermalState READ thermalState NOTIFY thermalChanged)
+    Q_PROPERTY(bool throttled READ throttled NOTIFY thermalChanged)
+    Q_PROPERTY(bool lowPowerMode READ lowPowerMode NOTIFY thermalChanged)
+    // The dashboard's accent, as the name of a Palette colour ("heat", "wireless",
+    // "charger" or "caution").
+    Q_PROPERTY(QString stateTint READ stateTint NOTIFY stateTintChanged)
+
+    // Sessions.
+    Q_PROPERTY(int sessionCount READ sessionCount NOTIFY sessionsChanged)
+    Q_PROPERTY(bool hasCurrentSession READ hasCurrentSession NOTIFY currentSessionChanged)
+    Q_PROPERTY(int liveCount READ liveCount NOTIFY liveChanged)
+
+    // Device facts.
+    Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY snapshotChanged)
+    Q_PROPERTY(QString modelIdentifier READ modelIdentifier CONSTANT)
+    Q_PROPERTY(QString systemText READ systemText CONSTANT)
+
+    // The settings page's figures.
+    Q_PROPERTY(QString batteryWattHoursText READ batteryWattHoursText NOTIFY
+                   configuredBatteryWattHoursChanged)
+    Q_PROPERTY(QVariant batteryHealthText READ batteryHealthText NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant designCapacityNote READ designCapacityNote NOTIFY snapshotChanged)
+
+public:
+    explicit MonitorModel(PowerMonitor& monitor, QObject* parent = nullptr);
+
+    PowerMonitor& monitor() const { return m_monitor; }
+
+    bool running() const;
+    qint64 tick() const;
+    bool isLoaded() const;
+
+    bool keepScreenAwakeWhileCharging() const;
+    void setKeepScreenAwakeWhileCharging(bool keep);
+    double configuredBatteryWattHours() const;
+    void setConfiguredBatteryWattHours(double wattHours);
+    bool shouldKeepScreenAwake() const;
+
+    bool externalConnected() const;
+    bool isCharging() const;
+    bool isWirelessInput() const;
+    QString statusText() const;
+    QVariant percent() const;
+    QVariant inputWatts() const;
+    QVariant batteryWatts() const;
+    QVariant hottestTemperature() const;
+    QVariant cycleCount() const;
+    QVariant designCapacity() const;
+    QVariant maxCapacity() const;
+
+    qint64 thermalState() const;
+    bool throttled() const;
+    bool lowPowerMode() const;
+    QString stateTint() const;
+
+    int sessionCount() const;
+    bool hasCurrentSession() const;
+    int liveCount() const;
+
+    bool sensorsAvailable() const;
+    QString modelIdentifier() const;
+    QString systemText() const;
+
+    QString batteryWattHoursText() const;
+    QVariant batteryHealthText() const;
+    QVariant designCapacityNote() const;
+
+    // One tap of the battery-energy stepper (+1 up, −1 down); stores at once.
+    Q_INVOKABLE void stepBatteryWattHours(int direction);
+    Q_INVOKABLE void deleteAllSessions();
+
+Q_SIGNALS:
+    void runningChanged();
+    void tickChanged();
+    void isLoadedChanged();
+    void keepScreenAwakeWhileChargingChanged();
+    void configuredBatteryWattHoursChanged();
+    void shouldKeepScreenAwakeChanged();
+    void snapshotChanged();
+    void thermalChanged();
+    void stateTintChanged();
+    void sessionsChanged();
+    void currentSessionChanged();
+    void liveChanged();
+
+private:
+    PowerMonitor& m_monitor;
+};
+
+} // namespace corvane

@@ -1,0 +1,96 @@
+#include "screens/platform_texts.h"
+
+#include <QCoreApplication>
+#include <array>
+
+namespace corvane::platform_text {
+
+namespace {
+
+struct Entry {
+    const char* id;
+    const char* phone; // the program's original wording
+    const char* onLinux; // the wording used on Linux
+};
+
+// clang-format off
+constexpr std::array table = {
+    Entry{"thermal.serious",
+          QT_TRANSLATE_NOOP("PlatformText", "Throttling: iOS is limiting charge current and clocks."),
+          QT_TRANSLATE_NOOP("PlatformText", "Throttling: the system is limiting charge current and clocks.")},
+    Entry{"thermal.critical",
+          QT_TRANSLATE_NOOP("PlatformText", "Overheated: charging is suspended until the phone cools."),
+          QT_TRANSLATE_NOOP("PlatformText", "Overheated: charging is suspended until the device cools.")},
+    Entry{"settings.recording.note",
+          QT_TRANSLATE_NOOP("PlatformText", "Sensors can only be read while Corvane is on screen, so a charge is only recorded for as long as the phone stays awake. With this on, the screen is held on — but only while a charger is connected, never on battery."),
+          QT_TRANSLATE_NOOP("PlatformText", "Sensors are only read while Corvane is open, so a charge is only recorded for as long as the device stays awake. With this on, the screen is held on — but only while a charger is connected and Corvane is in front, never on battery.")},
+    Entry{"settings.battery.note",
+          QT_TRANSLATE_NOOP("PlatformText", "Used only for the %-rate estimate, which is the sole way to see discharge power: no discharge-current sensor is exposed to a sandboxed app. Look up your model's rating — an iPhone 17 Pro Max is about 19.7 Wh — and enter it here."),
+          QT_TRANSLATE_NOOP("PlatformText", "Used only for the %-rate estimate, which shows discharge power when the battery reports neither its current nor its power. Look up your battery's rating in watt-hours — it is printed on the battery or in the device's specifications — and enter it here.")},
+    Entry{"settings.designCapacity.prefix",
+          QT_TRANSLATE_NOOP("PlatformText", "IOKit reported a design capacity of "),
+          QT_TRANSLATE_NOOP("PlatformText", "The battery reported a design capacity of ")},
+    Entry{"settings.system",
+          QT_TRANSLATE_NOOP("PlatformText", "iOS %1"),
+          QT_TRANSLATE_NOOP("PlatformText", "%1, Linux %2")},
+    Entry{"settings.sensors",
+          QT_TRANSLATE_NOOP("PlatformText", "HID sensors"),
+          QT_TRANSLATE_NOOP("PlatformText", "Hardware sensors")},
+    Entry{"settings.about.sources",
+          QT_TRANSLATE_NOOP("PlatformText", "Corvane reads the phone's own power management sensors through private frameworks — IOKit, IOHIDEventSystemClient and BatteryCenter. Nothing leaves the device and nothing is written outside the app's own container."),
+          QT_TRANSLATE_NOOP("PlatformText", "Corvane reads the device's own power management sensors through the kernel's sysfs — power supplies, USB Power Delivery, hwmon and thermal zones — and through UPower and power-profiles-daemon. Nothing leaves the device and nothing is written outside Corvane's own data and settings folders.")},
+    Entry{"settings.about.caveat",
+          QT_TRANSLATE_NOOP("PlatformText", "Those APIs are private, so this build is for sideloading only: it cannot pass App Store review, and any iOS update may change or remove what it reads."),
+          QT_TRANSLATE_NOOP("PlatformText", "These interfaces are public, but every driver fills in a different part of them: a figure your hardware does not report is shown as \"—\", never as 0, and a kernel update may add to or change what Corvane can read.")},
+};
+// clang-format on
+
+bool& linuxFlag() {
+#ifdef Q_OS_LINUX
+    static bool flag = true;
+#else
+    static bool flag = false;
+#endif
+    return flag;
+}
+
+const Entry* find(const QString& id) {
+    for (const auto& e : table) {
+        if (id == QLatin1String(e.id)) return &e;
+    }
+    return nullptr;
+}
+
+QString translated(const Entry& e) {
+    return QCoreApplication::translate("PlatformText", linuxFlag() ? e.onLinux : e.phone);
+}
+
+} // namespace
+
+bool linuxWording() { return linuxFlag(); }
+void setLinuxWording(bool on) { linuxFlag() = on; }
+
+QString text(const QString& id) {
+    const Entry* e = find(id);
+    return e ? translated(*e) : QString();
+}
+
+QString phoneWording(const QString& id) {
+    const Entry* e = find(id);
+    return e ? QString::fromUtf8(e->phone) : QString();
+}
+
+QString adapt(const QString& phoneText) {
+    for (const auto& e : table) {
+        if (phoneText == QString::fromUtf8(e.phone)) return translated(e);
+    }
+    return phoneText;
+}
+
+QStringList ids() {
+    QStringList all;
+    for (const auto& e : table) all.append(QString::fromLatin1(e.id));
+    return all;
+}
+
+} // namespace corvane::platform_text

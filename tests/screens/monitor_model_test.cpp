@@ -1,0 +1,106 @@
+// What the settings page reads and writes through the view model.
+#include "monitor_fixture.h"
+#include "screens/monitor_model.h"
+
+#include <QSettings>
+
+namespace corvane::testing {
+namespace {
+
+class Model : public MonitorFixture {
+protected:
+    QVariant stored(const char* key) {
+        QSettings settings(options().settingsFile, QSettings::IniFormat);
+        return settings.value(QString::fromLatin1(key));
+    }
+    void setCapacities(std::optional<std::int64_t> design, std::optional<std::int64_t> max,
+                       std::optional<std::int64_t> cycles) {
+        PropertyDictionary registry = fakes.battery->registry.value_or(PropertyDictionary{});
+        const auto put = [&](const char* key, std::optional<std::int64_t> v) {
+            if (v) registry[QString::fromLatin1(key)] = *v;
+            else registry.erase(QString::fromLatin1(key));
+        };
+        put("DesignCapacity", design);
+        put("NominalChargeCapacity", max);
+        put("AppleRawMaxCapacity", max);
+        put("CycleCount", cycles);
+        fakes.battery->registry = registry;
+    }
+};
+
+TEST_F(Model, OneTapDownFromFifteenStoresFourteenPointNine) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_EQ(model.batteryWattHoursText(), QStringLiteral("15.0 Wh"));
+    SignalCount changes(&model, &MonitorModel::configuredBatteryWattHoursChanged);
+    model.stepBatteryWattHours(-1);
+    EXPECT_EQ(model.batteryWattHoursText(), QStringLiteral("14.9 Wh"));
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_DOUBLE_EQ(stored("batteryWattHours").toDouble(), 14.9);
+}
+
+TEST_F(Model, TheStepperStopsAtItsLimits) {
+    make();
+    MonitorModel model(*monitor);
+    model.setConfiguredBatteryWattHours(5.0);
+    model.stepBatteryWattHours(-1);
+    EXPECT_DOUBLE_EQ(model.configuredBatteryWattHours(), 5.0);
+    model.setConfiguredBatteryWattHours(40.0);
+    model.stepBatteryWattHours(+1);
+    EXPECT_DOUBLE_EQ(model.configuredBatteryWattHours(), 40.0);
+}
+
+TEST_F(Model, TheToggleIsStoredAtOnce) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_TRUE(model.keepScreenAwakeWhileCharging());
+    model.setKeepScreenAwakeWhileCharging(false);
+    EXPECT_FALSE(monitor->keepScreenAwakeWhileCharging());
+    EXPECT_EQ(stored("keepScreenAwakeWhileCharging").toBool(), false);
+}
+
+TEST_F(Model, BatteryHealthAndTheDesignCapacityNote) {
+    make();
+    MonitorModel model(*monitor);
+    setCapacities(3274, 2950, 412);
+    monitor->refresh();
+    EXPECT_EQ(model.batteryHealthText(), QVariant(QStringLiteral("90%")));
+    EXPECT_EQ(model.cycleCount(), QVariant(qint64{412}));
+    const QString note = model.designCapacityNote().toString();
+    EXPECT_TRUE(note.contains(QStringLiteral("3274 mAh on this system"))) << note.toStdString();
+}
+
+TEST_F(Model, WithoutCapacitiesThereIsNoHealthNoCycleCountAndNoNote) {
+    make();
+    MonitorModel model(*monitor);
+    setCapacities(std::nullopt, 2950, std::nullopt);
+    monitor->refresh();
+    EXPECT_FALSE(model.batteryHealthText().isValid());
+    EXPECT_FALSE(model.cycleCount().isValid());
+    EXPECT_FALSE(model.designCapacityNote().isValid());
+}
+
+TEST_F(Model, SensorsAreAvailableOnlyWithServices) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_FALSE(model.sensorsAvailable());
+    fakes.sensors->setInput(10.0);
+    monitor->refresh();
+    EXPECT_TRUE(model.sensorsAvailable());
+}
+
+TEST_F(Model, MissingFiguresAreUndefinedNotZero) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_FALSE(model.percent().isValid());
+    EXPECT_FALSE(model.inputWatts().isValid());
+    EXPECT_FALSE(model.hottestTemperature().isValid());
+    EXPECT_EQ(model.stateTint(), QStringLiteral("caution"));
+    fakes.battery->setState(true, 50, true, 2000);
+    monitor->refresh();
+    EXPECT_EQ(model.stateTint(), QStringLiteral("charger"));
+    EXPECT_EQ(model.percent(), QVariant(qint64{50}));
+}
+
+} // namespace
+} // namespace corvane::testing

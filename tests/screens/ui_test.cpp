@@ -1,0 +1,253 @@
+// The whole interface, offscreen, over a monitor of fake readers.
+#include "fakes.h"
+#include "monitor/power_monitor.h"
+#include "screens/corvane_app.h"
+#include "screens/icons.h"
+#include "screens/monitor_model.h"
+#include "screens/palette.h"
+#include "screens/rules.h"
+#include "sessions/session_json.h"
+#include "sessions/session_store.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QRawFont>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace corvane;
+using namespace corvane::testing;
+
+namespace {
+
+// Every message that comes from QML (a load error, a binding warning, console output).
+QStringList qmlMessages;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    const bool fromQml = category.startsWith(QLatin1String("qml")) ||
+                         category.startsWith(QLatin1String("js")) ||
+                         category.startsWith(QLatin1String("qt.qml")) ||
+                         message.contains(QLatin1String(".qml")) ||
+                         message.contains(QLatin1String("qrc:/"));
+    if (type != QtDebugMsg && type != QtInfoMsg && fromQml) qmlMessages.append(message);
+    fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// A monitor of fake readers with its files in a temporary folder.
+struct Rig {
+    QTemporaryDir dir;
+    FakePlatform fakes;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::unique_ptr<PowerMonitor> monitor;
+
+    MonitorOptions options() const {
+        MonitorOptions o;
+        o.dataDirectory = dir.path();
+        o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+        o.sysfsRoot = dir.filePath(QStringLiteral("sys"));
+        o.procRoot = dir.filePath(QStringLiteral("proc"));
+        return o;
+    }
+    Rig() {
+        monitor = std::make_unique<PowerMonitor>(fakes.make(), clock, options());
+        QTRY_VERIFY(monitor->isLoaded());
+    }
+    void charging() {
+        fakes.battery->setState(true, 64, true, 2000);
+        fakes.sensors->setInput(12.0);
+    }
+};
+
+// The item called `name` under `root`, also among the items a Repeater made (which have
+// no QObject parent).
+QQuickItem* child(QQuickItem* root, const char* name) {
+    if (root->objectName() == QLatin1String(name)) return root;
+    for (QQuickItem* item : root->childItems()) {
+        if (QQuickItem* found = child(item, name)) return found;
+    }
+    return nullptr;
+}
+
+void click(QQuickView* view, QQuickItem* item) {
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre.toPoint());
+}
+
+} // namespace
+
+class UiTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        qInstallMessageHandler(collect);
+        prepareInterface({});
+    }
+    void init() { qmlMessages.clear(); }
+    void cleanup() { QVERIFY2(qmlMessages.isEmpty(), qPrintable(qmlMessages.join('\n'))); }
+
+    void everyIconHasAGlyphInTheFont() {
+        const QString family = icons::loadFont();
+        QFont font(family);
+        font.setPixelSize(24);
+        QCOMPARE(QFontInfo(font).family(), family);
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY(raw.isValid());
+        for (const QString& name : icons::names()) {
+            const char32_t cp = *icons::codepoint(name);
+            QVERIFY2(raw.supportsCharacter(cp), qPrintable(name));
+        }
+    }
+
+    void figuresHaveDigitsOfEqualWidth() {
+        for (const QString& family : {ViewRules::roundedFamily(), ViewRules::monoFamily()}) {
+            QFont font(family);
+            font.setPixelSize(20);
+            QCOMPARE(QFontInfo(font).family(), family);
+            const QFontMetricsF metrics(font);
+            const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+            for (char digit = '1'; digit <= '9'; ++digit)
+                QCOMPARE(metrics.horizontalAdvance(QLatin1Char(digit)), zero);
+        }
+    }
+
+    // Builds the whole interface, visits every tab and the settings sheet, in both
+    // appearances; any QML error or warning fails the test (see cleanup()).
+    void wholeInterfaceLoadsWithoutWarnings() {
+        Rig rig;
+        rig.charging();
+        CorvaneApp app(*rig.monitor);
+        QVERIFY2(app.show(), qPrintable(app.errors().join('\n')));
+        QTRY_VERIFY(rig.monitor->tick() >= 1);
+        QQuickItem* root = app.window()->rootObject();
+        QVERIFY(root);
+        for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            app.palette()->setAppearance(appearance);
+            for (int i = 0; i < 5; ++i) {
+                root->setProperty("currentIndex", i);
+                QTest::qWait(30);
+                QVERIFY(!app.window()->grabWindow().isNull());
+            }
+            QMetaObject::invokeMethod(root, "openSettings");
+            QTRY_VERIFY(root->property("settingsOpen").toBool());
+            QMetaObject::invokeMethod(root, "closeSettings");
+        }
+    }
+
+    void tabsSwitchOnTap() {
+        Rig rig;
+        CorvaneApp app(*rig.monitor);
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        QCOMPARE(root->property("currentIndex").toInt(), 0);
+        click(app.window(), child(root, "tab4"));
+        QCOMPARE(root->property("currentIndex").toInt(), 4);
+        click(app.window(), child(root, "tab1"));
+        QCOMPARE(root->property("currentIndex").toInt(), 1);
+    }
+
+    // The gear opens the sheet; the toggle and the stepper write the preferences at once;
+    // "Done" closes it.
+    void settingsSheetChangesAndStoresBothPreferences() {
+        Rig rig;
+        CorvaneApp app(*rig.monitor);
+        QVERIFY(app.show());
+        QQuickView* view = app.window();
+        QQuickItem* root = view->rootObject();
+
+        click(view, child(root, "settingsButton"));
+        QVERIFY(root->property("settingsOpen").toBool());
+        QTest::qWait(400); // the sheet slides up
+
+        click(view, child(root, "keepScreenOnToggle"));
+        QCOMPARE(rig.monitor->keepScreenAwakeWhileCharging(), false);
+        click(view, child(root, "stepDown"));
+        QCOMPARE(rig.monitor->configuredBatteryWattHours(), 14.9);
+        QCOMPARE(child(root, "batteryWattHoursText")->property("text").toString(),
+                 QStringLiteral("14.9 Wh"));
+        {
+            QSettings stored(rig.options().settingsFile, QSettings::IniFormat);
+            QCOMPARE(stored.value(QStringLiteral("keepScreenAwakeWhileCharging")).toBool(), false);
+            QCOMPARE(stored.value(QStringLiteral("batteryWattHours")).toDouble(), 14.9);
+        }
+
+        click(view, child(root, "doneButton"));
+        QVERIFY(!root->property("settingsOpen").toBool());
+        QCOMPARE(rig.monitor->configuredBatteryWattHours(), 14.9);
+    }
+
+    void deviceFactsFollowTheSnapshot() {
+        Rig rig;
+        PropertyDictionary registry;
+        registry[QStringLiteral("DesignCapacity")] = std::int64_t{3274};
+        registry[QStringLiteral("NominalChargeCapacity")] = std::int64_t{2950};
+        rig.fakes.battery->registry = registry;
+        CorvaneApp app(*rig.monitor);
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        QTRY_VERIFY(rig.monitor->tick() >= 1);
+        QCOMPARE(child(root, "batteryHealthRow")->property("value").toString(),
+                 QStringLiteral("90%"));
+        QVERIFY(!child(root, "cycleCountRow")->property("visible").toBool());
+        QQuickItem* note = child(root, "designCapacityNote");
+        QVERIFY(note->property("text").toString().contains(QStringLiteral("3274 mAh")));
+    }
+
+    void screenshotsOfEveryTabInBothAppearances() {
+        Rig rig;
+        QTemporaryDir out;
+        UiOptions options;
+        options.screenshotDirectory = out.path();
+        options.screenshotTicks = 1;
+        CorvaneApp app(*rig.monitor, options);
+        QVERIFY(app.show());
+        QCOMPARE(app.exec(), 0);
+        const QStringList pictures = QDir(out.path()).entryList({QStringLiteral("*.png")});
+        QCOMPARE(pictures.size(), 12);
+        for (const char* name : {"power-light.png", "settings-dark.png", "history-dark.png"}) {
+            const QImage image(out.filePath(QString::fromLatin1(name)));
+            QCOMPARE(image.size() / image.devicePixelRatio(), QSize(390, 844));
+        }
+        // The two appearances really differ.
+        QVERIFY(QImage(out.filePath(QStringLiteral("power-light.png"))) !=
+                QImage(out.filePath(QStringLiteral("power-dark.png"))));
+    }
+
+    // Last: it runs the application's event loop to its end.
+    void closingTheWindowLeavesTheOpenSessionSaved() {
+        Rig rig;
+        rig.charging();
+        CorvaneApp app(*rig.monitor);
+        QVERIFY(app.show());
+        QTRY_VERIFY(rig.monitor->currentSession().has_value());
+        QTimer::singleShot(0, app.window(), [&] { app.window()->close(); });
+        QTimer::singleShot(10000, qApp, &QCoreApplication::quit); // never hang the run
+        app.exec();
+        QVERIFY(!rig.monitor->isRunning());
+        QFile file(rig.dir.filePath(QStringLiteral("charge-sessions.json")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto sessions = decodeSessions(file.readAll());
+        QVERIFY(sessions.has_value());
+        QCOMPARE(sessions->size(), std::size_t{1});
+        QVERIFY(!sessions->front().end.has_value());
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvane-tests"));
+    QCoreApplication::setOrganizationName(QStringLiteral("corvane-tests"));
+    UiTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_test.moc"
