@@ -7,23 +7,11 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <limits>
 
 namespace corvane {
 
 namespace {
-
-// The thermal source owning its power-profiles client.
-class ThermalSourceWithProfiles final : public ThermalSource {
-public:
-    ThermalSourceWithProfiles(const QString& sysfsRoot, std::shared_ptr<PowerProfilesClient> client)
-        : m_client(std::move(client)), m_source(sysfsRoot, m_client) {}
-    std::int64_t thermalState() override { return m_source.thermalState(); }
-    bool isLowPowerModeEnabled() override { return m_source.isLowPowerModeEnabled(); }
-
-private:
-    std::shared_ptr<PowerProfilesClient> m_client;
-    LinuxThermalSource m_source;
-};
 
 // Asks the bus daemon itself; a failed or late answer is absent.
 QDBusMessage askBusDaemon(const QDBusConnection& bus, const QString& method,
@@ -50,11 +38,11 @@ std::unique_ptr<AccessoryBridge> makeUPowerBridge(QDBusConnection system) {
 
 std::unique_ptr<ThermalSource> makeLinuxThermalSource(const QString& sysfsRoot,
                                                       QDBusConnection system) {
-    if (!system.isConnected()) {
-        return std::make_unique<LinuxThermalSource>(sysfsRoot, nullptr);
+    std::shared_ptr<PowerProfilesClient> profiles;
+    if (system.isConnected()) {
+        profiles = std::make_shared<PowerProfilesClient>(system);
     }
-    return std::make_unique<ThermalSourceWithProfiles>(
-        sysfsRoot, std::make_shared<PowerProfilesClient>(system));
+    return std::make_unique<LinuxThermalSource>(sysfsRoot, std::move(profiles));
 }
 
 namespace dbus {
