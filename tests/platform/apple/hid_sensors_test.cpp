@@ -44,6 +44,7 @@ using HIDSensorsTest = StandInTest;
 
 struct KindCase {
     const char* label;
+    friend void PrintTo(const KindCase& c, std::ostream* os) { *os << c.label; }
     std::int64_t page;
     std::int64_t matchedUsage;
     std::optional<PropertyValue> usageProperty; // none: the property is missing
@@ -155,6 +156,7 @@ TEST_F(HIDSensorsTest, NameIsTheProductTextOrAQuestionMark) {
 
 struct EmptyCase {
     const char* label;
+    friend void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.label; }
     const char* function; // made to fail; null: the platform simply lists nothing
     StandIn::Mode mode;
 };

@@ -24,6 +24,7 @@ PropertyDictionary battery(std::int64_t voltage) {
 
 struct ConstructionCase {
     const char* label;
+    friend void PrintTo(const ConstructionCase& c, std::ostream* os) { *os << c.label; }
     const char* path;
     bool battery;
     bool sensors;
@@ -113,6 +114,7 @@ TEST_F(RegistryTest, UnknownNestedValuesAreLeftOutAndTheRestKept) {
 
 struct RegistryFailure {
     const char* label;
+    friend void PrintTo(const RegistryFailure& c, std::ostream* os) { *os << c.label; }
     // Sets up the stand-in so that the read gives none.
     void (*arrange)(StandIn&);
     long servicesObtained; // each must be released exactly once
@@ -199,6 +201,7 @@ TEST_F(PowerSourceTest, UnreadableDescriptionsAreSkippedWithoutGaps) {
 
 struct ListFailure {
     const char* label;
+    friend void PrintTo(const ListFailure& c, std::ostream* os) { *os << c.label; }
     const char* function;
     StandIn::Mode mode;
 };

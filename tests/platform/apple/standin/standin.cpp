@@ -805,6 +805,8 @@ STANDIN_EXPORT void standin_power_source_add(Ref description) {
     state().powerSources.push_back(d);
 }
 
+STANDIN_EXPORT void standin_power_sources_clear() { state().powerSources.clear(); }
+
 STANDIN_EXPORT void standin_adapter_set(Ref details) {
     auto d = const_cast<Object*>(static_cast<const Object*>(details));
     markPersistent(d);

@@ -29,6 +29,7 @@ public:
         bind(registrySet_, "standin_registry_set");
         bind(ioOutstanding_, "standin_io_outstanding");
         bind(powerSourceAdd_, "standin_power_source_add");
+        bind(powerSourcesClear_, "standin_power_sources_clear");
         bind(adapterSet_, "standin_adapter_set");
         bind(chargeStatusSet_, "standin_charge_status_set");
         bind(serviceAdd_, "standin_service_add");
@@ -126,6 +127,7 @@ public:
         registrySet_(className, properties, result);
     }
     void addPowerSource(Ref description) { powerSourceAdd_(description); }
+    void clearPowerSources() { powerSourcesClear_(); }
     void setAdapterDetails(Ref details) { adapterSet_(details); }
     void setChargeStatus(std::int32_t code, Ref status) { chargeStatusSet_(code, status); }
     Ref addService(std::int64_t page, std::int64_t usage, std::int64_t eventType) {
@@ -177,6 +179,7 @@ private:
     void (*registrySet_)(const char*, Ref, std::int32_t) = nullptr;
     long (*ioOutstanding_)() = nullptr;
     void (*powerSourceAdd_)(Ref) = nullptr;
+    void (*powerSourcesClear_)() = nullptr;
     void (*adapterSet_)(Ref) = nullptr;
     void (*chargeStatusSet_)(std::int32_t, Ref) = nullptr;
     Ref (*serviceAdd_)(std::int64_t, std::int64_t, std::int64_t) = nullptr;
