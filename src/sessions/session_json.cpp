@@ -235,8 +235,10 @@ using simdjson::ondemand::json_type;
 using Value = simdjson::ondemand::value;
 
 // Nesting allowed inside values the records do not know; deeper documents are refused
-// rather than walked, so that no input can exhaust the stack.
-constexpr int kMaxDepth = 1024;
+// rather than walked, so that no input can exhaust the stack. Well inside the parser's own
+// limit of 1024 levels, which it does not check itself.
+constexpr int kMaxDepth = 512;
+static_assert(kMaxDepth + 8 < static_cast<int>(simdjson::DEFAULT_MAX_DEPTH));
 
 constexpr error_code kReject = simdjson::INCORRECT_TYPE;
 

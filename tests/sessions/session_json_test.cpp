@@ -307,7 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"WholeFloatForInteger", sessionWith("startPercent", "3.0")},
         DocumentCase{"WholeExponentForInteger", sessionWith("endPercent", "1e2")},
         DocumentCase{"SmallestInteger", sessionWith("endPercent", "-9223372036854775808")},
-        DocumentCase{"EmptySamples", sessionWith("samples", "[]")}),
+        DocumentCase{"EmptySamples", sessionWith("samples", "[]")},
+        DocumentCase{"NestedUnknownValue",
+                     sessionWith("extra", std::string(200, '[') + "{}" + std::string(200, ']'))}),
     caseName);
 
 class RejectedDocument : public testing::TestWithParam<DocumentCase> {};
