@@ -95,6 +95,7 @@ struct OriginCase {
     Status status;
     QString origin;
 };
+void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.label; }
 
 class ControllerOrigin : public ::testing::TestWithParam<OriginCase> {};
 
@@ -140,6 +141,7 @@ struct NoControllerCase {
     bool hasClass;
     Status status;
 };
+void PrintTo(const NoControllerCase& c, std::ostream* os) { *os << c.label; }
 
 class WithoutController : public ::testing::TestWithParam<NoControllerCase> {};
 

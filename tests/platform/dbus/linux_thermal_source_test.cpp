@@ -59,6 +59,7 @@ struct StateCase {
     std::optional<QString> degraded;
     std::int64_t state;
 };
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.label; }
 
 class ThermalState : public ::testing::TestWithParam<StateCase> {};
 
