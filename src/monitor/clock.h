@@ -2,6 +2,8 @@
 
 #include "model/timestamp.h"
 
+#include <QDateTime>
+
 namespace corvane {
 
 // Where the engine gets its time: wall time for dates. Tests and replays supply their own.
@@ -11,10 +13,14 @@ public:
     virtual Timestamp now() const = 0;
 };
 
-// The system's wall clock.
+// The system's wall clock. Defined here, inline, so that the platform readers can use it
+// without linking the monitor library.
 class SystemClock final : public Clock {
 public:
-    Timestamp now() const override;
+    Timestamp now() const override {
+        return Timestamp::fromUnixSeconds(
+            static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+    }
 };
 
 } // namespace corvane
