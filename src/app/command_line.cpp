@@ -29,6 +29,11 @@ const OptionSpec kOptions[] = {
     {"print", nullptr,
      "Run one tick (or the whole replay, as fast as possible), print the state as JSON and "
      "exit."},
+    {"screenshot", "DIR",
+     "Render every tab and the settings sheet, light and dark, to PNG files in DIR, then "
+     "exit. Needs no display."},
+    {"screenshot-ticks", "N",
+     "Ticks of the data source to wait for before --screenshot renders (default 3)."},
 };
 
 CommandLineExit usageError(const QString& message) {
@@ -95,6 +100,7 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
     line.dataDirectory = optional("data-dir");
     line.sysfsRoot = optional("sysfs-root");
     line.demo = parser.isSet(QStringLiteral("demo"));
+    line.screenshotDirectory = optional("screenshot");
 
     const bool headless = parser.isSet(QStringLiteral("headless"));
     const bool print = parser.isSet(QStringLiteral("print"));
@@ -105,6 +111,24 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
                 : print  ? CommandLine::Mode::print
                          : CommandLine::Mode::window;
 
+    if (line.screenshotDirectory && line.mode != CommandLine::Mode::window) {
+        return usageError(QStringLiteral("--screenshot renders the window; it cannot be used "
+                                         "with --%1")
+                              .arg(headless ? QStringLiteral("headless") : QStringLiteral("print")));
+    }
+    if (auto ticks = optional("screenshot-ticks")) {
+        if (!line.screenshotDirectory) {
+            return usageError(QStringLiteral("--screenshot-ticks applies only to --screenshot"));
+        }
+        bool ok = false;
+        const int value = ticks->toInt(&ok);
+        if (!ok || value < 0) {
+            return usageError(QStringLiteral("--screenshot-ticks needs a whole number of ticks, "
+                                             "0 or more, not '%1'")
+                                  .arg(*ticks));
+        }
+        line.screenshotTicks = value;
+    }
     if (line.replayFile && line.demo) {
         return usageError(QStringLiteral("--replay and --demo cannot be used together"));
     }

@@ -23,6 +23,10 @@ struct CommandLine {
     std::optional<QString> recordFile;
     std::optional<QString> dataDirectory;
     std::optional<QString> sysfsRoot;
+    // Window mode: render every screen to PNG files in this folder (offscreen), then exit,
+    // after this many ticks of the data source.
+    std::optional<QString> screenshotDirectory;
+    int screenshotTicks = 3;
 
     bool isReplay() const { return replayFile.has_value() || demo; }
 };

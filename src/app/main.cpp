@@ -1,9 +1,7 @@
 #include "app/run.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = corvane::makeApplication(argc, argv);
     corvane::setApplicationIdentity();
     return corvane::runCorvane(QCoreApplication::arguments(), corvane::standardStreams());
 }

@@ -11,6 +11,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#ifdef CORVANE_HAVE_UI
+#include "screens/corvane_app.h"
+#include <QGuiApplication>
+#endif
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -123,7 +127,55 @@ void playTrace(PowerMonitor& monitor, ReplayTrace& trace, double speed,
     loop.exec();
 }
 
+#ifdef CORVANE_HAVE_UI
+UiOptions uiOptions(const CommandLine& line) {
+    UiOptions options;
+    options.screenshotDirectory = line.screenshotDirectory.value_or(QString());
+    options.screenshotTicks = line.screenshotTicks;
+    return options;
+}
+
+// The window over the monitor until it closes, a signal arrives or the screenshots are
+// written. A trace plays at its speed through the monitor's own loop, and its last reading
+// stays on screen when it ends.
+int runWindow(const CommandLine& line, PowerMonitor& monitor, ReplayTrace* trace,
+              const SignalWatcher& signals, const RunStreams& streams) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        streams.err(QStringLiteral("corvane: no display to open the window on ($DISPLAY and "
+                                   "$WAYLAND_DISPLAY are empty); try --screenshot DIR, "
+                                   "--headless or --print"));
+        return 1;
+    }
+    if (trace) {
+        monitor.setTickInterval(
+            line.speed == 0.0 ? 0 : static_cast<int>(std::lround(1000.0 / line.speed)));
+        QObject::connect(&monitor, &PowerMonitor::tickChanged, &monitor, [&monitor, trace] {
+            if (!trace->hasNext()) monitor.stop();
+        });
+    }
+    QObject::connect(&signals, &SignalWatcher::signalReceived, qApp, &QCoreApplication::quit);
+    return runInterface(monitor, uiOptions(line));
+}
+#endif
+
 } // namespace
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+#ifdef CORVANE_HAVE_UI
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    const auto parsed = parseCommandLine(arguments);
+    const auto* line = std::get_if<CommandLine>(&parsed);
+    if (line && line->mode == CommandLine::Mode::window &&
+        (line->screenshotDirectory || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))) {
+        prepareInterface(uiOptions(*line));
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
 
 RunStreams standardStreams() {
     return {[](const QByteArray& bytes) {
@@ -178,12 +230,18 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     }
 
     bool print = false;
+    int status = 0;
     if (!signals.received()) {
         switch (line.mode) {
         case CommandLine::Mode::window:
-            streams.err(QStringLiteral("corvane: the window is not built yet; printing the "
+#ifdef CORVANE_HAVE_UI
+            status = runWindow(line, monitor, trace.get(), signals, streams);
+            break;
+#else
+            streams.err(QStringLiteral("corvane: this build has no window; printing the "
                                        "state instead (see --help)"));
             [[fallthrough]];
+#endif
         case CommandLine::Mode::print:
             if (trace) {
                 playTrace(monitor, *trace, 0.0, signals);
@@ -205,7 +263,6 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     }
 
     monitor.shutdown();
-    int status = 0;
     if (recorder) {
         recorder->finish();
         if (recorder->error()) {

@@ -3,9 +3,11 @@
 #include "app/command_line.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace corvane {
 
@@ -20,6 +22,11 @@ RunStreams standardStreams();
 
 // The application's name and version, which the data directory and --version use.
 void setApplicationIdentity();
+
+// The application object the command line needs: a graphical one for the window when
+// there is a display to show it on (or --screenshot, which renders offscreen), a plain one
+// otherwise.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv);
 
 // Parses the command line and runs it; returns the exit status: 0 done, 1 a failure while
 // running (an unreadable or malformed trace, a directory or file that cannot be written),
