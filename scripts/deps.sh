@@ -10,7 +10,7 @@ CORVANE_PACKAGES=(
     libgl-dev libvulkan-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev rapidjson-dev
     python3 python3-dbusmock dbus
-    fonts-material-design-icons-iconfont
+    fonts-material-design-icons-iconfont fonts-dejavu-core
 )
 
 corvane_missing_packages() {
