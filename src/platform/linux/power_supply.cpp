@@ -52,6 +52,10 @@ bool reportsContract(const QString& supplyName) {
     return supplyName.startsWith(kUcsiPrefix) || supplyName.startsWith(kTcpmPrefix);
 }
 
+bool measuresInput(const QString& supplyName) {
+    return !reportsContract(supplyName) && !supplyName.contains(QLatin1StringView("-charger"));
+}
+
 QString hwmonMirrorName(const QString& supplyName) {
     QString name = supplyName;
     name.replace(QLatin1Char('-'), QLatin1Char('_'));

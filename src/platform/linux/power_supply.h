@@ -42,6 +42,10 @@ std::vector<PowerSupplyEntry> listPowerSupplies(const QString& sysfsRoot);
 // measurement, so never an input rail.
 bool reportsContract(const QString& supplyName);
 
+// Whether a charger's voltage_now/current_now are its measured input: not a contract, and
+// not a charger IC ("bq25890-charger" and its kin print the battery side there).
+bool measuresInput(const QString& supplyName);
+
 // The hwmon name the power supply class registers for a supply (dashes become
 // underscores), used to recognise hwmon mirrors of supplies.
 QString hwmonMirrorName(const QString& supplyName);

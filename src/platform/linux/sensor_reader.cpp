@@ -169,7 +169,7 @@ void SysfsSensorReader::refreshServices() {
                 file("temp"), 10.0);
         } else if (supply.isCharger()) {
             // A UCSI or TCPM supply prints the negotiated contract: never a rail.
-            if (!sysfs::reportsContract(supply.name)) {
+            if (sysfs::measuresInput(supply.name)) {
                 const bool wireless = supply.kind == SupplyKind::wireless;
                 const SharedFile online = file("online");
                 SharedFile current = file("current_now");

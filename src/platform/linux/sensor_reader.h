@@ -12,8 +12,9 @@ namespace corvane {
 // for powers, of kind other):
 //   - the charger's measured input, where a driver measures it (a USB or mains supply
 //     that is not a UCSI/TCPM contract, Apple SMC's "AC Input Voltage/Current"): "Charger
-//     VQ0u" / "Charger IQ0u", or "Charger VQ1u" / "Charger IQ1u" for a wireless charger;
-//     read only while the supply is online;
+//     VQ0u" / "Charger IQ0u", or "Charger VQ1u" / "Charger IQ1u" for a wireless charger,
+//     read only while the supply is online (charger ICs, which print the battery side
+//     there, give none);
 //   - the battery rail: "Charger VQ0l" (voltage_now) and "Charger IQ0B" (the current, +
 //     into the battery, direction from `status`);
 //   - the temperatures of batteries and chargers, of every hwmon chip and of every

@@ -155,7 +155,7 @@ TEST(SensorReader, MeasuredChargerInputIsReadWhileOnline) {
     EXPECT_EQ(find(readings, "Charger VQ0u"), nullptr);
 }
 
-TEST(SensorReader, WirelessInputAndContractsAreNamedApart) {
+TEST(SensorReader, WirelessInputNamedApartAndContractsNeverRails) {
     SysfsTree tree;
     tree.value("class/power_supply/wireless/type", "Wireless");
     tree.value("class/power_supply/wireless/online", "1");
@@ -165,6 +165,11 @@ TEST(SensorReader, WirelessInputAndContractsAreNamedApart) {
     tree.value("class/power_supply/tcpm-source-psy-4-0022/online", "1");
     tree.value("class/power_supply/tcpm-source-psy-4-0022/voltage_now", "9000000");
     tree.value("class/power_supply/tcpm-source-psy-4-0022/current_now", "2000000");
+    // A charger IC prints the battery's voltage and charge current: no input rail either.
+    tree.value("class/power_supply/bq25890-charger/type", "USB");
+    tree.value("class/power_supply/bq25890-charger/online", "1");
+    tree.value("class/power_supply/bq25890-charger/voltage_now", "4100000");
+    tree.value("class/power_supply/bq25890-charger/current_now", "1500000");
     SysfsSensorReader reader(tree.root());
     // The TCPM contract is never a rail.
     expectReadings(reader.readAll(), {{"Charger VQ1u", Kind::voltage, 9.0},
