@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -220,6 +222,19 @@ TEST_F(RunTest, RecordingWritesAHeaderAndOneLinePerTick) {
               0);
     ASSERT_TRUE(file.seek(0));
     EXPECT_EQ(file.readAll().count('\n'), 3) << "a second run continues the same trace";
+}
+
+TEST_F(RunTest, HeadlessRunsUntilSigtermThenEndsInOrder) {
+    const QString trace = writeTrace(kChargingTrace);
+    // One tick a second: the signal comes during the second tick's wait.
+    QTimer::singleShot(1500, [] { ::raise(SIGTERM); });
+    ASSERT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--headless")}), 0)
+        << captured.err.join('\n').toStdString();
+    EXPECT_FALSE(captured.err.join('\n').contains(QStringLiteral("replay finished")));
+    const QJsonArray stored = storedSessions();
+    ASSERT_EQ(stored.size(), 1) << "the open session is saved on the way out";
+    EXPECT_EQ(stored[0].toObject()[QStringLiteral("startPercent")].toInt(), 50);
+    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the previous handler is back";
 }
 
 TEST_F(RunTest, ADataDirectoryThatCannotBeMadeIsAnError) {
