@@ -25,6 +25,9 @@ constexpr std::int64_t kVoltageSlackMv = 50;
 constexpr std::int64_t kCurrentSlackMa = 10;
 // Power Delivery object positions run from 1 to 7 in SPR and up to 13 in EPR.
 constexpr int kMaxPdoPosition = 16;
+// Batteries, chargers and ports each keep files open; a tree with more than this many of
+// one kind (no real machine has) must not use up the process's descriptors.
+constexpr std::size_t kMaxEntriesPerKind = 32;
 
 const QString kRegistryClass = QStringLiteral("IOPMPowerSource");
 
@@ -425,6 +428,9 @@ void SysfsBatteryReader::rescan() {
         if (!ok || number < 0 || name.mid(4) != QString::number(number)) {
             continue; // partners, cables and plugs are read through their port
         }
+        if (topology->ports.size() >= kMaxEntriesPerKind) {
+            break;
+        }
         PortFiles port;
         port.name = name;
         port.number = number;
@@ -463,6 +469,9 @@ void SysfsBatteryReader::rescan() {
                                                QLatin1StringView(attribute)));
         };
         if (supply.kind == SupplyKind::battery) {
+            if (topology->batteries.size() >= kMaxEntriesPerKind) {
+                continue;
+            }
             BatteryFiles b;
             b.name = supply.name;
             b.status = file("status");
@@ -492,7 +501,7 @@ void SysfsBatteryReader::rescan() {
             b.energyFullDesign = once("energy_full_design");
             b.chargeFullDesign = once("charge_full_design");
             topology->batteries.push_back(std::move(b));
-        } else if (supply.isCharger()) {
+        } else if (supply.isCharger() && topology->chargers.size() < kMaxEntriesPerKind) {
             ChargerFiles c;
             c.name = supply.name;
             c.kind = supply.kind;

@@ -24,6 +24,9 @@ namespace {
 // beyond is a driver's garbage.
 constexpr double kMinCelsius = -273.15;
 constexpr double kMaxCelsius = 1000.0;
+// Every sensor keeps a file open; a tree with more than this (no real machine has) must
+// not use up the process's descriptors.
+constexpr std::size_t kMaxServices = 512;
 
 SharedFile openShared(const QString& path) {
     auto file = std::make_shared<const AttributeFile>(path);
@@ -115,7 +118,7 @@ void SysfsSensorReader::refreshServices() {
     std::vector<Service> services;
     const auto add = [&](QString name, ReadingKind kind, SharedFile value, double divisor,
                          SharedFile gate = nullptr) {
-        if (!value) {
+        if (!value || services.size() >= kMaxServices) {
             return;
         }
         Service s;
@@ -162,7 +165,8 @@ void SysfsSensorReader::refreshServices() {
                     voltage, 1e6);
                 current.name = supply.name + QLatin1StringView(" battery current");
             }
-            if (current.value || (current.power && current.voltage)) {
+            if ((current.value || (current.power && current.voltage)) &&
+                services.size() < kMaxServices) {
                 services.push_back(std::move(current));
             }
             add(sysfs::supplyTemperatureName(supply.name, supply.kind), ReadingKind::temperature,

@@ -264,6 +264,17 @@ TEST(BatteryReader, CombinesSeveralBatteriesIntoOneEntry) {
     EXPECT_EQ(*lookup(&sources[1], "Current Capacity"), PropertyValue(100));
 }
 
+TEST(BatteryReader, AHugeTreeIsReadOnlyInPart) {
+    SysfsTree tree;
+    for (int i = 0; i < 100; ++i) {
+        writeSupply(tree, QStringLiteral("BAT%1").arg(i),
+                    {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "50"}});
+    }
+    SysfsBatteryReader reader(tree.root());
+    EXPECT_EQ(*value(reader.registryProperties(kRegistryClass), "CurrentCapacity"), PropertyValue(50));
+    EXPECT_EQ(reader.powerSourceList().size(), 32u);
+}
+
 TEST(BatteryReader, UnreadableAndGarbageAttributesAreLeftOut) {
     SysfsTree tree;
     writeSupply(tree, "AC", {{"type", "Mains"}, {"online", "1"}});

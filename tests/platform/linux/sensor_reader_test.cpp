@@ -201,6 +201,20 @@ TEST(SensorReader, GarbageValuesAreLeftOut) {
     EXPECT_DOUBLE_EQ(readings[0].value, 45.0);
 }
 
+TEST(SensorReader, AHugeTreeCannotUseUpTheDescriptors) {
+    SysfsTree tree;
+    for (int chip = 0; chip < 12; ++chip) {
+        const QString dir = QStringLiteral("class/hwmon/hwmon%1/").arg(chip);
+        tree.value(dir + "name", "it8686");
+        for (int channel = 1; channel <= 60; ++channel) {
+            tree.value(dir + QStringLiteral("temp%1_input").arg(channel), "40000");
+        }
+    }
+    SysfsSensorReader reader(tree.root());
+    EXPECT_EQ(reader.serviceCount(), 512);
+    EXPECT_EQ(reader.readAll().size(), 512u);
+}
+
 TEST(SensorReader, ReadAllOnlyRereadsOpenFiles) {
     SysfsTree tree;
     tree.value("class/hwmon/hwmon0/name", "k10temp");
