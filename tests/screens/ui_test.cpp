@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRawFont>
@@ -117,6 +118,22 @@ private Q_SLOTS:
             for (char digit = '1'; digit <= '9'; ++digit)
                 QCOMPARE(metrics.horizontalAdvance(QLatin1Char(digit)), zero);
         }
+    }
+
+    void paletteFollowsTheSystemColourScheme() {
+        Palette palette; // follows the system
+        const QPalette original = QGuiApplication::palette();
+        QPalette dark = original;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        QGuiApplication::setPalette(dark);
+        QTRY_VERIFY(palette.isDark());
+        QCOMPARE(palette.charger(), QColor(53, 223, 255));
+        palette.setAppearance(QStringLiteral("light")); // forced, whatever the system says
+        QVERIFY(!palette.isDark());
+        palette.setAppearance(QStringLiteral("system"));
+        QVERIFY(palette.isDark());
+        QGuiApplication::setPalette(original);
+        QTRY_VERIFY(!palette.isDark());
     }
 
     // Builds the whole interface, visits every tab and the settings sheet, in both
