@@ -3,6 +3,7 @@
 #include "monitor/device_identity.h"
 #include "sessions/session_store.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSettings>
@@ -14,6 +15,8 @@ namespace {
 
 const QString kSessionFileName = QStringLiteral("charge-sessions.json");
 const QString kRegistryClass = QStringLiteral("IOPMPowerSource");
+const char* const kNoAccessorySource =
+    QT_TRANSLATE_NOOP("AccessoryBridge", "No source of accessory batteries is available.");
 
 std::shared_ptr<Clock> orSystemClock(std::shared_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_shared<SystemClock>();
@@ -56,7 +59,8 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_batteryCenter(std::move(platform.accessories)),
       m_store(std::make_unique<SessionStore>(kSessionFileName, m_options.dataDirectory)) {
     if (!m_batteryCenter) {
-        m_batteryCenter = std::make_unique<MissingAccessoryBridge>(QString());
+        m_batteryCenter = std::make_unique<MissingAccessoryBridge>(
+            QCoreApplication::translate("AccessoryBridge", kNoAccessorySource));
     }
     m_loop.setSingleShot(true);
     m_loop.setTimerType(Qt::PreciseTimer);

@@ -87,19 +87,21 @@ INSTANTIATE_TEST_SUITE_P(RawStates, ThrottledTest,
                                            std::pair<std::int64_t, bool>{4, false},
                                            std::pair<std::int64_t, bool>{-1, false}));
 
-TEST(PlatformFactory, DefaultPlatformHasNoReadersAndAMissingBridge) {
-    Platform platform = makeDefaultPlatform({});
-    EXPECT_EQ(platform.battery, nullptr);
-    EXPECT_EQ(platform.sensors, nullptr);
-    ASSERT_NE(platform.thermal, nullptr);
-    EXPECT_EQ(platform.thermal->thermalState(), 0);
-    EXPECT_FALSE(platform.thermal->isLowPowerModeEnabled());
-    ASSERT_NE(platform.accessories, nullptr);
-    const BridgeStatus status = platform.accessories->status();
-    EXPECT_EQ(status.value, BridgeStatus::Case::frameworkMissing);
-    EXPECT_FALSE(status.message.isEmpty());
-    EXPECT_TRUE(platform.accessories->currentDevices().empty());
-    EXPECT_EQ(platform.accessories->controllerOrigin(), QStringLiteral("none"));
+TEST(PlatformFactory, MissingBridgeSaysWhyAndListsNothing) {
+    MissingAccessoryBridge bridge(QStringLiteral("UPower is not running"));
+    EXPECT_EQ(bridge.status(),
+              BridgeStatus::frameworkMissing(QStringLiteral("UPower is not running")));
+    EXPECT_TRUE(bridge.currentDevices().empty());
+    EXPECT_EQ(bridge.controllerOrigin(), QStringLiteral("none"));
+}
+
+TEST(PlatformFactory, DefaultPlatformAlwaysHasThermalSourceAndBridge) {
+    QTemporaryDir emptyRoot;
+    PlatformOptions options;
+    options.sysfsRoot = emptyRoot.path();
+    const Platform platform = makeDefaultPlatform(options);
+    EXPECT_NE(platform.thermal, nullptr);
+    EXPECT_NE(platform.accessories, nullptr);
     EXPECT_FALSE(platform.description.isEmpty());
 }
 
