@@ -1,26 +1,26 @@
 #include "platform/platform_factory.h"
 
+#include "platform/linux/linux_platform_dbus.h"
+#include "platform/linux/linux_readers.h"
+
 #include <QCoreApplication>
+#include <QDBusConnection>
 
 namespace corvane {
-
-namespace {
-const char* const kNoAccessorySource =
-    QT_TRANSLATE_NOOP("AccessoryBridge", "No source of accessory batteries is available.");
-} // namespace
 
 MissingAccessoryBridge::MissingAccessoryBridge(QString reason) : m_reason(std::move(reason)) {}
 
 Platform makeDefaultPlatform(const PlatformOptions& options) {
+    // The Linux readers: sysfs for the battery, chargers, USB-PD, hwmon and thermal zones;
+    // UPower for accessory batteries and power-profiles-daemon for the low-power flag.
+    const QDBusConnection system = QDBusConnection::systemBus();
     Platform platform;
-    platform.thermal = std::make_unique<NominalThermalSource>();
-    // No battery or sensor reader for this system yet: both stay absent.
-    platform.accessories =
-        std::make_unique<MissingAccessoryBridge>(QString::fromUtf8(kNoAccessorySource));
-    platform.description =
-        QStringLiteral("sysfs root %1: no battery reader, no sensor reader, no accessory "
-                       "source, thermal state always nominal")
-            .arg(options.sysfsRoot);
+    platform.thermal = makeLinuxThermalSource(options.sysfsRoot, system);
+    platform.battery = makeLinuxBatteryReader(options.sysfsRoot);
+    platform.sensors = makeLinuxSensorReader(options.sysfsRoot);
+    platform.accessories = makeUPowerBridge(system);
+    platform.description = QStringLiteral("Linux: sysfs at %1, UPower, power-profiles-daemon")
+                               .arg(options.sysfsRoot);
     return platform;
 }
 
