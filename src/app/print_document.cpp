@@ -53,14 +53,6 @@ void writeOptionalReading(JsonWriter& out, const std::optional<Reading>& reading
     }
 }
 
-void writeOptionalDictionary(JsonWriter& out, const std::optional<PropertyDictionary>& dict) {
-    if (dict) {
-        writePropertyDictionary(out, *dict);
-    } else {
-        out.null();
-    }
-}
-
 void writeProfile(JsonWriter& out, const PDProfile& profile) {
     out.beginObject();
     out.key("index").value(profile.index);
@@ -195,11 +187,11 @@ void writeSnapshot(JsonWriter& out, const PowerSnapshot& s) {
     out.key("registry");
     writePropertyDictionary(out, s.registry());
     out.key("powerSource");
-    writeOptionalDictionary(out, s.powerSource());
+    writePropertyDictionary(out, s.powerSource());
     out.key("adapterDetails");
-    writeOptionalDictionary(out, s.adapterDetails());
+    writePropertyDictionary(out, s.adapterDetails());
     out.key("chargeStatus");
-    writeOptionalDictionary(out, s.chargeStatus());
+    writePropertyDictionary(out, s.chargeStatus());
     out.key("sensors").beginArray();
     for (const Reading& reading : s.sensors()) {
         writeReading(out, reading);
@@ -244,7 +236,7 @@ void writeSnapshot(JsonWriter& out, const PowerSnapshot& s) {
     out.key("designCapacity").value(s.designCapacity());
     out.key("maxCapacity").value(s.maxCapacity());
     out.key("adapter");
-    writeOptionalDictionary(out, s.adapter());
+    writePropertyDictionary(out, s.adapter());
     out.key("adapterName").value(s.adapterName());
     out.key("adapterManufacturer").value(s.adapterManufacturer());
     out.key("adapterModel").value(s.adapterModel());

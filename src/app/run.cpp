@@ -255,8 +255,19 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
             if (trace) {
                 playTrace(monitor, *trace, line.speed, signals);
             } else {
+                QEventLoop loop;
+                QObject::connect(&signals, &SignalWatcher::signalReceived, &loop,
+                                 &QEventLoop::quit);
+                if (recorder) {
+                    // A trace that can no longer be written ends the run.
+                    QObject::connect(&monitor, &PowerMonitor::snapshotChanged, &loop, [&] {
+                        if (recorder->error()) {
+                            loop.quit();
+                        }
+                    });
+                }
                 monitor.start();
-                waitFor(&signals, &SignalWatcher::signalReceived, signals);
+                loop.exec();
             }
             break;
         }

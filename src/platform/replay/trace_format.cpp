@@ -329,14 +329,6 @@ void writeReading(JsonWriter& out, const Reading& reading, std::int64_t position
     out.endObject();
 }
 
-void writeOptionalDictionary(JsonWriter& out, const std::optional<PropertyDictionary>& dict) {
-    if (dict) {
-        writePropertyDictionary(out, *dict);
-    } else {
-        out.null();
-    }
-}
-
 } // namespace
 
 void writePropertyValue(JsonWriter& out, const PropertyValue& value) {
@@ -388,6 +380,14 @@ void writePropertyDictionary(JsonWriter& out, const PropertyDictionary& dict) {
         writePropertyValue(out, item);
     }
     out.endObject();
+}
+
+void writePropertyDictionary(JsonWriter& out, const std::optional<PropertyDictionary>& dict) {
+    if (dict) {
+        writePropertyDictionary(out, *dict);
+    } else {
+        out.null();
+    }
 }
 
 TraceResult<TraceHeader> parseTraceHeader(const QByteArray& line) {
@@ -549,16 +549,16 @@ QByteArray writeTraceTick(const TraceTick& tick) {
     out.beginObject();
     out.key("t").value(tick.t);
     out.key("registry");
-    writeOptionalDictionary(out, tick.registry);
+    writePropertyDictionary(out, tick.registry);
     out.key("powerSources").beginArray();
     for (const auto& source : tick.powerSources) {
         writePropertyDictionary(out, source);
     }
     out.endArray();
     out.key("adapterDetails");
-    writeOptionalDictionary(out, tick.adapterDetails);
+    writePropertyDictionary(out, tick.adapterDetails);
     out.key("chargeStatus");
-    writeOptionalDictionary(out, tick.chargeStatus);
+    writePropertyDictionary(out, tick.chargeStatus);
     out.key("chargeStatusError").value(std::int64_t{tick.chargeStatusError});
     out.key("readings").beginArray();
     for (std::size_t i = 0; i < tick.readings.size(); ++i) {

@@ -75,5 +75,7 @@ QByteArray writeTraceTick(const TraceTick& tick);
 class JsonWriter;
 void writePropertyValue(JsonWriter& out, const PropertyValue& value);
 void writePropertyDictionary(JsonWriter& out, const PropertyDictionary& dict);
+// The dictionary, or null when it is absent.
+void writePropertyDictionary(JsonWriter& out, const std::optional<PropertyDictionary>& dict);
 
 } // namespace corvane

@@ -13,11 +13,15 @@
 namespace corvane {
 namespace {
 
-std::shared_ptr<ReplayTrace> traceOf(const QByteArray& text) {
+std::variant<std::shared_ptr<ReplayTrace>, TraceLineError> readTrace(const QByteArray& text) {
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(text);
     buffer->open(QIODevice::ReadOnly);
-    auto opened = ReplayTrace::read(std::move(buffer), QStringLiteral("test.jsonl"));
+    return ReplayTrace::read(std::move(buffer), QStringLiteral("test.jsonl"));
+}
+
+std::shared_ptr<ReplayTrace> traceOf(const QByteArray& text) {
+    auto opened = readTrace(text);
     if (auto error = std::get_if<TraceLineError>(&opened)) {
         ADD_FAILURE() << error->text().toStdString();
         return nullptr;
@@ -26,10 +30,7 @@ std::shared_ptr<ReplayTrace> traceOf(const QByteArray& text) {
 }
 
 std::optional<TraceLineError> openError(const QByteArray& text) {
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(text);
-    buffer->open(QIODevice::ReadOnly);
-    auto opened = ReplayTrace::read(std::move(buffer), QStringLiteral("test.jsonl"));
+    auto opened = readTrace(text);
     if (auto error = std::get_if<TraceLineError>(&opened)) {
         return *error;
     }
