@@ -401,79 +401,67 @@ std::optional<std::vector<ChargeSession>> rjDecode(const QByteArray& bytes) {
 QByteArray rjEncode(const std::vector<ChargeSession>& sessions) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    const auto number = [&w](const char* key, double value) {
+        w.Key(key);
+        w.Double(value);
+    };
+    const auto optionalNumber = [&number](const char* key, const std::optional<double>& value) {
+        if (value) {
+            number(key, *value);
+        }
+    };
+    const auto integer = [&w](const char* key, std::int64_t value) {
+        w.Key(key);
+        w.Int64(value);
+    };
+    const auto flag = [&w](const char* key, bool value) {
+        w.Key(key);
+        w.Bool(value);
+    };
+    const auto text = [&w](const char* key, const QByteArray& value) {
+        w.Key(key);
+        w.String(value.constData(), static_cast<rapidjson::SizeType>(value.size()));
+    };
     w.StartArray();
     for (const ChargeSession& s : sessions) {
         w.StartObject();
-        const QByteArray id = s.id.toString(QUuid::WithoutBraces).toUpper().toLatin1();
-        w.Key("id");
-        w.String(id.constData(), static_cast<rapidjson::SizeType>(id.size()));
-        w.Key("start");
-        w.Double(s.start.seconds);
+        text("id", s.id.toString(QUuid::WithoutBraces).toUpper().toLatin1());
+        number("start", s.start.seconds);
         if (s.end) {
-            w.Key("end");
-            w.Double(s.end->seconds);
+            number("end", s.end->seconds);
         }
-        w.Key("startPercent");
-        w.Int64(s.startPercent);
-        w.Key("endPercent");
-        w.Int64(s.endPercent);
+        integer("startPercent", s.startPercent);
+        integer("endPercent", s.endPercent);
         w.Key("totals");
         w.StartObject();
-        w.Key("inputWattHours");
-        w.Double(s.totals.inputWattHours);
-        w.Key("batteryWattHours");
-        w.Double(s.totals.batteryWattHours);
-        w.Key("batteryMilliAmpHours");
-        w.Double(s.totals.batteryMilliAmpHours);
-        w.Key("integratedSeconds");
-        w.Double(s.totals.integratedSeconds);
+        number("inputWattHours", s.totals.inputWattHours);
+        number("batteryWattHours", s.totals.batteryWattHours);
+        number("batteryMilliAmpHours", s.totals.batteryMilliAmpHours);
+        number("integratedSeconds", s.totals.integratedSeconds);
         w.EndObject();
         w.Key("samples");
         w.StartArray();
         for (const ChargeSample& p : s.samples) {
             w.StartObject();
-            w.Key("offset");
-            w.Double(p.offset);
-            w.Key("inputWatts");
-            w.Double(p.inputWatts);
-            w.Key("batteryWatts");
-            w.Double(p.batteryWatts);
-            w.Key("percent");
-            w.Int64(p.percent);
-            if (p.batteryTemperature) {
-                w.Key("batteryTemperature");
-                w.Double(*p.batteryTemperature);
-            }
-            if (p.hottestTemperature) {
-                w.Key("hottestTemperature");
-                w.Double(*p.hottestTemperature);
-            }
-            w.Key("throttled");
-            w.Bool(p.throttled);
+            number("offset", p.offset);
+            number("inputWatts", p.inputWatts);
+            number("batteryWatts", p.batteryWatts);
+            integer("percent", p.percent);
+            optionalNumber("batteryTemperature", p.batteryTemperature);
+            optionalNumber("hottestTemperature", p.hottestTemperature);
+            flag("throttled", p.throttled);
             w.EndObject();
         }
         w.EndArray();
-        w.Key("peakInputWatts");
-        w.Double(s.peakInputWatts);
-        w.Key("peakBatteryWatts");
-        w.Double(s.peakBatteryWatts);
-        if (s.peakBatteryTemperature) {
-            w.Key("peakBatteryTemperature");
-            w.Double(*s.peakBatteryTemperature);
-        }
+        number("peakInputWatts", s.peakInputWatts);
+        number("peakBatteryWatts", s.peakBatteryWatts);
+        optionalNumber("peakBatteryTemperature", s.peakBatteryTemperature);
         if (s.adapterName) {
-            const QByteArray name = s.adapterName->toUtf8();
-            w.Key("adapterName");
-            w.String(name.constData(), static_cast<rapidjson::SizeType>(name.size()));
+            text("adapterName", s.adapterName->toUtf8());
         }
-        if (s.adapterRatedWatts) {
-            w.Key("adapterRatedWatts");
-            w.Double(*s.adapterRatedWatts);
-        }
-        w.Key("isWireless");
-        w.Bool(s.isWireless);
-        w.Key("throttledSeconds");
-        w.Double(s.throttledSeconds);
+        optionalNumber("adapterRatedWatts", s.adapterRatedWatts);
+        flag("isWireless", s.isWireless);
+        number("throttledSeconds", s.throttledSeconds);
         w.EndObject();
     }
     w.EndArray();
