@@ -1,8 +1,13 @@
 #include "platform/apple/core_foundation.h"
 
+#include <QFile>
 #include <dlfcn.h>
 
 namespace corvane::apple {
+
+void* openLibrary(const QString& path) {
+    return dlopen(QFile::encodeName(path).constData(), RTLD_NOW);
+}
 
 void* symbol(void* handle, const char* name) {
     return handle ? dlsym(handle, name) : nullptr;

@@ -135,6 +135,10 @@ private:
     const void* m_valueCallBacks = nullptr;
 };
 
+// Opens a platform library by path with RTLD_NOW; null when it cannot be opened. The
+// handle is never closed: the functions found in it stay valid for the process's life.
+void* openLibrary(const QString& path);
+
 // The address of one exported name in the library, or null.
 void* symbol(void* handle, const char* name);
 

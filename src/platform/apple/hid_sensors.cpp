@@ -1,8 +1,6 @@
 #include "platform/apple/hid_sensors.h"
 
-#include <QFile>
 #include <cmath>
-#include <dlfcn.h>
 #include <limits>
 
 namespace corvane {
@@ -14,22 +12,18 @@ constexpr std::int64_t temperatureUsage = 5;
 } // namespace
 
 std::unique_ptr<HIDSensors> HIDSensors::create(const QString& libraryPath) {
-    void* handle = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW);
+    void* handle = apple::openLibrary(libraryPath);
     if (!handle)
         return nullptr;
 
-    ClientCreate clientCreate = nullptr;
-    SetMatching setMatching = nullptr;
-    CopyServices copyServices = nullptr;
-    CopyProperty copyProperty = nullptr;
-    CopyEvent copyEvent = nullptr;
-    GetFloat getFloat = nullptr;
+    std::unique_ptr<HIDSensors> reader(new HIDSensors());
+    ClientCreate clientCreate = nullptr; // used once, not kept
     if (!apple::find(handle, "IOHIDEventSystemClientCreate", clientCreate) ||
-        !apple::find(handle, "IOHIDEventSystemClientSetMatching", setMatching) ||
-        !apple::find(handle, "IOHIDEventSystemClientCopyServices", copyServices) ||
-        !apple::find(handle, "IOHIDServiceClientCopyProperty", copyProperty) ||
-        !apple::find(handle, "IOHIDServiceClientCopyEvent", copyEvent) ||
-        !apple::find(handle, "IOHIDEventGetFloatValue", getFloat))
+        !apple::find(handle, "IOHIDEventSystemClientSetMatching", reader->setMatching) ||
+        !apple::find(handle, "IOHIDEventSystemClientCopyServices", reader->copyServices) ||
+        !apple::find(handle, "IOHIDServiceClientCopyProperty", reader->copyProperty) ||
+        !apple::find(handle, "IOHIDServiceClientCopyEvent", reader->copyEvent) ||
+        !apple::find(handle, "IOHIDEventGetFloatValue", reader->getFloat))
         return nullptr;
 
     // The object functions come before the client, so that a missing one leaves nothing
@@ -40,25 +34,20 @@ std::unique_ptr<HIDSensors> HIDSensors::create(const QString& libraryPath) {
     auto builder = apple::CoreFoundationBuilder::resolve(handle, *cf);
     if (!builder)
         return nullptr;
+    reader->m_cf = std::move(*cf);
+    reader->m_builder = std::move(*builder);
 
-    Ref client = clientCreate(cf->defaultAllocator);
-    if (!client)
+    reader->client = clientCreate(reader->m_cf.defaultAllocator);
+    if (!reader->client)
         return nullptr;
-
-    std::unique_ptr<HIDSensors> reader(new HIDSensors(std::move(*cf), std::move(*builder)));
-    reader->client = client;
-    reader->setMatching = setMatching;
-    reader->copyServices = copyServices;
-    reader->copyProperty = copyProperty;
-    reader->copyEvent = copyEvent;
-    reader->getFloat = getFloat;
     reader->refreshServices();
     return reader;
 }
 
 HIDSensors::~HIDSensors() {
     services.clear();
-    m_cf.releaseFn(client);
+    if (client)
+        m_cf.releaseFn(client);
 }
 
 void HIDSensors::refreshServices() {

@@ -66,8 +66,7 @@ private:
     using CopyEvent = apple::fn::HIDServiceCopyEvent;
     using GetFloat = apple::fn::HIDEventGetFloatValue;
 
-    HIDSensors(apple::CoreFoundation cf, apple::CoreFoundationBuilder builder)
-        : m_cf(std::move(cf)), m_builder(std::move(builder)) {}
+    HIDSensors() = default;
 
     // The integer value of a number property, or 0.
     std::int64_t integerProperty(Ref service, const apple::Retained& key) const;

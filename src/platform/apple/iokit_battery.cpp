@@ -1,50 +1,30 @@
 #include "platform/apple/iokit_battery.h"
 
-#include <QFile>
-#include <dlfcn.h>
-
 namespace corvane {
 
 std::unique_ptr<IOKitBattery> IOKitBattery::create(const QString& libraryPath) {
-    void* handle = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW);
+    void* handle = apple::openLibrary(libraryPath);
     if (!handle)
         return nullptr;
 
-    ServiceMatching serviceMatching = nullptr;
-    GetMatchingService getMatchingService = nullptr;
-    CreateProperties createProperties = nullptr;
-    ObjectRelease objectRelease = nullptr;
-    if (!apple::find(handle, "IOServiceMatching", serviceMatching) ||
-        !apple::find(handle, "IOServiceGetMatchingService", getMatchingService) ||
-        !apple::find(handle, "IORegistryEntryCreateCFProperties", createProperties) ||
-        !apple::find(handle, "IOObjectRelease", objectRelease))
+    std::unique_ptr<IOKitBattery> reader(new IOKitBattery());
+    if (!apple::find(handle, "IOServiceMatching", reader->serviceMatching) ||
+        !apple::find(handle, "IOServiceGetMatchingService", reader->getMatchingService) ||
+        !apple::find(handle, "IORegistryEntryCreateCFProperties", reader->createProperties) ||
+        !apple::find(handle, "IOObjectRelease", reader->objectRelease))
         return nullptr;
 
-    CopyPowerSourcesInfo copyPowerSourcesInfo = nullptr;
-    CopyPowerSourcesList copyPowerSourcesList = nullptr;
-    PowerSourceDescription powerSourceDescription = nullptr;
-    CopyAdapterDetails copyAdapterDetails = nullptr;
-    CopyChargeStatus copyChargeStatus = nullptr;
-    apple::find(handle, "IOPSCopyPowerSourcesInfo", copyPowerSourcesInfo);
-    apple::find(handle, "IOPSCopyPowerSourcesList", copyPowerSourcesList);
-    apple::find(handle, "IOPSGetPowerSourceDescription", powerSourceDescription);
-    apple::find(handle, "IOPSCopyExternalPowerAdapterDetails", copyAdapterDetails);
-    apple::find(handle, "IOPSCopyChargeStatus", copyChargeStatus);
+    // Optional: a missing one only empties the operation that needs it.
+    apple::find(handle, "IOPSCopyPowerSourcesInfo", reader->copyPowerSourcesInfo);
+    apple::find(handle, "IOPSCopyPowerSourcesList", reader->copyPowerSourcesList);
+    apple::find(handle, "IOPSGetPowerSourceDescription", reader->powerSourceDescription);
+    apple::find(handle, "IOPSCopyExternalPowerAdapterDetails", reader->copyAdapterDetails);
+    apple::find(handle, "IOPSCopyChargeStatus", reader->copyChargeStatus);
 
     auto cf = apple::CoreFoundation::resolve(handle);
     if (!cf)
         return nullptr;
-
-    std::unique_ptr<IOKitBattery> reader(new IOKitBattery(std::move(*cf)));
-    reader->serviceMatching = serviceMatching;
-    reader->getMatchingService = getMatchingService;
-    reader->createProperties = createProperties;
-    reader->objectRelease = objectRelease;
-    reader->copyPowerSourcesInfo = copyPowerSourcesInfo;
-    reader->copyPowerSourcesList = copyPowerSourcesList;
-    reader->powerSourceDescription = powerSourceDescription;
-    reader->copyAdapterDetails = copyAdapterDetails;
-    reader->copyChargeStatus = copyChargeStatus;
+    reader->m_cf = std::move(*cf);
     return reader;
 }
 

@@ -44,7 +44,7 @@ private:
     using CopyAdapterDetails = apple::fn::CopyExternalPowerAdapterDetails;
     using CopyChargeStatus = apple::fn::CopyChargeStatus;
 
-    explicit IOKitBattery(apple::CoreFoundation cf) : m_cf(std::move(cf)) {}
+    IOKitBattery() = default;
 
     // A converted dictionary from an object this reader owns, which is released here.
     std::optional<PropertyDictionary> takeDictionary(Ref owned) const;
