@@ -48,7 +48,7 @@ std::optional<QString> prepare(const CommandLine& line, RunSetup& setup) {
         setup.options.settingsFile = QDir(dir).filePath(kPreferencesFile);
     }
     if (line.sysfsRoot) {
-        setup.options.sysfsRoot = *line.sysfsRoot;
+        setup.options.sysfsRoot = resolveSysfsRoot(*line.sysfsRoot);
     }
 
     if (line.isReplay()) {
@@ -68,7 +68,7 @@ std::optional<QString> prepare(const CommandLine& line, RunSetup& setup) {
 
     PlatformOptions platformOptions;
     if (line.sysfsRoot) {
-        platformOptions.sysfsRoot = *line.sysfsRoot;
+        platformOptions.sysfsRoot = setup.options.sysfsRoot;
     }
     setup.platform = makeDefaultPlatform(platformOptions);
     setup.clock = std::make_shared<SystemClock>();

@@ -5,10 +5,21 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
 
 namespace corvane {
 
 MissingAccessoryBridge::MissingAccessoryBridge(QString reason) : m_reason(std::move(reason)) {}
+
+QString resolveSysfsRoot(const QString& directory) {
+    const QDir dir(directory);
+    if (!QFileInfo(dir.filePath(QStringLiteral("class"))).isDir() &&
+        QFileInfo(dir.filePath(QStringLiteral("sys/class"))).isDir()) {
+        return dir.filePath(QStringLiteral("sys"));
+    }
+    return directory;
+}
 
 Platform makeDefaultPlatform(const PlatformOptions& options) {
     // The Linux readers: sysfs for the battery, chargers, USB-PD, hwmon and thermal zones;

@@ -36,6 +36,11 @@ private:
     QString m_reason;
 };
 
+// The sysfs root the readers use for a given directory: the directory itself when it holds
+// class/, else its sys/ folder when that holds class/ (a saved tree of a device keeps sysfs
+// under sys/), else the directory unchanged.
+QString resolveSysfsRoot(const QString& directory);
+
 // The readers of this system, created in the order thermal, battery, sensors, accessories.
 Platform makeDefaultPlatform(const PlatformOptions& options = {});
 
