@@ -63,7 +63,7 @@ CorvaneApp::CorvaneApp(PowerMonitor& monitor, UiOptions options, QObject* parent
     : QObject(parent), m_monitor(monitor), m_options(std::move(options)),
       m_model(std::make_unique<MonitorModel>(monitor)) {
     // Screenshots are a batch job: they hold no inhibit on anybody's screen.
-    if (m_options.screenshotDirectory.isEmpty())
+    if (m_options.holdScreen && m_options.screenshotDirectory.isEmpty())
         m_inhibitor = std::make_unique<ScreenInhibitor>();
     m_lifecycle = std::make_unique<SceneLifecycle>(monitor, m_inhibitor.get());
 }

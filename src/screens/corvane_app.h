@@ -25,6 +25,9 @@ struct UiOptions {
     int screenshotTicks = 3;
     // "system", "light" or "dark".
     QString appearance = QStringLiteral("system");
+    // Whether the screen is kept from blanking while the screen-on rule holds (through the
+    // session bus's portal or screen saver). Screenshots never hold it.
+    bool holdScreen = true;
 };
 
 // Prepares the process for the interface; call before the QGuiApplication is created.

@@ -83,6 +83,13 @@ void click(QQuickView* view, QQuickItem* item) {
     QTest::mouseClick(view, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// Tests leave the screen of whoever runs them alone.
+UiOptions quiet() {
+    UiOptions options;
+    options.holdScreen = false;
+    return options;
+}
+
 } // namespace
 
 class UiTest : public QObject {
@@ -141,7 +148,7 @@ private Q_SLOTS:
     void wholeInterfaceLoadsWithoutWarnings() {
         Rig rig;
         rig.charging();
-        CorvaneApp app(*rig.monitor);
+        CorvaneApp app(*rig.monitor, quiet());
         QVERIFY2(app.show(), qPrintable(app.errors().join('\n')));
         QTRY_VERIFY(rig.monitor->tick() >= 1);
         QQuickItem* root = app.window()->rootObject();
@@ -161,7 +168,7 @@ private Q_SLOTS:
 
     void tabsSwitchOnTap() {
         Rig rig;
-        CorvaneApp app(*rig.monitor);
+        CorvaneApp app(*rig.monitor, quiet());
         QVERIFY(app.show());
         QQuickItem* root = app.window()->rootObject();
         QCOMPARE(root->property("currentIndex").toInt(), 0);
@@ -175,7 +182,7 @@ private Q_SLOTS:
     // "Done" closes it.
     void settingsSheetChangesAndStoresBothPreferences() {
         Rig rig;
-        CorvaneApp app(*rig.monitor);
+        CorvaneApp app(*rig.monitor, quiet());
         QVERIFY(app.show());
         QQuickView* view = app.window();
         QQuickItem* root = view->rootObject();
@@ -207,7 +214,7 @@ private Q_SLOTS:
         registry[QStringLiteral("DesignCapacity")] = std::int64_t{3274};
         registry[QStringLiteral("NominalChargeCapacity")] = std::int64_t{2950};
         rig.fakes.battery->registry = registry;
-        CorvaneApp app(*rig.monitor);
+        CorvaneApp app(*rig.monitor, quiet());
         QVERIFY(app.show());
         QQuickItem* root = app.window()->rootObject();
         QTRY_VERIFY(rig.monitor->tick() >= 1);
@@ -221,7 +228,7 @@ private Q_SLOTS:
     void screenshotsOfEveryTabInBothAppearances() {
         Rig rig;
         QTemporaryDir out;
-        UiOptions options;
+        UiOptions options = quiet();
         options.screenshotDirectory = out.path();
         options.screenshotTicks = 1;
         CorvaneApp app(*rig.monitor, options);
@@ -242,7 +249,7 @@ private Q_SLOTS:
     void closingTheWindowLeavesTheOpenSessionSaved() {
         Rig rig;
         rig.charging();
-        CorvaneApp app(*rig.monitor);
+        CorvaneApp app(*rig.monitor, quiet());
         QVERIFY(app.show());
         QTRY_VERIFY(rig.monitor->currentSession().has_value());
         QTimer::singleShot(0, app.window(), [&] { app.window()->close(); });
