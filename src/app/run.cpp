@@ -149,7 +149,8 @@ int runWindow(const CommandLine& line, PowerMonitor& monitor, ReplayTrace* trace
     if (trace) {
         monitor.setTickInterval(
             line.speed == 0.0 ? 0 : static_cast<int>(std::lround(1000.0 / line.speed)));
-        QObject::connect(&monitor, &PowerMonitor::tickChanged, &monitor, [&monitor, trace] {
+        // Checked once the tick has read its line, so that no tick runs past the last one.
+        QObject::connect(&monitor, &PowerMonitor::snapshotChanged, &monitor, [&monitor, trace] {
             if (!trace->hasNext()) monitor.stop();
         });
     }
