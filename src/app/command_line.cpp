@@ -50,10 +50,10 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    for (const OptionSpec& spec : kOptions) {
-        QCommandLineOption option(QString::fromLatin1(spec.name), QString::fromUtf8(spec.help));
-        if (spec.valueName) {
-            option.setValueName(QString::fromLatin1(spec.valueName));
+    for (const OptionSpec& entry : kOptions) {
+        QCommandLineOption option(QString::fromLatin1(entry.name), QString::fromUtf8(entry.help));
+        if (entry.valueName) {
+            option.setValueName(QString::fromLatin1(entry.valueName));
         }
         parser.addOption(option);
     }
@@ -79,14 +79,14 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
         return usageError(
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
-    for (const OptionSpec& spec : kOptions) {
-        const QString name = QString::fromLatin1(spec.name);
-        if (spec.valueName && parser.values(name).size() > 1) {
+    for (const OptionSpec& entry : kOptions) {
+        const QString name = QString::fromLatin1(entry.name);
+        if (entry.valueName && parser.values(name).size() > 1) {
             return usageError(QStringLiteral("--%1 is given more than once").arg(name));
         }
-        if (spec.valueName && parser.isSet(name) && parser.value(name).isEmpty()) {
+        if (entry.valueName && parser.isSet(name) && parser.value(name).isEmpty()) {
             return usageError(QStringLiteral("--%1 needs a non-empty %2").arg(
-                name, QString::fromLatin1(spec.valueName)));
+                name, QString::fromLatin1(entry.valueName)));
         }
     }
 

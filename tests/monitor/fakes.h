@@ -3,9 +3,11 @@
 // Readers and a clock whose values the test sets; each counts how it was called.
 
 #include "monitor/clock.h"
+#include "monitor/power_monitor.h"
 #include "platform/platform_factory.h"
 #include "platform/readers.h"
 
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -145,5 +147,16 @@ struct FakePlatform {
         return platform;
     }
 };
+
+// Monitor options that keep the session file, the preferences and the device roots inside
+// a test's temporary directory, away from the user's own.
+inline MonitorOptions monitorOptionsIn(const QTemporaryDir& dir) {
+    MonitorOptions o;
+    o.dataDirectory = dir.path();
+    o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+    o.sysfsRoot = dir.filePath(QStringLiteral("sys"));
+    o.procRoot = dir.filePath(QStringLiteral("proc"));
+    return o;
+}
 
 } // namespace corvane::testing

@@ -47,14 +47,7 @@ protected:
     FakePlatform fakes;
     std::unique_ptr<PowerMonitor> monitor;
 
-    MonitorOptions options() const {
-        MonitorOptions o;
-        o.dataDirectory = dir.path();
-        o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-        o.sysfsRoot = dir.filePath(QStringLiteral("sys"));
-        o.procRoot = dir.filePath(QStringLiteral("proc"));
-        return o;
-    }
+    MonitorOptions options() const { return monitorOptionsIn(dir); }
     QString sessionFile() const { return dir.filePath(QStringLiteral("charge-sessions.json")); }
 
     PowerMonitor& make() {

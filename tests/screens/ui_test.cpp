@@ -49,14 +49,7 @@ struct Rig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::unique_ptr<PowerMonitor> monitor;
 
-    MonitorOptions options() const {
-        MonitorOptions o;
-        o.dataDirectory = dir.path();
-        o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-        o.sysfsRoot = dir.filePath(QStringLiteral("sys"));
-        o.procRoot = dir.filePath(QStringLiteral("proc"));
-        return o;
-    }
+    MonitorOptions options() const { return monitorOptionsIn(dir); }
     Rig() {
         monitor = std::make_unique<PowerMonitor>(fakes.make(), clock, options());
         QTRY_VERIFY(monitor->isLoaded());

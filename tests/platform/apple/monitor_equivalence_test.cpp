@@ -1,4 +1,5 @@
 #include "apple_test_support.h"
+#include "fakes.h"
 #include "monitor/power_monitor.h"
 #include "platform/apple/hid_sensors.h"
 #include "platform/apple/iokit_battery.h"
@@ -110,15 +111,6 @@ bool waitUntilLoaded(const PowerMonitor& monitor) {
     return monitor.isLoaded();
 }
 
-MonitorOptions optionsIn(const QTemporaryDir& dir) {
-    MonitorOptions o;
-    o.dataDirectory = dir.path();
-    o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-    o.sysfsRoot = dir.filePath(QStringLiteral("sys"));
-    o.procRoot = dir.filePath(QStringLiteral("proc"));
-    return o;
-}
-
 using MonitorEquivalenceTest = StandInTest;
 
 // The monitor builds the same snapshots and live history from the phone's readers over the
@@ -167,9 +159,9 @@ TEST_F(MonitorEquivalenceTest, PhoneReadersAndATraceOfTheSameDataGiveTheSameSnap
         phone.accessories = std::make_unique<MissingAccessoryBridge>(QStringLiteral("none"));
         ASSERT_TRUE(phone.battery && phone.sensors);
         auto clock = std::make_shared<SetClock>();
-        PowerMonitor phoneMonitor(std::move(phone), clock, optionsIn(phoneDir));
+        PowerMonitor phoneMonitor(std::move(phone), clock, testing::monitorOptionsIn(phoneDir));
         PowerMonitor traceMonitor(makeReplayPlatform(trace), std::make_shared<ReplayClock>(trace),
-                                  optionsIn(replayDir));
+                                  testing::monitorOptionsIn(replayDir));
         ASSERT_TRUE(waitUntilLoaded(phoneMonitor));
         ASSERT_TRUE(waitUntilLoaded(traceMonitor));
 
