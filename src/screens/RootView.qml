@@ -26,6 +26,7 @@ Item {
 
     StackLayout {
         id: pages
+        objectName: "pages" // the screenshot run finds each tab's page here
         anchors.fill: parent
         currentIndex: root.currentIndex
 

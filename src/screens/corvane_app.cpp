@@ -7,12 +7,12 @@
 #include "screens/rules.h"
 #include "screens/scene_lifecycle.h"
 #include "screens/screen_inhibitor.h"
+#include "screens/screenshots.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -31,13 +31,6 @@ namespace corvane {
 namespace {
 
 const QUrl rootViewUrl(QStringLiteral("qrc:/qt/qml/Corvane/RootView.qml"));
-
-// Lets the event loop run for `ms` milliseconds.
-void pump(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 int signalPipe[2] = {-1, -1};
 
@@ -140,54 +133,36 @@ int CorvaneApp::takeScreenshots() {
         return 1;
     }
 
-    // Let the chosen source deliver the asked number of ticks.
-    if (!m_monitor.isRunning()) m_monitor.start();
+    // Let the chosen source deliver the asked number of ticks, then hold it there: every
+    // picture and text shows the state of that one tick.
     const int wanted = std::max(0, m_options.screenshotTicks);
-    if (m_monitor.tick() < wanted) {
-        QEventLoop loop;
-        connect(m_model.get(), &MonitorModel::tickChanged, &loop, [&] {
-            if (m_monitor.tick() >= wanted) loop.quit();
-        });
+    const auto holdAtWantedTick = [this, wanted] {
+        if (m_monitor.tick() >= wanted) m_monitor.stop();
+    };
+    QEventLoop loop;
+    connect(m_model.get(), &MonitorModel::tickChanged, &loop, [&] {
+        holdAtWantedTick();
+        if (m_monitor.tick() >= wanted) loop.quit();
+    });
+    // A replay that ends early stops the monitor: take the pictures of its last tick.
+    connect(m_model.get(), &MonitorModel::runningChanged, &loop, [&] {
+        if (!m_monitor.isRunning()) loop.quit();
+    });
+    if (!m_monitor.isRunning()) m_monitor.start();
+    holdAtWantedTick(); // the first tick runs before the loop counts as started
+    if (m_monitor.isRunning() && m_monitor.tick() < wanted) {
         const int perTick = std::max(m_monitor.tickInterval(), 1000);
         QTimer::singleShot(wanted * perTick + 15000, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    disconnect(m_model.get(), nullptr, &loop, nullptr);
 
-    QQuickItem* root = m_view->rootObject();
-    Palette* colours = palette();
-    const QStringList tabs = {QStringLiteral("power"), QStringLiteral("thermal"),
-                              QStringLiteral("adapter"), QStringLiteral("devices"),
-                              QStringLiteral("history")};
-    QStringList written;
-    bool ok = true;
-    const auto save = [&](const QString& name) {
-        const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-        const QImage image = m_view->grabWindow();
-        if (!image.isNull() && image.save(path)) {
-            written.append(path);
-        } else {
-            std::fprintf(stderr, "corvane: could not write %s\n", qPrintable(path));
-            ok = false;
-        }
-    };
-    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        if (colours) colours->setAppearance(appearance);
-        pump(900); // the backdrop's glow fades to the new colour
-        for (int i = 0; i < tabs.size(); ++i) {
-            root->setProperty("currentIndex", i);
-            pump(150);
-            save(tabs[i] + QLatin1Char('-') + appearance);
-        }
-        root->setProperty("currentIndex", 0);
-        QMetaObject::invokeMethod(root, "openSettings");
-        pump(450);
-        save(QStringLiteral("settings-") + appearance);
-        QMetaObject::invokeMethod(root, "closeSettings");
-        pump(450);
-    }
-    std::printf("corvane: wrote %lld pictures to %s\n", static_cast<long long>(written.size()),
-                qPrintable(dir));
-    return ok ? 0 : 1;
+    QStringList errors;
+    const QStringList written = screenshots::takeAll(*m_view, dir, errors);
+    for (const QString& error : errors) std::fprintf(stderr, "corvane: %s\n", qPrintable(error));
+    std::printf("corvane: wrote %lld pictures and page texts to %s\n",
+                static_cast<long long>(written.size()), qPrintable(dir));
+    return errors.isEmpty() ? 0 : 1;
 }
 
 int runInterface(PowerMonitor& monitor, const UiOptions& options) {

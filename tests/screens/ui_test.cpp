@@ -218,7 +218,44 @@ private Q_SLOTS:
         QVERIFY(note->property("text").toString().contains(QStringLiteral("3274 mAh")));
     }
 
-    void screenshotsOfEveryTabInBothAppearances() {
+    // Every page whole, in both appearances, and beside the pictures one text file per
+    // page with what the page says.
+    void screenshotsOfEveryPageInBothAppearances() {
+        Rig rig;
+        rig.charging();
+        QTemporaryDir out;
+        UiOptions options = quiet();
+        options.screenshotDirectory = out.path();
+        options.screenshotTicks = 1;
+        CorvaneApp app(*rig.monitor, options);
+        QVERIFY(app.show());
+        QCOMPARE(app.exec(), 0);
+        QCOMPARE(rig.monitor->tick(), 1); // held at the asked tick while the pictures are taken
+        const QDir dir(out.path());
+        const QStringList pages = {"power", "thermal", "adapter", "devices", "history", "settings"};
+        QCOMPARE(dir.entryList({QStringLiteral("*.png")}).size(), pages.size() * 2);
+        QCOMPARE(dir.entryList({QStringLiteral("*.txt")}).size(), pages.size());
+        for (const QString& page : pages) {
+            for (const char* appearance : {"-light.png", "-dark.png"}) {
+                const QImage image(dir.filePath(page + QLatin1String(appearance)));
+                QCOMPARE(image.width() / image.devicePixelRatio(), 390.0);
+                QVERIFY(image.height() / image.devicePixelRatio() >= 844.0);
+            }
+            QFile texts(dir.filePath(page + QStringLiteral(".txt")));
+            QVERIFY(texts.open(QIODevice::ReadOnly));
+            const QString all = QString::fromUtf8(texts.readAll());
+            QVERIFY2(!all.isEmpty(), qPrintable(page));
+            for (const QChar c : all) // the icon font's glyphs are not text
+                QVERIFY2(c.category() != QChar::Other_PrivateUse, qPrintable(page));
+        }
+        // The two appearances really differ.
+        QVERIFY(QImage(dir.filePath(QStringLiteral("power-light.png"))) !=
+                QImage(dir.filePath(QStringLiteral("power-dark.png"))));
+    }
+
+    // The settings page is longer than a screen: its picture holds all of it, and its
+    // texts run to the last line of the page, as drawn (titles upper-cased).
+    void screenshotTextsReadThePageWholeInReadingOrder() {
         Rig rig;
         QTemporaryDir out;
         UiOptions options = quiet();
@@ -227,15 +264,19 @@ private Q_SLOTS:
         CorvaneApp app(*rig.monitor, options);
         QVERIFY(app.show());
         QCOMPARE(app.exec(), 0);
-        const QStringList pictures = QDir(out.path()).entryList({QStringLiteral("*.png")});
-        QCOMPARE(pictures.size(), 12);
-        for (const char* name : {"power-light.png", "settings-dark.png", "history-dark.png"}) {
-            const QImage image(out.filePath(QString::fromLatin1(name)));
-            QCOMPARE(image.size() / image.devicePixelRatio(), QSize(390, 844));
-        }
-        // The two appearances really differ.
-        QVERIFY(QImage(out.filePath(QStringLiteral("power-light.png"))) !=
-                QImage(out.filePath(QStringLiteral("power-dark.png"))));
+        QFile file(QDir(out.path()).filePath(QStringLiteral("settings.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        const auto position = [&](const QString& text) { return lines.indexOf(text); };
+        QCOMPARE(lines.first(), QStringLiteral("Done"));
+        QCOMPARE(lines.at(1), QStringLiteral("Settings"));
+        QVERIFY(position("RECORDING") > 1);
+        QVERIFY(position("Keep the screen on while charging") > position("RECORDING"));
+        QVERIFY(position("BATTERY ENERGY") > position("Keep the screen on while charging"));
+        QVERIFY(position("ABOUT") > position("BATTERY ENERGY"));
+        QCOMPARE(lines.last(), ViewRules().text(QStringLiteral("settings.about.caveat")));
+        const QImage picture(QDir(out.path()).filePath(QStringLiteral("settings-light.png")));
+        QVERIFY(picture.height() / picture.devicePixelRatio() > 844.0);
     }
 
     // Last: it runs the application's event loop to its end.

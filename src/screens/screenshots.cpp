@@ -1,0 +1,236 @@
+#include "screens/screenshots.h"
+
+#include "screens/icons.h"
+#include "screens/palette.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSaveFile>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace corvane::screenshots {
+
+namespace {
+
+// Lets the event loop run for `ms` milliseconds.
+void pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QQuickItem* findByName(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findByName(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// A tab of the root view: the root's `pages` stack holds one page per tab, in tab order.
+Page tab(const char* name, int index) {
+    return {QString::fromLatin1(name),
+            [index](QQuickItem* root) -> QQuickItem* {
+                QQuickItem* stack = findByName(root, QStringLiteral("pages"));
+                if (!stack || index >= stack->childItems().size()) return nullptr;
+                root->setProperty("currentIndex", index);
+                pump(150);
+                return stack->childItems().at(index);
+            },
+            [](QQuickItem* root) { root->setProperty("currentIndex", 0); }};
+}
+
+Page settingsSheet() {
+    return {QStringLiteral("settings"),
+            [](QQuickItem* root) -> QQuickItem* {
+                QMetaObject::invokeMethod(root, "openSettings");
+                pump(450); // the sheet slides up
+                return findByName(root, QStringLiteral("settingsView"));
+            },
+            [](QQuickItem* root) {
+                QMetaObject::invokeMethod(root, "closeSettings");
+                pump(450);
+            }};
+}
+
+double effectiveOpacity(const QQuickItem* item) {
+    double opacity = 1.0;
+    for (; item; item = item->parentItem()) opacity *= item->opacity();
+    return opacity;
+}
+
+// The part of `item` that can be seen: its scene rectangle cut by every clipping ancestor
+// and by the window.
+QRectF visibleRect(const QQuickItem* item) {
+    QRectF rect = item->mapRectToScene(item->boundingRect());
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip()) rect &= up->mapRectToScene(up->boundingRect());
+    }
+    if (const QQuickWindow* window = item->window())
+        rect &= QRectF(0, 0, window->width(), window->height());
+    return rect;
+}
+
+bool isTextItem(const QQuickItem* item) {
+    return item->inherits("QQuickText") || item->inherits("QQuickTextEdit") ||
+           item->inherits("QQuickTextInput");
+}
+
+// The text as the item draws it.
+QString drawnText(const QQuickItem* item) {
+    QString text = item->property("text").toString();
+    const QFont font = item->property("font").value<QFont>();
+    if (font.capitalization() == QFont::AllUppercase) text = text.toUpper();
+    // A one-line text cut off at its end shows an ellipsis in place of the rest.
+    if (item->inherits("QQuickText") && item->property("truncated").toBool() &&
+        item->property("lineCount").toInt() <= 1 && !text.contains(QLatin1Char('\n'))) {
+        const auto elide = static_cast<Qt::TextElideMode>(item->property("elide").toInt());
+        if (elide != Qt::ElideNone)
+            text = QFontMetricsF(font).elidedText(text, elide, item->width());
+    }
+    return text;
+}
+
+void collect(QQuickItem* item, const QString& iconFamily, std::vector<PlacedText>& out) {
+    if (!item->isVisible() || effectiveOpacity(item) < 0.01) return;
+    if (isTextItem(item)) {
+        const QFont font = item->property("font").value<QFont>();
+        const QRectF rect = visibleRect(item);
+        const QString text = drawnText(item);
+        if (font.family() != iconFamily && !rect.isEmpty() && !text.trimmed().isEmpty()) {
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            const double lineHeight = rect.height() / lines.size();
+            for (int i = 0; i < lines.size(); ++i) {
+                if (lines[i].trimmed().isEmpty()) continue;
+                out.push_back({lines[i], QRectF(rect.x(), rect.y() + i * lineHeight,
+                                                rect.width(), lineHeight)});
+            }
+        }
+    }
+    for (QQuickItem* child : item->childItems()) collect(child, iconFamily, out);
+}
+
+bool isFlickable(const QQuickItem* item) { return item->inherits("QQuickFlickable"); }
+
+QQuickItem* firstVisibleFlickable(QQuickItem* item) {
+    if (!item->isVisible()) return nullptr;
+    if (isFlickable(item)) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = firstVisibleFlickable(child)) return found;
+    }
+    return nullptr;
+}
+
+bool writeText(const QString& path, const QStringList& lines) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    for (const QString& line : lines) {
+        file.write(line.toUtf8());
+        file.write("\n");
+    }
+    return file.commit();
+}
+
+} // namespace
+
+const std::vector<Page>& pages() {
+    static const std::vector<Page> all = {
+        tab("power", 0), tab("thermal", 1), tab("adapter", 2), tab("devices", 3),
+        tab("history", 4), settingsSheet(),
+    };
+    return all;
+}
+
+QStringList readingOrder(std::vector<PlacedText> texts) {
+    std::stable_sort(texts.begin(), texts.end(), [](const PlacedText& a, const PlacedText& b) {
+        return a.rect.top() < b.rect.top();
+    });
+    const auto sameLine = [](const QRectF& a, const QRectF& b) {
+        const double overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        return overlap > 0 && overlap >= 0.5 * std::min(a.height(), b.height());
+    };
+    QStringList ordered;
+    std::size_t start = 0;
+    while (start < texts.size()) {
+        // A line: the topmost text left and every later one that shares its line.
+        const QRectF anchor = texts[start].rect;
+        std::size_t end = start + 1;
+        while (end < texts.size() && sameLine(anchor, texts[end].rect)) ++end;
+        std::stable_sort(texts.begin() + static_cast<std::ptrdiff_t>(start),
+                         texts.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const PlacedText& a, const PlacedText& b) {
+                             return a.rect.left() < b.rect.left();
+                         });
+        for (std::size_t i = start; i < end; ++i) ordered.append(texts[i].text);
+        start = end;
+    }
+    return ordered;
+}
+
+std::vector<PlacedText> visibleTexts(QQuickItem* page) {
+    std::vector<PlacedText> texts;
+    if (page) collect(page, icons::loadFont(), texts);
+    return texts;
+}
+
+int fitWholePage(QQuickView& view, QQuickItem* page) {
+    // Growing the window can move the content's end (a layout that fills the height), so
+    // measure again until it fits; a few rounds always settle.
+    for (int round = 0; round < 4 && page; ++round) {
+        QQuickItem* scroll = firstVisibleFlickable(page);
+        if (!scroll) break;
+        scroll->setProperty("contentY", 0.0);
+        const double overflow = scroll->property("contentHeight").toDouble() - scroll->height();
+        if (overflow <= 0.5) break;
+        view.resize(view.width(), view.height() + static_cast<int>(std::ceil(overflow)));
+        pump(100);
+    }
+    return view.height();
+}
+
+QStringList takeAll(QQuickView& view, const QString& dir, QStringList& errors) {
+    QQuickItem* root = view.rootObject();
+    Palette* colours = Palette::of(view.engine());
+    const QSize screen = view.size();
+    QStringList written;
+    const auto note = [&](const QString& path, bool ok) {
+        if (ok) written.append(path);
+        else errors.append(QStringLiteral("could not write %1").arg(path));
+    };
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        if (colours) colours->setAppearance(appearance);
+        pump(900); // the backdrop's glow fades to the new colour
+        for (const Page& page : pages()) {
+            QQuickItem* item = page.show(root);
+            if (!item) {
+                errors.append(QStringLiteral("the page %1 could not be shown").arg(page.name));
+                continue;
+            }
+            fitWholePage(view, item);
+            const QString stem = dir + QLatin1Char('/') + page.name;
+            const QImage image = view.grabWindow();
+            const QString picture = stem + QLatin1Char('-') + appearance + QStringLiteral(".png");
+            note(picture, !image.isNull() && image.save(picture));
+            // The texts are the same in either appearance: written once.
+            if (appearance == QLatin1String("light")) {
+                const QString textFile = stem + QStringLiteral(".txt");
+                note(textFile, writeText(textFile, readingOrder(visibleTexts(item))));
+            }
+            view.resize(screen);
+            if (page.leave) page.leave(root);
+            pump(100);
+        }
+    }
+    return written;
+}
+
+} // namespace corvane::screenshots

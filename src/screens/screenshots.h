@@ -1,0 +1,53 @@
+#pragma once
+
+// Screenshot mode: every page rendered whole, light and dark, with a text file beside the
+// pictures that lists what the page says. A bug report can then quote the page exactly.
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QQuickItem;
+class QQuickView;
+
+namespace corvane::screenshots {
+
+// One page of the screenshot run: its file name stem, how to bring it on screen (returns
+// the item that holds the page, or null when it cannot be shown) and how to leave it again.
+struct Page {
+    QString name;
+    std::function<QQuickItem*(QQuickItem* root)> show;
+    std::function<void(QQuickItem* root)> leave;
+};
+
+// The pages, in the order they are taken. Adding a page is one entry here.
+const std::vector<Page>& pages();
+
+// A text as drawn, and where it is drawn (scene coordinates).
+struct PlacedText {
+    QString text;
+    QRectF rect;
+};
+
+// Reading order: lines from top to bottom, each line from left to right. Two texts share a
+// line when they overlap vertically by at least half the shorter one's height (a large
+// figure and its small unit beside it, a label and its value).
+QStringList readingOrder(std::vector<PlacedText> texts);
+
+// Every text visible in `page`, as drawn: upper-cased where the font upper-cases, elided
+// where it is cut off, a text with line breaks as one entry per line. Icons (glyphs of the
+// icon font), empty texts and texts hidden, transparent or clipped away are left out.
+std::vector<PlacedText> visibleTexts(QQuickItem* page);
+
+// Grows the window until the page's scrolling content fits without scrolling, so that one
+// picture holds the page whole; returns the height it gave the window.
+int fitWholePage(QQuickView& view, QQuickItem* page);
+
+// Renders every page in the light and the dark appearance to DIR/NAME-light.png and
+// DIR/NAME-dark.png, and writes DIR/NAME.txt with the page's texts in reading order.
+// Returns the files written; `errors` gets one line per file that could not be written.
+QStringList takeAll(QQuickView& view, const QString& dir, QStringList& errors);
+
+} // namespace corvane::screenshots
