@@ -161,10 +161,14 @@ QStringList readingOrder(std::vector<PlacedText> texts) {
     QStringList ordered;
     std::size_t start = 0;
     while (start < texts.size()) {
-        // A line: the topmost text left and every later one that shares its line.
-        const QRectF anchor = texts[start].rect;
+        // A line: the topmost text left and every next one that shares the line with each
+        // text already on it (so a tall figure beside two short lines does not join them).
         std::size_t end = start + 1;
-        while (end < texts.size() && sameLine(anchor, texts[end].rect)) ++end;
+        while (end < texts.size() &&
+               std::all_of(texts.begin() + static_cast<std::ptrdiff_t>(start),
+                           texts.begin() + static_cast<std::ptrdiff_t>(end),
+                           [&](const PlacedText& t) { return sameLine(t.rect, texts[end].rect); }))
+            ++end;
         std::stable_sort(texts.begin() + static_cast<std::ptrdiff_t>(start),
                          texts.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const PlacedText& a, const PlacedText& b) {

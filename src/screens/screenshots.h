@@ -31,9 +31,9 @@ struct PlacedText {
     QRectF rect;
 };
 
-// Reading order: lines from top to bottom, each line from left to right. Two texts share a
-// line when they overlap vertically by at least half the shorter one's height (a large
-// figure and its small unit beside it, a label and its value).
+// Reading order: lines from top to bottom, each line from left to right. Texts share a
+// line when each overlaps every other vertically by at least half the shorter one's
+// height (a large figure and its small unit beside it, a label and its value).
 QStringList readingOrder(std::vector<PlacedText> texts);
 
 // Every text visible in `page`, as drawn: upper-cased where the font upper-cases, elided

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {at("below", 0, 15, 50, 16), at("above", 200, 0, 50, 16)},
                   {"above", "below"}},
         OrderCase{"NothingVisible", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace corvane::screenshots
