@@ -9,7 +9,11 @@ function(corvane_add_gtest)
     target_compile_definitions(${ARG_NAME} PRIVATE
         CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         CORVANE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    # A parameterised case is listed by the name its suite's name generator gives it
+    # (tests/support/param_names.h), not by its printed value: printed values can hold
+    # object bytes and heap addresses, which would rename the test on every build.
     gtest_discover_tests(${ARG_NAME}
+        NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "param_names.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ TEST(CommandLineParsing, HelpAndVersionPrintAndEndWithZero) {
 }
 
 struct UsageCase {
+    const char* label;
     std::vector<const char*> arguments;
     const char* named; // what the one-line error must mention
 };
@@ -87,20 +89,22 @@ TEST_P(UsageErrors, EndWithStatusTwoAndOneLineNamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
-    ::testing::Values(UsageCase{{"--frobnicate"}, "--frobnicate"},
-                      UsageCase{{"-q"}, "-q"},
-                      UsageCase{{"--replay"}, "--replay"},
-                      UsageCase{{"--replay", ""}, "--replay"},
-                      UsageCase{{"--replay", "a", "--replay", "b"}, "--replay"},
-                      UsageCase{{"--demo", "--speed", "fast"}, "--speed"},
-                      UsageCase{{"--demo", "--speed", "-1"}, "--speed"},
-                      UsageCase{{"--demo", "--speed", "inf"}, "--speed"},
-                      UsageCase{{"--speed", "2"}, "--speed"},
-                      UsageCase{{"--demo", "--replay", "t"}, "--demo"},
-                      UsageCase{{"--demo", "--record", "r"}, "--record"},
-                      UsageCase{{"--replay", "t", "--sysfs-root", "/s"}, "--sysfs-root"},
-                      UsageCase{{"--headless", "--print"}, "--print"},
-                      UsageCase{{"stray"}, "stray"}));
+    ::testing::Values(
+        UsageCase{"unknownOption", {"--frobnicate"}, "--frobnicate"},
+        UsageCase{"unknownShortOption", {"-q"}, "-q"},
+        UsageCase{"missingValue", {"--replay"}, "--replay"},
+        UsageCase{"emptyValue", {"--replay", ""}, "--replay"},
+        UsageCase{"givenTwice", {"--replay", "a", "--replay", "b"}, "--replay"},
+        UsageCase{"speedNotANumber", {"--demo", "--speed", "fast"}, "--speed"},
+        UsageCase{"speedNegative", {"--demo", "--speed", "-1"}, "--speed"},
+        UsageCase{"speedInfinite", {"--demo", "--speed", "inf"}, "--speed"},
+        UsageCase{"speedWithoutReplay", {"--speed", "2"}, "--speed"},
+        UsageCase{"demoWithReplay", {"--demo", "--replay", "t"}, "--demo"},
+        UsageCase{"recordWithDemo", {"--demo", "--record", "r"}, "--record"},
+        UsageCase{"sysfsRootWithReplay", {"--replay", "t", "--sysfs-root", "/s"}, "--sysfs-root"},
+        UsageCase{"headlessWithPrint", {"--headless", "--print"}, "--print"},
+        UsageCase{"strayArgument", {"stray"}, "stray"}),
+    testing::ByLabel());
 
 } // namespace
 } // namespace corvane

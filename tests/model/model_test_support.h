@@ -3,10 +3,10 @@
 // Small builders shared by the model tests.
 
 #include "model/power_snapshot.h"
+#include "param_names.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -25,19 +25,7 @@ inline Reading celsius(const char* name, double value, std::int64_t index = 0) {
     return reading(name, ReadingKind::temperature, value, index);
 }
 
-// Names parameterised cases after their `label` field, keeping letters and digits only.
-struct ByLabel {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-        std::string name;
-        for (const char* c = param.param.label; *c; ++c) {
-            if (std::isalnum(static_cast<unsigned char>(*c))) {
-                name += *c;
-            }
-        }
-        return name;
-    }
-};
+using ::corvane::testing::ByLabel;
 
 // A snapshot with only the given parts; the date is fixed.
 struct SnapshotParts {

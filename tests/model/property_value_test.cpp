@@ -1,4 +1,5 @@
 #include "model/property_value.h"
+#include "param_names.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -30,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"nan", PropertyValue(std::nan("")), std::nullopt},
                       IntegerCase{"huge", PropertyValue(1e300),
                                   std::numeric_limits<std::int64_t>::max()}),
-    [](const auto& param) { return std::string(param.param.label); });
+    corvane::testing::ByLabel());
 
 TEST(FlagRule, BooleansNumbersAndOtherTypes) {
     PropertyDictionary dict{{QStringLiteral("t"), true},

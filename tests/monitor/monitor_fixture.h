@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes.h"
+#include "param_names.h"
 #include "monitor/power_monitor.h"
 #include "sessions/session_json.h"
 #include "sessions/session_store.h"

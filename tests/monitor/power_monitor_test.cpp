@@ -139,7 +139,7 @@ TEST_F(Engine, LiveSampleRecordsMissingPowerAsZero) {
 }
 
 struct SourceCase {
-    const char* name;
+    const char* label;
     std::vector<PropertyDictionary> sources;
     std::optional<std::size_t> chosen;
 };
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"NoInternal", {typed("UPS", 1), typed("Other", 2)}, 0},
         SourceCase{"TypeNotText", {typed(std::int64_t{7}, 1), typed("InternalBattery", 2)}, 1},
         SourceCase{"Empty", {}, std::nullopt}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ByLabel());
 
 TEST_F(Engine, MissingReadersStillBuildASnapshotEachTick) {
     Platform platform; // no reader at all

@@ -11,7 +11,7 @@ namespace corvane::testing {
 namespace {
 
 struct StoredCase {
-    const char* name;
+    const char* label;
     const char* ini; // body of the [General] group
     bool keepScreenAwake;
     double wattHours;
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"NotValues", "keepScreenAwakeWhileCharging=maybe\nbatteryWattHours=lots\n",
                    true, 15.0},
         StoredCase{"NumericFlag", "keepScreenAwakeWhileCharging=0\n", false, 15.0}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ByLabel());
 
 TEST_F(MonitorFixture, PreferencesWriteEveryAssignmentAndNotifyOnChange) {
     make();
@@ -91,7 +91,12 @@ TEST_P(KeepAwakeRule, NeedsPreferencePowerAndActiveScene) {
 
 INSTANTIATE_TEST_SUITE_P(AllInputs, KeepAwakeRule,
                          ::testing::Combine(::testing::Bool(), ::testing::Bool(),
-                                            ::testing::Bool()));
+                                            ::testing::Bool()),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param) ? "wanted" : "notWanted") +
+                                    (std::get<1>(row.param) ? "_onPower" : "_onBattery") +
+                                    (std::get<2>(row.param) ? "_active" : "_inactive");
+                         });
 
 TEST_F(MonitorFixture, KeepAwakeFollowsUnplugAndBackground) {
     make();
@@ -114,7 +119,7 @@ QString unameMachine() {
 }
 
 struct IdentityCase {
-    const char* name;
+    const char* label;
     QByteArray productName; // DMI product_name; empty: no file
     QByteArray deviceTreeModel;
     QString model; // empty: the machine alone
@@ -156,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                      QByteArray("Raspberry Pi 4 Model B Rev 1.4\0", 31),
                      QStringLiteral("Raspberry Pi 4 Model B Rev 1.4")},
         IdentityCase{"Nothing", {}, {}, {}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ByLabel());
 
 TEST(ModelIdentifierEnvironment, SimulatorVariableWins) {
     qputenv("SIMULATOR_MODEL_IDENTIFIER", "iPhone16,1");

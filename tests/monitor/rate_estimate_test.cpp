@@ -12,7 +12,7 @@ struct RateStep {
 };
 
 struct RateCase {
-    const char* name;
+    const char* label;
     std::vector<RateStep> steps;
     std::optional<double> estimate;
     std::size_t logSize;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  -1.5,
                  3},
         RateCase{"SpanOfZeroLengthGivesNothing", {{1, 80}, {10, 79}, {0, 78}}, std::nullopt, 3}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ByLabel());
 
 TEST_F(MonitorFixture, DesignCapacityOverridesTheConfiguredEnergy) {
     make();

@@ -107,7 +107,7 @@ TEST_F(Recorder, ClosesAtTheLastConnectedObservationAfterABackgroundUnplug) {
 }
 
 struct DiscardCase {
-    const char* name;
+    const char* label;
     int connectedTicks;
     double watts;
     std::int64_t percentRise; // reached on the last connected tick
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiscardCase{"NoEnergyOnePercent", 2, 0.0, 1, true},
         // 10 W for 1 s is 0.0028 Wh, above the threshold.
         DiscardCase{"EnergyNoRise", 2, 10.0, 0, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ByLabel());
 
 TEST_F(Recorder, SingleTickUnplugSplitsACharge) {
     makeLoaded();

@@ -3,6 +3,7 @@
 #include "platform/platform_factory.h"
 #include "platform/thermal_monitor.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace corvane::testing {
@@ -85,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(RawStates, ThrottledTest,
                                            std::pair<std::int64_t, bool>{2, true},
                                            std::pair<std::int64_t, bool>{3, true},
                                            std::pair<std::int64_t, bool>{4, false},
-                                           std::pair<std::int64_t, bool>{-1, false}));
+                                           std::pair<std::int64_t, bool>{-1, false}),
+                         [](const auto& row) {
+                             const std::int64_t raw = row.param.first;
+                             return (raw < 0 ? "stateMinus" : "state") + std::to_string(std::abs(raw));
+                         });
 
 TEST(PlatformFactory, MissingBridgeSaysWhyAndListsNothing) {
     MissingAccessoryBridge bridge(QStringLiteral("UPower is not running"));

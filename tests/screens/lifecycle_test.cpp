@@ -21,7 +21,16 @@ INSTANTIATE_TEST_SUITE_P(States, ScenePhases,
                                            PhaseCase{Qt::ApplicationInactive, ScenePhase::inactive},
                                            PhaseCase{Qt::ApplicationHidden, ScenePhase::background},
                                            PhaseCase{Qt::ApplicationSuspended,
-                                                     ScenePhase::background}));
+                                                     ScenePhase::background}),
+                         [](const auto& row) {
+                             switch (row.param.state) {
+                             case Qt::ApplicationActive: return "active";
+                             case Qt::ApplicationInactive: return "inactive";
+                             case Qt::ApplicationHidden: return "hidden";
+                             case Qt::ApplicationSuspended: return "suspended";
+                             }
+                             return "unknown";
+                         });
 
 class Lifecycle : public MonitorFixture {
 protected:

@@ -1,5 +1,7 @@
 #include "screens/view_rules.h"
 
+#include "param_names.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -8,6 +10,7 @@ namespace corvane::view {
 namespace {
 
 struct WattsCase {
+    const char* label;
     double watts;
     const char* text;
 };
@@ -15,15 +18,21 @@ class WattsText : public ::testing::TestWithParam<WattsCase> {};
 TEST_P(WattsText, FormatsByMagnitude) {
     EXPECT_EQ(wattsText(GetParam().watts), QString::fromUtf8(GetParam().text));
 }
-INSTANTIATE_TEST_SUITE_P(Cases, WattsText,
-                         ::testing::Values(WattsCase{9.994, "9.99"}, WattsCase{9.996, "10.00"},
-                                           WattsCase{10.0, "10.0"}, WattsCase{-12.34, "-12.3"},
-                                           WattsCase{0.0, "0.00"}, WattsCase{-9.5, "-9.50"},
-                                           WattsCase{123.45, "123.5"},
-                                           WattsCase{std::numeric_limits<double>::quiet_NaN(),
-                                                     "\u2014"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WattsText,
+    ::testing::Values(WattsCase{"underTenTwoDecimals", 9.994, "9.99"},
+                      WattsCase{"roundsUpToTenKeepsTwoDecimals", 9.996, "10.00"},
+                      WattsCase{"tenOneDecimal", 10.0, "10.0"},
+                      WattsCase{"negativeOverTen", -12.34, "-12.3"},
+                      WattsCase{"zero", 0.0, "0.00"},
+                      WattsCase{"negativeUnderTen", -9.5, "-9.50"},
+                      WattsCase{"overHundred", 123.45, "123.5"},
+                      WattsCase{"notANumberIsADash", std::numeric_limits<double>::quiet_NaN(),
+                                "\u2014"}),
+    corvane::testing::ByLabel());
 
 struct BandCase {
+    const char* label;
     double celsius;
     TemperatureBand band;
 };
@@ -33,11 +42,16 @@ TEST_P(TemperatureBands, FirstBandWhoseLimitIsAbove) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemperatureBands,
-    ::testing::Values(BandCase{27.99, TemperatureBand::cool}, BandCase{28.0, TemperatureBand::normal},
-                      BandCase{33.99, TemperatureBand::normal}, BandCase{34.0, TemperatureBand::warm},
-                      BandCase{39.0, TemperatureBand::hot}, BandCase{44.0, TemperatureBand::veryHot},
-                      BandCase{-40.0, TemperatureBand::cool},
-                      BandCase{std::numeric_limits<double>::quiet_NaN(), TemperatureBand::veryHot}));
+    ::testing::Values(BandCase{"justBelowNormal", 27.99, TemperatureBand::cool},
+                      BandCase{"normalFrom28", 28.0, TemperatureBand::normal},
+                      BandCase{"justBelowWarm", 33.99, TemperatureBand::normal},
+                      BandCase{"warmFrom34", 34.0, TemperatureBand::warm},
+                      BandCase{"hotFrom39", 39.0, TemperatureBand::hot},
+                      BandCase{"veryHotFrom44", 44.0, TemperatureBand::veryHot},
+                      BandCase{"freezing", -40.0, TemperatureBand::cool},
+                      BandCase{"notANumberIsVeryHot", std::numeric_limits<double>::quiet_NaN(),
+                               TemperatureBand::veryHot}),
+    corvane::testing::ByLabel());
 
 TEST(TemperatureColour, NormalAndVeryHotShareTheCellAndHeatColours) {
     for (auto a : {Appearance::light, Appearance::dark}) {
@@ -63,6 +77,7 @@ TEST(Palette, ResolvesEachAppearanceAndKeepsTheOpacities) {
 }
 
 struct BarCase {
+    const char* label;
     double fraction;
     double width;
     double fill;
@@ -71,12 +86,17 @@ class BarFill : public ::testing::TestWithParam<BarCase> {};
 TEST_P(BarFill, ClampsAndKeepsASliver) {
     EXPECT_DOUBLE_EQ(barFillWidth(GetParam().fraction, GetParam().width), GetParam().fill);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, BarFill,
-                         ::testing::Values(BarCase{0.0, 300, 3}, BarCase{-0.5, 300, 3},
-                                           BarCase{1.7, 300, 300}, BarCase{0.5, 300, 150},
-                                           BarCase{0.005, 300, 3}, BarCase{1.0, 2, 3},
-                                           BarCase{std::numeric_limits<double>::quiet_NaN(), 300,
-                                                   3}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarFill,
+    ::testing::Values(BarCase{"emptyKeepsASliver", 0.0, 300, 3},
+                      BarCase{"negativeKeepsASliver", -0.5, 300, 3},
+                      BarCase{"overFullIsFull", 1.7, 300, 300},
+                      BarCase{"half", 0.5, 300, 150},
+                      BarCase{"tinyKeepsASliver", 0.005, 300, 3},
+                      BarCase{"narrowTrackKeepsASliver", 1.0, 2, 3},
+                      BarCase{"notANumberKeepsASliver", std::numeric_limits<double>::quiet_NaN(),
+                              300, 3}),
+    corvane::testing::ByLabel());
 
 TEST(MetricSizes, DashIsSmallerButItsUnitKeepsTheFullSize) {
     const MetricSizes missing = metricSizes(dash, 20);
@@ -106,6 +126,7 @@ TEST(GridLines, EveryMultipleOfTheSpacingUpToTheEdge) {
 }
 
 struct ThermalCase {
+    const char* label;
     std::int64_t state;
     const char* name;
     const char* icon;
@@ -122,12 +143,13 @@ TEST_P(ThermalTable, NameIconAndTint) {
 INSTANTIATE_TEST_SUITE_P(
     States, ThermalTable,
     ::testing::Values(
-        ThermalCase{0, "Nominal", "checkmark.circle", PaletteColour::cell},
-        ThermalCase{1, "Fair", "thermometer.medium", PaletteColour::caution},
-        ThermalCase{2, "Serious", "thermometer.high", PaletteColour::heat},
-        ThermalCase{3, "Critical", "exclamationmark.triangle.fill", PaletteColour::heat},
-        ThermalCase{4, "Unknown", "questionmark.circle", PaletteColour::heat},
-        ThermalCase{-1, "Unknown", "questionmark.circle", PaletteColour::heat}));
+        ThermalCase{"nominal", 0, "Nominal", "checkmark.circle", PaletteColour::cell},
+        ThermalCase{"fair", 1, "Fair", "thermometer.medium", PaletteColour::caution},
+        ThermalCase{"serious", 2, "Serious", "thermometer.high", PaletteColour::heat},
+        ThermalCase{"critical", 3, "Critical", "exclamationmark.triangle.fill", PaletteColour::heat},
+        ThermalCase{"aboveCritical", 4, "Unknown", "questionmark.circle", PaletteColour::heat},
+        ThermalCase{"negative", -1, "Unknown", "questionmark.circle", PaletteColour::heat}),
+    corvane::testing::ByLabel());
 
 TEST(ThermalTable, Explanations) {
     EXPECT_EQ(thermalExplanation(0), QStringLiteral("No thermal limit on charge current."));
@@ -135,6 +157,7 @@ TEST(ThermalTable, Explanations) {
 }
 
 struct LayoutCase {
+    const char* label;
     std::optional<QString> value;
     DetailLayout layout;
 };
@@ -144,11 +167,14 @@ TEST_P(DetailLayouts, ByLengthAndLineBreaks) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, DetailLayouts,
-    ::testing::Values(LayoutCase{std::nullopt, DetailLayout::hidden},
-                      LayoutCase{QString(), DetailLayout::hidden},
-                      LayoutCase{QString(34, QLatin1Char('x')), DetailLayout::inlined},
-                      LayoutCase{QString(35, QLatin1Char('x')), DetailLayout::stacked},
-                      LayoutCase{QStringLiteral("a\nb"), DetailLayout::stacked}));
+    ::testing::Values(LayoutCase{"noValue", std::nullopt, DetailLayout::hidden},
+                      LayoutCase{"emptyText", QString(), DetailLayout::hidden},
+                      LayoutCase{"thirtyFourCharacters", QString(34, QLatin1Char('x')),
+                                 DetailLayout::inlined},
+                      LayoutCase{"thirtyFiveCharacters", QString(35, QLatin1Char('x')),
+                                 DetailLayout::stacked},
+                      LayoutCase{"lineBreak", QStringLiteral("a\nb"), DetailLayout::stacked}),
+    corvane::testing::ByLabel());
 
 TEST(BatteryStepper, TenthsWithinFiveToForty) {
     EXPECT_DOUBLE_EQ(stepBatteryWattHours(15.0, -1), 14.9);

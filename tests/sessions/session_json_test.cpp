@@ -1,5 +1,7 @@
 #include "sessions/session_json.h"
 
+#include "param_names.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -242,13 +244,11 @@ std::string sessionWith(const std::string& key, const std::string& value) {
 }
 
 struct DocumentCase {
-    std::string name;
+    std::string label;
     std::string document;
 };
 
-std::ostream& operator<<(std::ostream& os, const DocumentCase& c) { return os << c.name; }
-
-std::string caseName(const testing::TestParamInfo<DocumentCase>& info) { return info.param.name; }
+std::ostream& operator<<(std::ostream& os, const DocumentCase& c) { return os << c.label; }
 
 } // namespace
 
@@ -269,7 +269,7 @@ TEST(SessionJson, ReadsTheBuiltDocumentsBaseline) {
     EXPECT_EQ(s.adapterRatedWatts, 20.0);
 }
 
-class AcceptedDocument : public testing::TestWithParam<DocumentCase> {};
+class AcceptedDocument : public ::testing::TestWithParam<DocumentCase> {};
 
 TEST_P(AcceptedDocument, Decodes) {
     EXPECT_TRUE(decodeSessions(QByteArray::fromStdString(GetParam().document)));
@@ -277,7 +277,7 @@ TEST_P(AcceptedDocument, Decodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     SessionJson, AcceptedDocument,
-    testing::Values(
+    ::testing::Values(
         DocumentCase{"KeysInAnyOrder",
                      documentWith([] {
                          Members m = sessionMembers();
@@ -310,9 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"EmptySamples", sessionWith("samples", "[]")},
         DocumentCase{"NestedUnknownValue",
                      sessionWith("extra", std::string(200, '[') + "{}" + std::string(200, ']'))}),
-    caseName);
+    corvane::testing::ByLabel());
 
-class RejectedDocument : public testing::TestWithParam<DocumentCase> {};
+class RejectedDocument : public ::testing::TestWithParam<DocumentCase> {};
 
 TEST_P(RejectedDocument, FailsAsAWhole) {
     EXPECT_FALSE(decodeSessions(QByteArray::fromStdString(GetParam().document)));
@@ -320,7 +320,7 @@ TEST_P(RejectedDocument, FailsAsAWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     SessionJson, RejectedDocument,
-    testing::Values(
+    ::testing::Values(
         // Not JSON, or not the array of sessions.
         DocumentCase{"Empty", ""},
         DocumentCase{"Text", "charge sessions"},
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                          m.emplace_back("start", "5");
                          return m;
                      }())}),
-    caseName);
+    corvane::testing::ByLabel());
 
 TEST(SessionJson, NullOptionalsReadAsAbsent) {
     Members session = sessionMembers("[" + object(with(with(sampleMembers(), "batteryTemperature", "null"),
@@ -410,14 +410,14 @@ TEST(SessionJson, ReadsWithoutSpareRoomAfterTheText) {
 }
 
 struct FractionCase {
-    const char* name;
+    const char* label;
     double span;
     double throttled;
     bool open;
     double expected;
 };
 
-class ThrottledFraction : public testing::TestWithParam<FractionCase> {};
+class ThrottledFraction : public ::testing::TestWithParam<FractionCase> {};
 
 TEST_P(ThrottledFraction, IsShareOfSpanCappedAtOne) {
     const FractionCase& c = GetParam();
@@ -433,13 +433,13 @@ TEST_P(ThrottledFraction, IsShareOfSpanCappedAtOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     ChargeSession, ThrottledFraction,
-    testing::Values(FractionCase{"Quarter", 600, 150, false, 0.25},
+    ::testing::Values(FractionCase{"Quarter", 600, 150, false, 0.25},
                     FractionCase{"Capped", 600, 900, false, 1.0},
                     FractionCase{"NoSpan", 0, 10, false, 0.0},
                     FractionCase{"EndBeforeStart", -60, 10, false, 0.0},
                     FractionCase{"OpenUsesNow", 400, 100, true, 0.25},
                     FractionCase{"OpenNowBeforeStart", -5, 100, true, 0.0}),
-    [](const testing::TestParamInfo<FractionCase>& row) { return std::string(row.param.name); });
+    corvane::testing::ByLabel());
 
 TEST(ChargeSession, IdentityAndEqualityCoverEveryField) {
     const ChargeSession a = fullSession();

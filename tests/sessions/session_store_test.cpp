@@ -1,5 +1,6 @@
 #include "sessions/session_json.h"
 #include "sessions/session_store.h"
+#include "param_names.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -95,7 +96,7 @@ std::vector<ChargeSession> decodedFile(const QString& path) {
     return sessions.value_or(std::vector<ChargeSession>{});
 }
 
-class SessionStoreTest : public testing::Test {
+class SessionStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString dir() const { return m_dir.path(); }
@@ -210,10 +211,16 @@ TEST_F(SessionStoreTest, NumberThatCannotBeWrittenLeavesThePreviousFile) {
     EXPECT_EQ(SessionStoreProbe::writes(store), 1U);
 }
 
-class UnreadableFile : public SessionStoreTest, public testing::WithParamInterface<const char*> {};
+struct UnreadableCase {
+    const char* label;
+    const char* content;
+};
+
+class UnreadableFile : public SessionStoreTest,
+                       public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableFile, LoadsEmptyAndIsNotTouchedByTheLoad) {
-    const QByteArray content(GetParam());
+    const QByteArray content(GetParam().content);
     writeFile(path(), content);
     const QDateTime modified = QFileInfo(path()).lastModified();
     SessionStore store(kFileName, dir());
@@ -225,7 +232,11 @@ TEST_P(UnreadableFile, LoadsEmptyAndIsNotTouchedByTheLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SessionStore, UnreadableFile,
-                         testing::Values("[]", "this is not JSON", "[{\"id\":1}]", ""));
+                         ::testing::Values(UnreadableCase{"noSessions", "[]"},
+                                           UnreadableCase{"notJson", "this is not JSON"},
+                                           UnreadableCase{"incompleteSession", "[{\"id\":1}]"},
+                                           UnreadableCase{"emptyFile", ""}),
+                         corvane::testing::ByLabel());
 
 TEST_F(SessionStoreTest, UnreadableFileIsKeptBesideTheNewOneBeforeTheFirstWrite) {
     const QByteArray first("{\"sessions\": \"from some other program\"}");

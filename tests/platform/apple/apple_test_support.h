@@ -1,5 +1,6 @@
 #pragma once
 
+#include "param_names.h"
 #include "standin_control.h"
 
 #include "model/reading.h"
@@ -34,13 +35,6 @@ inline StandIn& standIn(const char* path) {
         slot = std::make_unique<StandIn>(path);
     return *slot;
 }
-
-// Names parameterised cases by their `label` field.
-struct ByLabel {
-    template <typename P> std::string operator()(const ::testing::TestParamInfo<P>& p) const {
-        return p.param.label;
-    }
-};
 
 // Nothing the readers were handed may be left held, released twice or used after release.
 inline void expectClean(const StandIn& s) {

@@ -1,5 +1,6 @@
 #include "platform/bridge/battery_center_bridge.h"
 #include "platform/bridge/memory_object_runtime.h"
+#include "param_names.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{"neither", true, {}, false, Status::of(Case::controllerUnavailable), "none"},
         OriginCase{"noMethods", false, {}, false, Status::of(Case::controllerUnavailable),
                    "none"}),
-    [](const auto& row) { return std::string(row.param.label); });
+    corvane::testing::ByLabel());
 
 struct NoControllerCase {
     const char* label;
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                          true, Status::frameworkMissing(QStringLiteral("UPower is not running"))},
         NoControllerCase{"noClass", BundleLoad::loaded(), false,
                          Status::of(Case::controllerClassMissing)}),
-    [](const auto& row) { return std::string(row.param.label); });
+    corvane::testing::ByLabel());
 
 TEST(BridgeStatus, FrameworkMissingComparesMessages) {
     EXPECT_EQ(Status::frameworkMissing(QStringLiteral("a")), Status::frameworkMissing("a"));

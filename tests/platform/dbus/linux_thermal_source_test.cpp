@@ -1,4 +1,5 @@
 #include "platform/linux/linux_thermal_source.h"
+#include "param_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"criticalOutranksDegraded",
                   [](Tree& tr) { tr.zone(0, "100000", Trips{{"critical", "100000"}}); },
                   QStringLiteral("high-operating-temperature"), 3}),
-    [](const auto& row) { return std::string(row.param.label); });
+    corvane::testing::ByLabel());
 
 TEST(LinuxThermalSource, FollowsValuesAndPicksUpNewZonesOnRescan) {
     Tree tree;

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         SignCase{"NotChargingKeepsDriverSign", "Not charging", "-2000", nullptr, -2},
         SignCase{"FullSmallLoad", "Full", "976", nullptr, 1},
         SignCase{"UnreadableStatusKeepsDriverSign", nullptr, "-700000", nullptr, -700}),
-    [](const auto& p) { return std::string(p.param.label); });
+    testing::ByLabel());
 
 // --- several batteries, units, garbage ----------------------------------------------------
 
@@ -480,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"NoThresholds", nullptr, "Not charging", "80", nullptr, nullptr, "1", false},
         HoldCase{"LimitAtHundred", nullptr, "Not charging", "97", "95", "100", "1", false},
         HoldCase{"ChargingUnderLimit", nullptr, "Charging", "70", "75", "80", "1", false}),
-    [](const auto& p) { return std::string(p.param.label); });
+    testing::ByLabel());
 
 // --- scanning and reading -------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "platform/linux/sensor_names.h"
 
 #include "model/thermal_zone.h"
+#include "param_names.h"
 
 #include <gtest/gtest.h>
 
@@ -128,12 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Chips, SensorNameTable, ::testing::Values(
     NameCase{hwmon, "it8686", "CPU Package", "temp1", false, listed, "it8686 CPU pkg", Zone::soc},
     NameCase{thermalZone, "skin-therm", "", "", true, listed, "skin-therm", Zone::surface}),
     [](const ::testing::TestParamInfo<NameCase>& p) {
-        std::string name = p.param.source == hwmon ? "hwmon_" : "zone_";
-        for (const char* part : {p.param.chip, "_", p.param.label, "_", p.param.channel}) {
-            for (const char* c = part; *c; ++c) {
-                if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '_') {
-                    name += *c;
-                }
+        std::string name = p.param.source == hwmon ? "hwmon" : "zone";
+        for (const char* part : {p.param.chip, p.param.label, p.param.channel}) {
+            if (*part) {
+                name += '_' + testing::testName(part);
             }
         }
         return name;
@@ -163,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SupplyCase{"bq25890-charger", SupplyKind::usb, "bq25890-charger", Zone::charger},
                       SupplyCase{"AC", SupplyKind::mains, "Charger AC", Zone::charger},
                       SupplyCase{"wireless", SupplyKind::wireless, "wireless", Zone::wirelessCoil},
-                      SupplyCase{"dc", SupplyKind::wireless, "Wireless charger dc", Zone::wirelessCoil}));
+                      SupplyCase{"dc", SupplyKind::wireless, "Wireless charger dc", Zone::wirelessCoil}),
+    [](const auto& p) { return testing::testName(p.param.supply); });
 
 } // namespace
 } // namespace corvane::sysfs

@@ -20,16 +20,6 @@ template <typename T> struct ParseCase {
 
 std::string bytes(const char* data, std::size_t size) { return std::string(data, size); }
 
-std::string caseName(const char* label) {
-    std::string name;
-    for (const char* c = label; *c; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) {
-            name += *c;
-        }
-    }
-    return name;
-}
-
 // --- integers --------------------------------------------------------------------------
 
 class IntegerParse : public ::testing::TestWithParam<ParseCase<std::int64_t>> {};
@@ -60,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase<std::int64_t>{"two signs", "+-1", std::nullopt},
         ParseCase<std::int64_t>{"lone sign", "-", std::nullopt},
         ParseCase<std::int64_t>{"fraction", "3.5", std::nullopt}),
-    [](const auto& p) { return caseName(p.param.label); });
+    testing::ByLabel());
 
 // --- values with a unit ------------------------------------------------------------------
 
@@ -81,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase<std::int64_t>{"trailing garbage", "5000mVx", std::nullopt},
                       ParseCase<std::int64_t>{"overflow", "99999999999999999999mV", std::nullopt},
                       ParseCase<std::int64_t>{"empty", "", std::nullopt}),
-    [](const auto& p) { return caseName(p.param.label); });
+    testing::ByLabel());
 
 // --- texts and choices -------------------------------------------------------------------
 
@@ -103,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase<QString>{"nul", bytes("ab\0cd", 5), std::nullopt},
         ParseCase<QString>{"invalid utf8", "\xff\xfe\n", std::nullopt},
         ParseCase<QString>{"too long", std::string(300, 'x'), std::nullopt}),
-    [](const auto& p) { return caseName(p.param.label); });
+    testing::ByLabel());
 
 class ChoiceParse : public ::testing::TestWithParam<ParseCase<QString>> {};
 
@@ -122,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase<QString>{"empty brackets", "x []\n", std::nullopt},
         ParseCase<QString>{"reversed", "]x[\n", std::nullopt},
         ParseCase<QString>{"unclosed", "[sink\n", std::nullopt}),
-    [](const auto& p) { return caseName(p.param.label); });
+    testing::ByLabel());
 
 TEST(HexParse, ReadsIdentityWords) {
     EXPECT_EQ(parseHex("0x018017ef\n"), 0x018017efu);

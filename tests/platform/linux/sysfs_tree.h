@@ -5,6 +5,7 @@
 
 #include "model/property_value.h"
 #include "model/reading.h"
+#include "param_names.h"
 
 #include <QDir>
 #include <QFile>

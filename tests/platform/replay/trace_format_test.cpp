@@ -1,5 +1,6 @@
 #include "platform/replay/json_writer.h"
 #include "platform/replay/trace_format.h"
+#include "param_names.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ PropertyValue registryValue(const QByteArray& json) {
 }
 
 struct TypedCase {
+    const char* label;
     const char* json;
     PropertyValue expected;
 };
@@ -50,29 +52,32 @@ TEST_P(PropertyTyping, KeepsTheTypeAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Values, PropertyTyping,
     ::testing::Values(
-        TypedCase{"true", PropertyValue(true)}, TypedCase{"1", PropertyValue(std::int64_t{1})},
-        TypedCase{"-0", PropertyValue(std::int64_t{0})},
-        TypedCase{"1.0", PropertyValue(1.0)}, TypedCase{"1e3", PropertyValue(1000.0)},
-        TypedCase{"-2.5E-1", PropertyValue(-0.25)},
-        TypedCase{"9223372036854775807",
+        TypedCase{"boolean", "true", PropertyValue(true)},
+        TypedCase{"integer", "1", PropertyValue(std::int64_t{1})},
+        TypedCase{"negativeZeroInteger", "-0", PropertyValue(std::int64_t{0})},
+        TypedCase{"fraction", "1.0", PropertyValue(1.0)},
+        TypedCase{"exponent", "1e3", PropertyValue(1000.0)},
+        TypedCase{"negativeExponent", "-2.5E-1", PropertyValue(-0.25)},
+        TypedCase{"largestInteger", "9223372036854775807",
                   PropertyValue(std::numeric_limits<std::int64_t>::max())},
-        TypedCase{R"("AC Power")", PropertyValue(QStringLiteral("AC Power"))},
-        TypedCase{R"("é ✓")", PropertyValue(QStringLiteral(u"é ✓"))},
-        TypedCase{R"([1,2.0,"x"])",
+        TypedCase{"text", R"("AC Power")", PropertyValue(QStringLiteral("AC Power"))},
+        TypedCase{"unicodeText", R"("é ✓")", PropertyValue(QStringLiteral(u"é ✓"))},
+        TypedCase{"list", R"([1,2.0,"x"])",
                   PropertyValue(PropertyList{std::int64_t{1}, 2.0, QStringLiteral("x")})},
-        TypedCase{R"({"a":{"b":false}})",
+        TypedCase{"nestedDictionary", R"({"a":{"b":false}})",
                   PropertyValue(PropertyDictionary{
                       {QStringLiteral("a"), PropertyDictionary{{QStringLiteral("b"), false}}}})},
-        TypedCase{R"({"$data":"AAH/"})", PropertyValue(QByteArray("\x00\x01\xff", 3))},
-        TypedCase{R"({"$date":700000000.5})",
+        TypedCase{"dataMarker", R"({"$data":"AAH/"})", PropertyValue(QByteArray("\x00\x01\xff", 3))},
+        TypedCase{"dateMarker", R"({"$date":700000000.5})",
                   PropertyValue(Timestamp::fromSince2001(700000000.5))},
-        TypedCase{R"({"$date":12})", PropertyValue(Timestamp::fromSince2001(12.0))},
-        TypedCase{R"({"$float":"-inf"})",
+        TypedCase{"dateMarkerInteger", R"({"$date":12})", PropertyValue(Timestamp::fromSince2001(12.0))},
+        TypedCase{"floatMarker", R"({"$float":"-inf"})",
                   PropertyValue(-std::numeric_limits<double>::infinity())},
         // Markers only count alone: with another key the object is a plain dictionary.
-        TypedCase{R"({"$date":1,"x":2})",
+        TypedCase{"markerWithOtherKeys", R"({"$date":1,"x":2})",
                   PropertyValue(PropertyDictionary{{QStringLiteral("$date"), std::int64_t{1}},
-                                                   {QStringLiteral("x"), std::int64_t{2}}})}));
+                                                   {QStringLiteral("x"), std::int64_t{2}}})}),
+    testing::ByLabel());
 
 TEST(TraceFormat, ANullMemberIsAMissingKey) {
     const TraceTick tick = parseTick(R"({"t":0,"registry":{"a":null,"b":1}})");
@@ -175,6 +180,7 @@ TEST(TraceFormat, HeaderDefaultsAndRoundTrip) {
 }
 
 struct BadLine {
+    const char* label;
     const char* line;
     const char* expected; // a part of the message
 };
@@ -190,11 +196,13 @@ TEST_P(MalformedHeader, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedHeader,
-    ::testing::Values(BadLine{R"({"t":0})", "not a Corvane trace header"},
-                      BadLine{R"({"corvaneTrace":2,"startedAt":0})", "version 2"},
-                      BadLine{R"({"corvaneTrace":1})", "\"startedAt\""},
-                      BadLine{R"({"corvaneTrace":1,"startedAt":0,"demo":"yes"})", "\"demo\""},
-                      BadLine{R"([1])", "not a JSON object"}));
+    ::testing::Values(
+        BadLine{"tickInsteadOfHeader", R"({"t":0})", "not a Corvane trace header"},
+        BadLine{"laterVersion", R"({"corvaneTrace":2,"startedAt":0})", "version 2"},
+        BadLine{"noStartedAt", R"({"corvaneTrace":1})", "\"startedAt\""},
+        BadLine{"demoNotBoolean", R"({"corvaneTrace":1,"startedAt":0,"demo":"yes"})", "\"demo\""},
+        BadLine{"notAnObject", R"([1])", "not a JSON object"}),
+    testing::ByLabel());
 
 class MalformedTick : public ::testing::TestWithParam<BadLine> {};
 
@@ -207,21 +215,37 @@ TEST_P(MalformedTick, SaysWhereTheFaultIs) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedTick,
     ::testing::Values(
-        BadLine{R"({"t":0,"registry":{"a":1})", "not valid JSON"},
-        BadLine{R"({"registry":{}})", "no \"t\""},
-        BadLine{R"({"t":"soon"})", "\"t\""},
-        BadLine{R"({"t":0,"registry":[1]})", "\"registry\" must be an object or null"},
-        BadLine{R"({"t":0,"registry":{"a":{"b":[1,null]}}})", "\"a\" \"b\"[1] is null"},
-        BadLine{R"({"t":0,"registry":{"a":18446744073709551615}})", "64-bit signed range"},
-        BadLine{R"({"t":0,"adapterDetails":{"x":{"$data":"@@"}}})", "\"x\" \"$data\" is not valid base64"},
-        BadLine{R"({"t":0,"chargeStatus":{"x":{"$date":"today"}}})", "\"$date\""},
-        BadLine{R"({"t":0,"powerSources":[{},3]})", "\"powerSources\"[1] must be an object"},
-        BadLine{R"({"t":0,"readings":[{"name":"x","kind":3}]})", "\"readings\"[0] has no \"value\""},
-        BadLine{R"({"t":0,"readings":[{"kind":2.0,"value":1}]})", "\"kind\" must be an integer"},
-        BadLine{R"({"t":0,"chargeStatusError":4294967296})", "32-bit"},
-        BadLine{R"({"t":0,"thermalState":1.5})", "\"thermalState\""},
-        BadLine{R"({"t":0,"devices":[{"properties":[]}]})", "\"devices\"[0] \"properties\" must be an object"},
-        BadLine{R"({"t":0,"devices":{}})", "\"devices\" must be an array"}));
+        BadLine{"notJson", R"({"t":0,"registry":{"a":1})",
+                "not valid JSON"},
+        BadLine{"noTime", R"({"registry":{}})",
+                "no \"t\""},
+        BadLine{"timeNotANumber", R"({"t":"soon"})",
+                "\"t\""},
+        BadLine{"registryNotAnObject", R"({"t":0,"registry":[1]})",
+                "\"registry\" must be an object or null"},
+        BadLine{"nullInList", R"({"t":0,"registry":{"a":{"b":[1,null]}}})",
+                "\"a\" \"b\"[1] is null"},
+        BadLine{"integerTooLarge", R"({"t":0,"registry":{"a":18446744073709551615}})",
+                "64-bit signed range"},
+        BadLine{"badBase64", R"({"t":0,"adapterDetails":{"x":{"$data":"@@"}}})",
+                "\"x\" \"$data\" is not valid base64"},
+        BadLine{"badDate", R"({"t":0,"chargeStatus":{"x":{"$date":"today"}}})",
+                "\"$date\""},
+        BadLine{"powerSourceNotAnObject", R"({"t":0,"powerSources":[{},3]})",
+                "\"powerSources\"[1] must be an object"},
+        BadLine{"readingWithoutValue", R"({"t":0,"readings":[{"name":"x","kind":3}]})",
+                "\"readings\"[0] has no \"value\""},
+        BadLine{"readingKindNotInteger", R"({"t":0,"readings":[{"kind":2.0,"value":1}]})",
+                "\"kind\" must be an integer"},
+        BadLine{"errorOutOfRange", R"({"t":0,"chargeStatusError":4294967296})",
+                "32-bit"},
+        BadLine{"thermalStateFraction", R"({"t":0,"thermalState":1.5})",
+                "\"thermalState\""},
+        BadLine{"devicePropertiesNotAnObject", R"({"t":0,"devices":[{"properties":[]}]})",
+                "\"devices\"[0] \"properties\" must be an object"},
+        BadLine{"devicesNotAList", R"({"t":0,"devices":{}})",
+                "\"devices\" must be an array"}),
+    testing::ByLabel());
 
 TEST(JsonLayout, PrettyPrintingKeepsStringsAndNumbersByteForByte) {
     const QByteArray compact = R"({"a":[1,2.50,{}],"b":"x, {y}: \"z\"","c":[]})";
