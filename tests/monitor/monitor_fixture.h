@@ -2,34 +2,16 @@
 
 #include "fakes.h"
 #include "param_names.h"
+#include "wait_until.h"
 #include "monitor/power_monitor.h"
 #include "sessions/session_json.h"
 #include "sessions/session_store.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace corvane::testing {
-
-// Runs the event loop until `done` holds or `timeoutMs` passes; returns `done()`.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
-// Runs the event loop for `ms` milliseconds.
-inline void spin(int ms) {
-    waitUntil([] { return false; }, ms);
-}
 
 // Counts the emissions of one signal.
 struct SignalCount {

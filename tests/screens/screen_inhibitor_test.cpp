@@ -3,35 +3,56 @@
 #include "private_bus.h"
 #include "screens/screen_inhibitor.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace corvane::testing {
 namespace {
 
 class Inhibit : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!PrivateBus::toolsPresent()) GTEST_SKIP() << "dbus-daemon or python3 missing";
-        bus = std::make_unique<PrivateBus>();
-        ASSERT_TRUE(bus->ok());
+        if (auto why = missingTools()) GTEST_SKIP() << why->toStdString();
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+    }
+    // Starts the python-dbusmock template `templateFile` (in this folder), logging its calls.
+    void startMock(const char* templateFile, const QString& busName) {
+        QString error;
+        mock = bus.startMock({QStringLiteral("--template"),
+                              QStringLiteral(CORVANE_SOURCE_DIR "/tests/screens/") +
+                                  QLatin1StringView(templateFile),
+                              QStringLiteral("-l"), logPath()},
+                             busName, &error);
+        ASSERT_TRUE(mock.isRunning()) << error.toStdString();
     }
     // Asks for `wanted` and waits until no call is in flight any more.
     void request(ScreenInhibitor& inhibitor, bool wanted) {
         inhibitor.setInhibited(wanted);
         ASSERT_TRUE(waitUntil([&] { return !inhibitor.busy(); }));
     }
+    // Whether the mock has logged a method call starting with `call` ("<time> Inhibit …").
     bool logged(const QString& call) {
         return waitUntil([&] {
-            for (const auto& line : bus->calls())
-                if (line.startsWith(call)) return true;
+            QFile log(logPath());
+            if (!log.open(QIODevice::ReadOnly)) return false;
+            for (const auto& line : log.readAll().split('\n'))
+                if (QString::fromUtf8(line).section(QLatin1Char(' '), 1).startsWith(call))
+                    return true;
             return false;
         }, 3000);
     }
-    std::unique_ptr<PrivateBus> bus;
+    QString logPath() const { return logDir.filePath(QStringLiteral("mock.log")); }
+
+    QTemporaryDir logDir;
+    PrivateBus bus;
+    ChildProcess mock;
 };
 
 TEST_F(Inhibit, ThroughThePortalWithTheIdleFlagAndClosedOnRelease) {
-    ASSERT_TRUE(bus->startMock(QStringLiteral("mock_portal_inhibit.py"),
-                               QStringLiteral("org.freedesktop.portal.Desktop")));
-    ScreenInhibitor inhibitor(bus->connection());
+    ASSERT_NO_FATAL_FAILURE(
+        startMock("mock_portal_inhibit.py", QStringLiteral("org.freedesktop.portal.Desktop")));
+    ScreenInhibitor inhibitor(bus.connection());
     request(inhibitor, true);
     EXPECT_EQ(inhibitor.backend(), ScreenInhibitor::Backend::portal);
     EXPECT_TRUE(logged(QStringLiteral("Inhibit \"\" 8 ")));
@@ -42,9 +63,9 @@ TEST_F(Inhibit, ThroughThePortalWithTheIdleFlagAndClosedOnRelease) {
 }
 
 TEST_F(Inhibit, FallsBackToTheScreenSaverAndHandsTheCookieBack) {
-    ASSERT_TRUE(bus->startMock(QStringLiteral("mock_screensaver.py"),
-                               QStringLiteral("org.freedesktop.ScreenSaver")));
-    ScreenInhibitor inhibitor(bus->connection());
+    ASSERT_NO_FATAL_FAILURE(
+        startMock("mock_screensaver.py", QStringLiteral("org.freedesktop.ScreenSaver")));
+    ScreenInhibitor inhibitor(bus.connection());
     request(inhibitor, true);
     EXPECT_EQ(inhibitor.backend(), ScreenInhibitor::Backend::screenSaver);
     request(inhibitor, false);
@@ -53,7 +74,7 @@ TEST_F(Inhibit, FallsBackToTheScreenSaverAndHandsTheCookieBack) {
 }
 
 TEST_F(Inhibit, NothingToHoldWithoutEitherService) {
-    ScreenInhibitor inhibitor(bus->connection());
+    ScreenInhibitor inhibitor(bus.connection());
     request(inhibitor, true);
     EXPECT_FALSE(inhibitor.held());
     EXPECT_TRUE(inhibitor.wanted());
@@ -62,9 +83,9 @@ TEST_F(Inhibit, NothingToHoldWithoutEitherService) {
 }
 
 TEST_F(Inhibit, AChangeOfMindWhileACallIsUnderWayEndsReleased) {
-    ASSERT_TRUE(bus->startMock(QStringLiteral("mock_portal_inhibit.py"),
-                               QStringLiteral("org.freedesktop.portal.Desktop")));
-    ScreenInhibitor inhibitor(bus->connection());
+    ASSERT_NO_FATAL_FAILURE(
+        startMock("mock_portal_inhibit.py", QStringLiteral("org.freedesktop.portal.Desktop")));
+    ScreenInhibitor inhibitor(bus.connection());
     inhibitor.setInhibited(true);
     inhibitor.setInhibited(false); // before the portal has answered
     ASSERT_TRUE(waitUntil([&] { return !inhibitor.busy(); }));

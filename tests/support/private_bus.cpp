@@ -1,11 +1,9 @@
 #include "private_bus.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUuid>
 
 namespace corvane::testing {
@@ -72,18 +70,6 @@ std::optional<QString> missingTools() {
         return std::nullopt;
     }();
     return answer;
-}
-
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 PrivateBus::PrivateBus()

@@ -4,6 +4,8 @@
 // itself: nothing touches the machine's system or session bus. Every process started here is
 // ended by its own handle (terminate, bounded wait, then kill), and every wait is bounded.
 
+#include "wait_until.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
@@ -11,7 +13,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,9 +38,6 @@ private:
 
 // Why these tests cannot run here (dbus-daemon or python3-dbusmock missing), or absent.
 std::optional<QString> missingTools();
-
-// Processes Qt events until the predicate holds or the timeout passes; true when it held.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 
 class PrivateBus {
 public:
