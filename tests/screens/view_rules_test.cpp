@@ -1,7 +1,10 @@
 #include "screens/view_rules.h"
 
 #include "param_names.h"
+#include "screens/icons.h"
+#include "screens/rules.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -125,31 +128,43 @@ TEST(GridLines, EveryMultipleOfTheSpacingUpToTheEdge) {
     ASSERT_EQ(fine.size(), 301u);
 }
 
+// What the thermal tab shows for each state, through the calls its QML makes.
 struct ThermalCase {
     const char* label;
     std::int64_t state;
     const char* name;
-    const char* icon;
     PaletteColour tint;
 };
-class ThermalTable : public ::testing::TestWithParam<ThermalCase> {};
-TEST_P(ThermalTable, NameIconAndTint) {
+class ThermalStates : public ::testing::TestWithParam<ThermalCase> {};
+TEST_P(ThermalStates, NameTintAnIconThatIsDrawnAndAnExplanation) {
     const auto& c = GetParam();
-    EXPECT_EQ(thermalName(c.state), QString::fromUtf8(c.name));
-    EXPECT_EQ(thermalIcon(c.state), QString::fromUtf8(c.icon));
+    const ViewRules rules;
+    EXPECT_EQ(rules.thermalName(c.state), QString::fromUtf8(c.name));
     EXPECT_EQ(thermalTint(c.state), c.tint);
-    EXPECT_FALSE(thermalExplanation(c.state).isEmpty());
+    EXPECT_TRUE(icons::codepoint(rules.thermalIcon(c.state)).has_value())
+        << rules.thermalIcon(c.state).toStdString();
+    EXPECT_FALSE(rules.thermalExplanation(c.state).isEmpty());
 }
 INSTANTIATE_TEST_SUITE_P(
-    States, ThermalTable,
-    ::testing::Values(
-        ThermalCase{"nominal", 0, "Nominal", "checkmark.circle", PaletteColour::cell},
-        ThermalCase{"fair", 1, "Fair", "thermometer.medium", PaletteColour::caution},
-        ThermalCase{"serious", 2, "Serious", "thermometer.high", PaletteColour::heat},
-        ThermalCase{"critical", 3, "Critical", "exclamationmark.triangle.fill", PaletteColour::heat},
-        ThermalCase{"aboveCritical", 4, "Unknown", "questionmark.circle", PaletteColour::heat},
-        ThermalCase{"negative", -1, "Unknown", "questionmark.circle", PaletteColour::heat}),
+    States, ThermalStates,
+    ::testing::Values(ThermalCase{"nominal", 0, "Nominal", PaletteColour::cell},
+                      ThermalCase{"fair", 1, "Fair", PaletteColour::caution},
+                      ThermalCase{"serious", 2, "Serious", PaletteColour::heat},
+                      ThermalCase{"critical", 3, "Critical", PaletteColour::heat},
+                      ThermalCase{"aboveCritical", 4, "Unknown", PaletteColour::heat},
+                      ThermalCase{"negative", -1, "Unknown", PaletteColour::heat}),
     corvane::testing::ByLabel());
+
+TEST(ThermalStates, EachKnownStateHasItsOwnIconAndUnknownStatesShareOne) {
+    const ViewRules rules;
+    QSet<QString> known;
+    for (std::int64_t state = 0; state <= 3; ++state) known.insert(rules.thermalIcon(state));
+    EXPECT_EQ(known.size(), 4);
+    const QString unknown = rules.thermalIcon(-1);
+    EXPECT_FALSE(known.contains(unknown));
+    EXPECT_EQ(rules.thermalIcon(4), unknown);
+    EXPECT_EQ(rules.thermalIcon(1000), unknown);
+}
 
 TEST(ThermalTable, Explanations) {
     EXPECT_EQ(thermalExplanation(0), QStringLiteral("No thermal limit on charge current."));

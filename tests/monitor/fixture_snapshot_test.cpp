@@ -1,40 +1,24 @@
-// What the power model makes of each fixture device: the readers' dictionaries and readings
-// put into a snapshot exactly as the monitor does on a tick.
+// What the monitor shows for each fixture device: the Linux readers over the fixture's sysfs
+// tree, one tick of the monitor, and its published snapshot.
 
-#include "model/power_snapshot.h"
+#include "monitor_fixture.h"
 #include "platform/linux/linux_readers.h"
-
-#include "sysfs_tree.h"
 
 #include <gtest/gtest.h>
 
-namespace corvane {
+namespace corvane::testing {
 namespace {
 
-using test::fixtureRoot;
-
 PowerSnapshot snapshotOf(const char* fixture) {
-    const QString root = fixtureRoot(fixture);
-    auto battery = makeLinuxBatteryReader(root);
-    auto sensors = makeLinuxSensorReader(root);
-    PropertyDictionary registry =
-        battery->registryProperties(QStringLiteral("IOPMPowerSource")).value_or(PropertyDictionary{});
-    const auto sources = battery->powerSourceList();
-    std::optional<PropertyDictionary> source;
-    for (const auto& entry : sources) {
-        if (textValue(entry, QStringLiteral("Type")) == QStringLiteral("InternalBattery")) {
-            source = entry;
-            break;
-        }
-    }
-    if (!source && !sources.empty()) {
-        source = sources.front();
-    }
-    auto adapter = battery->externalAdapterDetails();
-    auto readings = sensors->readAll();
-    auto status = battery->chargeStatusDictionary();
-    return PowerSnapshot(Timestamp{}, std::move(registry), std::move(source), std::move(adapter),
-                         std::move(readings), std::move(status));
+    const QString root = QStringLiteral(CORVANE_FIXTURES_DIR "/") + QLatin1StringView(fixture) +
+                         QStringLiteral("/sys");
+    Platform platform;
+    platform.battery = makeLinuxBatteryReader(root);
+    platform.sensors = makeLinuxSensorReader(root);
+    QTemporaryDir dir;
+    PowerMonitor monitor(std::move(platform), std::make_shared<FakeClock>(), monitorOptionsIn(dir));
+    monitor.refresh();
+    return monitor.snapshot();
 }
 
 std::vector<ThermalZone> zonesOf(const PowerSnapshot& s) {
@@ -121,4 +105,4 @@ TEST(FixtureSnapshot, DesktopShowsZonesAndNoBattery) {
 }
 
 } // namespace
-} // namespace corvane
+} // namespace corvane::testing
