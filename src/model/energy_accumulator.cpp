@@ -1,6 +1,7 @@
 #include "model/energy_accumulator.h"
 
 #include "model/power_snapshot.h"
+#include "model/registry_keys.h"
 
 #include <cmath>
 #include <cstdint>
@@ -24,7 +25,7 @@ EnergyAccumulator::Sample sampleOf(const PowerSnapshot& snapshot) {
     sample.inputWatts = snapshot.inputWatts().value_or(0.0);
     sample.batteryWatts = positiveOrZero(snapshot.batteryWatts().value_or(0.0));
     double amps = 0.0;
-    if (auto milliamps = integerValue(snapshot.registry(), QStringLiteral("InstantAmperage"))) {
+    if (auto milliamps = integerValue(snapshot.registry(), keys::registry::instantAmperage)) {
         amps = static_cast<double>(*milliamps) / 1000.0;
     } else if (auto rail = snapshot.batteryRailCurrent()) {
         amps = *rail;

@@ -4,6 +4,8 @@
 
 #include "model/power_snapshot.h"
 
+#include "model/registry_keys.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -23,38 +25,33 @@ const PropertyDictionary* dictionaryValue(const PropertyDictionary& dict, const 
     return value ? value->dictionary() : nullptr;
 }
 
-// The "chargeStatus" text that marks a held charge.
-const QString& chargingOnHoldStatus() {
-    static const QString text = QStringLiteral("Charging On Hold");
-    return text;
-}
 
 } // namespace
 
 bool PowerSnapshot::isCharging() const {
     // A key present in the registry decides, whatever the type of its value.
-    if (const PropertyValue* value = lookup(&m_registry, QStringLiteral("IsCharging"))) {
+    if (const PropertyValue* value = lookup(&m_registry, keys::registry::isCharging)) {
         return flagValue(*value);
     }
-    return flagValue(pointer(m_powerSource), QStringLiteral("Is Charging"));
+    return flagValue(pointer(m_powerSource), keys::source::isCharging);
 }
 
 bool PowerSnapshot::externalConnected() const {
-    if (const PropertyValue* value = lookup(&m_registry, QStringLiteral("ExternalConnected"))) {
+    if (const PropertyValue* value = lookup(&m_registry, keys::registry::externalConnected)) {
         return flagValue(*value);
     }
     const PropertyDictionary* source = pointer(m_powerSource);
-    if (auto state = textValue(source, QStringLiteral("Power Source State"))) {
-        return *state == QLatin1StringView("AC Power");
+    if (auto state = textValue(source, keys::source::powerSourceState)) {
+        return *state == keys::source::acPower;
     }
-    return flagValue(source, QStringLiteral("Raw External Connected"));
+    return flagValue(source, keys::source::rawExternalConnected);
 }
 
 bool PowerSnapshot::isFullyCharged() const {
-    if (const PropertyValue* value = lookup(&m_registry, QStringLiteral("FullyCharged"))) {
+    if (const PropertyValue* value = lookup(&m_registry, keys::registry::fullyCharged)) {
         return flagValue(*value);
     }
-    if (flagValue(pointer(m_powerSource), QStringLiteral("Is Charged"))) {
+    if (flagValue(pointer(m_powerSource), keys::source::isCharged)) {
         return true;
     }
     // Inferred: on the charger, not charging and at 100 %.
@@ -66,27 +63,27 @@ bool PowerSnapshot::isFullyCharged() const {
 }
 
 std::optional<std::int64_t> PowerSnapshot::percent() const {
-    if (auto level = integerValue(m_registry, QStringLiteral("CurrentCapacity"))) {
+    if (auto level = integerValue(m_registry, keys::registry::currentCapacity)) {
         return level;
     }
-    return integerValue(pointer(m_powerSource), QStringLiteral("Current Capacity"));
+    return integerValue(pointer(m_powerSource), keys::source::currentCapacity);
 }
 
 bool PowerSnapshot::isFinishingCharge() const {
-    return flagValue(pointer(m_powerSource), QStringLiteral("Is Finishing Charge"));
+    return flagValue(pointer(m_powerSource), keys::source::isFinishingCharge);
 }
 
 bool PowerSnapshot::lowPowerModeActive() const {
-    return flagValue(pointer(m_powerSource), QStringLiteral("LPM Active"));
+    return flagValue(pointer(m_powerSource), keys::source::lowPowerModeActive);
 }
 
 std::optional<QString> PowerSnapshot::rawChargeStatus() const {
-    return textValue(pointer(m_chargeStatus), QStringLiteral("chargeStatus"));
+    return textValue(pointer(m_chargeStatus), keys::status::chargeStatus);
 }
 
 bool PowerSnapshot::isChargingOnHold() const {
     if (auto status = rawChargeStatus()) {
-        return *status == chargingOnHoldStatus();
+        return *status == keys::status::onHold;
     }
     // Inferred: on the charger, neither charging nor full, part-charged, and next to no
     // current flowing into the battery.
@@ -122,12 +119,12 @@ QString PowerSnapshot::statusText() const {
 
 std::optional<std::int64_t> PowerSnapshot::timeRemainingMinutes() const {
     // 65535 is the gauge's "still calculating".
-    if (auto minutes = integerValue(m_registry, QStringLiteral("TimeRemaining"));
+    if (auto minutes = integerValue(m_registry, keys::registry::timeRemaining);
         minutes && *minutes > 0 && *minutes != 65535) {
         return minutes;
     }
-    const QString key = isCharging() ? QStringLiteral("Time to Full Charge")
-                                     : QStringLiteral("Time to Empty");
+    const QString key = isCharging() ? keys::source::timeToFullCharge
+                                     : keys::source::timeToEmpty;
     if (auto minutes = integerValue(pointer(m_powerSource), key); minutes && *minutes >= 1) {
         return minutes;
     }
@@ -135,25 +132,25 @@ std::optional<std::int64_t> PowerSnapshot::timeRemainingMinutes() const {
 }
 
 std::optional<std::int64_t> PowerSnapshot::cycleCount() const {
-    return integerValue(m_registry, QStringLiteral("CycleCount"));
+    return integerValue(m_registry, keys::registry::cycleCount);
 }
 
 std::optional<std::int64_t> PowerSnapshot::designCapacity() const {
-    return integerValue(m_registry, QStringLiteral("DesignCapacity"));
+    return integerValue(m_registry, keys::registry::designCapacity);
 }
 
 std::optional<std::int64_t> PowerSnapshot::maxCapacity() const {
-    if (auto capacity = integerValue(m_registry, QStringLiteral("AppleRawMaxCapacity"))) {
+    if (auto capacity = integerValue(m_registry, keys::registry::rawMaxCapacity)) {
         return capacity;
     }
-    return integerValue(m_registry, QStringLiteral("NominalChargeCapacity"));
+    return integerValue(m_registry, keys::registry::nominalChargeCapacity);
 }
 
 const PropertyDictionary* PowerSnapshot::adapterDictionary() const {
-    if (auto details = dictionaryValue(m_registry, QStringLiteral("AdapterDetails"))) {
+    if (auto details = dictionaryValue(m_registry, keys::registry::adapterDetails)) {
         return details;
     }
-    if (auto details = dictionaryValue(m_registry, QStringLiteral("AppleRawAdapterDetails"))) {
+    if (auto details = dictionaryValue(m_registry, keys::registry::rawAdapterDetails)) {
         return details;
     }
     return pointer(m_adapterDetails);
@@ -168,18 +165,18 @@ std::optional<PropertyDictionary> PowerSnapshot::adapter() const {
 
 std::optional<QString> PowerSnapshot::adapterName() const {
     const PropertyDictionary* details = adapterDictionary();
-    if (auto name = textValue(details, QStringLiteral("Name"))) {
+    if (auto name = textValue(details, keys::adapter::name)) {
         return name;
     }
-    return textValue(details, QStringLiteral("Description"));
+    return textValue(details, keys::adapter::description);
 }
 
 std::optional<QString> PowerSnapshot::adapterManufacturer() const {
-    return textValue(adapterDictionary(), QStringLiteral("Manufacturer"));
+    return textValue(adapterDictionary(), keys::adapter::manufacturer);
 }
 
 std::optional<QString> PowerSnapshot::adapterModel() const {
-    const PropertyValue* model = lookup(adapterDictionary(), QStringLiteral("Model"));
+    const PropertyValue* model = lookup(adapterDictionary(), keys::adapter::model);
     if (!model) {
         return std::nullopt;
     }
@@ -191,7 +188,7 @@ std::optional<QString> PowerSnapshot::adapterModel() const {
 }
 
 std::optional<QString> PowerSnapshot::adapterSerial() const {
-    return textValue(adapterDictionary(), QStringLiteral("SerialString"));
+    return textValue(adapterDictionary(), keys::adapter::serialString);
 }
 
 std::optional<QString> PowerSnapshot::adapterSource() const {
@@ -199,7 +196,7 @@ std::optional<QString> PowerSnapshot::adapterSource() const {
     if (!details) {
         return std::nullopt;
     }
-    if (const PropertyValue* source = lookup(details, QStringLiteral("Source"))) {
+    if (const PropertyValue* source = lookup(details, keys::adapter::source)) {
         if (const QString* text = source->text()) {
             return *text;
         }
@@ -207,7 +204,7 @@ std::optional<QString> PowerSnapshot::adapterSource() const {
             return QStringLiteral("Source ") + QString::number(*number);
         }
     }
-    if (flagValue(details, QStringLiteral("IsWireless")) || isWirelessInput()) {
+    if (flagValue(details, keys::adapter::isWireless) || isWirelessInput()) {
         return QStringLiteral("Wireless");
     }
     if (externalConnected()) {
@@ -222,7 +219,7 @@ bool PowerSnapshot::isWirelessInput() const {
 }
 
 std::vector<PDProfile> PowerSnapshot::pdProfiles() const {
-    const PropertyValue* menuValue = lookup(adapterDictionary(), QStringLiteral("UsbHvcMenu"));
+    const PropertyValue* menuValue = lookup(adapterDictionary(), keys::adapter::pdMenu);
     const PropertyList* menu = menuValue ? menuValue->list() : nullptr;
     if (!menu) {
         return {};
@@ -236,12 +233,12 @@ std::vector<PDProfile> PowerSnapshot::pdProfiles() const {
     profiles.reserve(menu->size());
     for (const PropertyValue& entry : *menu) {
         const PropertyDictionary& fields = *entry.dictionary();
-        const auto voltage = integerValue(fields, QStringLiteral("MaxVoltage"));
-        const auto current = integerValue(fields, QStringLiteral("MaxCurrent"));
+        const auto voltage = integerValue(fields, keys::adapter::profileMaxVoltage);
+        const auto current = integerValue(fields, keys::adapter::profileMaxCurrent);
         if (!voltage || !current) {
             continue;
         }
-        profiles.push_back({integerValue(fields, QStringLiteral("Index")).value_or(0), *voltage,
+        profiles.push_back({integerValue(fields, keys::adapter::profileIndex).value_or(0), *voltage,
                             *current});
     }
     std::stable_sort(profiles.begin(), profiles.end(), [](const PDProfile& a, const PDProfile& b) {
@@ -255,7 +252,7 @@ std::optional<PDProfile> PowerSnapshot::activeProfile() const {
     if (!details) {
         return std::nullopt;
     }
-    if (auto index = integerValue(details, QStringLiteral("UsbHvcHvcIndex"))) {
+    if (auto index = integerValue(details, keys::adapter::pdMenuIndex)) {
         const auto profiles = pdProfiles();
         const auto it = std::find_if(profiles.begin(), profiles.end(),
                                      [&](const PDProfile& p) { return p.index == *index; });
@@ -264,11 +261,11 @@ std::optional<PDProfile> PowerSnapshot::activeProfile() const {
         }
     }
     // No negotiated menu entry: the adapter's plain voltage and current.
-    auto voltage = integerValue(details, QStringLiteral("Voltage"));
+    auto voltage = integerValue(details, keys::adapter::voltage);
     if (!voltage) {
-        voltage = integerValue(details, QStringLiteral("AdapterVoltage"));
+        voltage = integerValue(details, keys::adapter::adapterVoltage);
     }
-    const auto current = integerValue(details, QStringLiteral("Current"));
+    const auto current = integerValue(details, keys::adapter::current);
     if (!voltage || !current || *voltage <= 0) {
         return std::nullopt;
     }
@@ -276,7 +273,7 @@ std::optional<PDProfile> PowerSnapshot::activeProfile() const {
 }
 
 std::optional<double> PowerSnapshot::adapterRatedWatts() const {
-    if (auto watts = integerValue(adapterDictionary(), QStringLiteral("Watts"))) {
+    if (auto watts = integerValue(adapterDictionary(), keys::adapter::watts)) {
         return static_cast<double>(*watts);
     }
     if (auto profile = activeProfile()) {

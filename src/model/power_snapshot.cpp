@@ -1,5 +1,7 @@
 #include "model/power_snapshot.h"
 
+#include "model/registry_keys.h"
+
 #include <QLatin1StringView>
 #include <QStringView>
 
@@ -48,15 +50,15 @@ enum Rail { usbVoltage, usbCurrent, wirelessVoltage, wirelessCurrent, batteryVol
             batteryCurrent, railCount };
 
 constexpr RailRule railRules[railCount] = {
-    {{QLatin1StringView("Charger VQ0u"), {}}, ReadingKind::voltage,
+    {{keys::reading::usbInputVoltage, {}}, ReadingKind::voltage,
      {"vq0u", {}}},
-    {{QLatin1StringView("Charger IQ0u"), {}}, ReadingKind::current,
+    {{keys::reading::usbInputCurrent, {}}, ReadingKind::current,
      {"iq0u", {}}},
     {{}, ReadingKind::voltage, {"q1u", {}}},
     {{}, ReadingKind::current, {"q1u", {}}},
-    {{QLatin1StringView("Charger VQ0l"), QLatin1StringView("PMU VP0u")}, ReadingKind::voltage,
+    {{keys::reading::batteryRailVoltage, keys::reading::batteryPackVoltage}, ReadingKind::voltage,
      {"vq0l", "vp0u"}},
-    {{QLatin1StringView("Charger IQ0B"), {}}, ReadingKind::current,
+    {{keys::reading::batteryRailCurrent, {}}, ReadingKind::current,
      {"iq0b", {}}},
 };
 
@@ -171,8 +173,8 @@ PowerSnapshot::PowerSnapshot(Timestamp date, PropertyDictionary registry,
     }
 
     // Power into the battery: the gauge's own figures first, then the charge IC's rail.
-    const auto millivolts = integerValue(m_registry, QStringLiteral("Voltage"));
-    const auto milliamps = integerValue(m_registry, QStringLiteral("InstantAmperage"));
+    const auto millivolts = integerValue(m_registry, keys::registry::voltage);
+    const auto milliamps = integerValue(m_registry, keys::registry::instantAmperage);
     if (millivolts && milliamps) {
         m_batteryWatts = (static_cast<double>(*millivolts) / 1000.0) *
                          (static_cast<double>(*milliamps) / 1000.0);

@@ -1,5 +1,7 @@
 #include "model/thermal_zone.h"
 
+#include "model/registry_keys.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QStringView>
@@ -193,13 +195,13 @@ ThermalZone classify(const QString& sensorName) {
 std::optional<QString> friendlyLabel(const QString& sensorName) {
     static const QHash<QString, QString> labels = [] {
         const std::pair<const char*, const char*> table[] = {
-            {"Charger VQ0u", QT_TRANSLATE_NOOP("ThermalZone", "USB-C input voltage")},
-            {"Charger IQ0u", QT_TRANSLATE_NOOP("ThermalZone", "USB-C input current")},
-            {"Charger VQ1u", QT_TRANSLATE_NOOP("ThermalZone", "Wireless input voltage")},
-            {"Charger IQ1u", QT_TRANSLATE_NOOP("ThermalZone", "Wireless input current")},
-            {"Charger VQ0l", QT_TRANSLATE_NOOP("ThermalZone", "Battery rail voltage")},
-            {"Charger IQ0B", QT_TRANSLATE_NOOP("ThermalZone", "Current into battery")},
-            {"PMU VP0u", QT_TRANSLATE_NOOP("ThermalZone", "Battery pack voltage")},
+            {keys::reading::usbInputVoltage.data(), QT_TRANSLATE_NOOP("ThermalZone", "USB-C input voltage")},
+            {keys::reading::usbInputCurrent.data(), QT_TRANSLATE_NOOP("ThermalZone", "USB-C input current")},
+            {keys::reading::wirelessInputVoltage.data(), QT_TRANSLATE_NOOP("ThermalZone", "Wireless input voltage")},
+            {keys::reading::wirelessInputCurrent.data(), QT_TRANSLATE_NOOP("ThermalZone", "Wireless input current")},
+            {keys::reading::batteryRailVoltage.data(), QT_TRANSLATE_NOOP("ThermalZone", "Battery rail voltage")},
+            {keys::reading::batteryRailCurrent.data(), QT_TRANSLATE_NOOP("ThermalZone", "Current into battery")},
+            {keys::reading::batteryPackVoltage.data(), QT_TRANSLATE_NOOP("ThermalZone", "Battery pack voltage")},
             {"gas gauge battery", QT_TRANSLATE_NOOP("ThermalZone", "Battery cell")},
             {"Charger TQ0j", QT_TRANSLATE_NOOP("ThermalZone", "Charge IC junction")},
             {"Charger TQ0d", QT_TRANSLATE_NOOP("ThermalZone", "Charge IC die")},

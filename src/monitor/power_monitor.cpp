@@ -1,5 +1,6 @@
 #include "monitor/power_monitor.h"
 
+#include "model/registry_keys.h"
 #include "monitor/device_identity.h"
 #include "sessions/session_store.h"
 
@@ -14,7 +15,6 @@ namespace corvane {
 namespace {
 
 const QString kSessionFileName = QStringLiteral("charge-sessions.json");
-const QString kRegistryClass = QStringLiteral("IOPMPowerSource");
 const char* const kNoAccessorySource =
     QT_TRANSLATE_NOOP("AccessoryBridge", "No source of accessory batteries is available.");
 
@@ -32,7 +32,7 @@ std::unique_ptr<QSettings> openSettings(const QString& file) {
 std::optional<PropertyDictionary> internalBatterySource(
     const std::vector<PropertyDictionary>& sources) {
     for (const auto& source : sources) {
-        if (textValue(source, QStringLiteral("Type")) == QStringLiteral("InternalBattery")) {
+        if (textValue(source, keys::source::type) == keys::source::internalBatteryType) {
             return source;
         }
     }
@@ -124,7 +124,7 @@ void PowerMonitor::refresh() {
     PropertyDictionary registry;
     std::vector<PropertyDictionary> sources;
     if (m_battery) {
-        registry = m_battery->registryProperties(kRegistryClass).value_or(PropertyDictionary{});
+        registry = m_battery->registryProperties(keys::powerSourceClass).value_or(PropertyDictionary{});
         sources = m_battery->powerSourceList();
     }
     std::optional<PropertyDictionary> powerSource = internalBatterySource(sources);

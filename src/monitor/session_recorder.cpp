@@ -2,6 +2,7 @@
 // ones newest first and hands the list to the store.
 #include "monitor/power_monitor.h"
 
+#include "model/registry_keys.h"
 #include "sessions/session_store.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ bool isWorthKeeping(const ChargeSession& session) {
 // The battery's temperature in °C: the registry's value (hundredths of a degree), else
 // the hottest sensor of the battery zone, else unknown.
 std::optional<double> batteryTemperature(const PowerSnapshot& snapshot) {
-    if (const auto hundredths = integerValue(snapshot.registry(), QStringLiteral("Temperature"))) {
+    if (const auto hundredths = integerValue(snapshot.registry(), keys::registry::temperature)) {
         return static_cast<double>(*hundredths) / 100.0;
     }
     const auto& zones = snapshot.zoneHottest();

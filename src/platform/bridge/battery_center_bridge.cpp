@@ -1,5 +1,7 @@
 #include "platform/bridge/battery_center_bridge.h"
 
+#include "model/registry_keys.h"
+
 #include <QCoreApplication>
 
 namespace corvane {
@@ -174,35 +176,35 @@ ExternalBatteryDevice BatteryCenterBridge::makeDevice(const RuntimeValue& elemen
         device.raw.emplace(name, value.description());
     }
 
-    device.name = textProperty(object, QStringLiteral("name"))
-                      .value_or(textProperty(object, QStringLiteral("groupName"))
+    device.name = textProperty(object, keys::accessory::name)
+                      .value_or(textProperty(object, keys::accessory::groupName)
                                     .value_or(QCoreApplication::translate(
                                         "BatteryCenterBridge", unknownDeviceName)));
 
-    std::optional<QString> id = textProperty(object, QStringLiteral("identifier"));
+    std::optional<QString> id = textProperty(object, keys::accessory::identifier);
     if (!id) {
-        id = textProperty(object, QStringLiteral("matchIdentifier"));
+        id = textProperty(object, keys::accessory::matchIdentifier);
     }
     if (!id) {
-        id = textProperty(object, QStringLiteral("accessoryIdentifier"));
+        id = textProperty(object, keys::accessory::accessoryIdentifier);
     }
     device.id = id.value_or(device.name);
 
-    device.parts = integerProperty(object, QStringLiteral("parts")).value_or(0);
+    device.parts = integerProperty(object, keys::accessory::parts).value_or(0);
     if (device.parts != 0) {
         device.id += QLatin1Char('#') + QString::number(device.parts);
     }
 
-    device.groupName = textProperty(object, QStringLiteral("groupName"));
+    device.groupName = textProperty(object, keys::accessory::groupName);
 
-    const auto category = integerProperty(object, QStringLiteral("accessoryCategory"));
+    const auto category = integerProperty(object, keys::accessory::category);
     if (category && *category >= 0 && *category <= 7) {
         device.category = static_cast<ExternalBatteryDevice::Category>(*category);
     }
 
-    device.vendor = textProperty(object, QStringLiteral("vendor"));
+    device.vendor = textProperty(object, keys::accessory::vendor);
     if (!device.vendor) {
-        const auto vendorNumber = integerProperty(object, QStringLiteral("vendor"));
+        const auto vendorNumber = integerProperty(object, keys::accessory::vendor);
         if (vendorNumber == 1) {
             device.vendor = QStringLiteral("Apple");
         } else if (vendorNumber == 2) {
@@ -210,21 +212,22 @@ ExternalBatteryDevice BatteryCenterBridge::makeDevice(const RuntimeValue& elemen
         }
     }
 
-    for (const char* key : {"percentCharge", "percent", "batteryLevel"}) {
-        const auto percent = integerProperty(object, QString::fromLatin1(key));
+    for (const QString& name :
+         {keys::accessory::percentCharge, QStringLiteral("percent"), QStringLiteral("batteryLevel")}) {
+        const auto percent = integerProperty(object, name);
         if (percent && *percent >= 0 && *percent <= 100) {
             device.percent = *percent;
             break;
         }
     }
 
-    device.isCharging = flagProperty(object, QStringLiteral("charging"));
-    device.isConnected = flagProperty(object, QStringLiteral("connected"));
-    device.isInternal = flagProperty(object, QStringLiteral("internal"));
-    device.isLowBattery = flagProperty(object, QStringLiteral("lowBattery"));
-    device.isApproximate = flagProperty(object, QStringLiteral("approximatesPercentCharge"));
+    device.isCharging = flagProperty(object, keys::accessory::charging);
+    device.isConnected = flagProperty(object, keys::accessory::connected);
+    device.isInternal = flagProperty(object, keys::accessory::internal);
+    device.isLowBattery = flagProperty(object, keys::accessory::lowBattery);
+    device.isApproximate = flagProperty(object, keys::accessory::approximatesPercentCharge);
 
-    const auto transport = integerProperty(object, QStringLiteral("transportType"));
+    const auto transport = integerProperty(object, keys::accessory::transportType);
     if (transport && *transport >= 1 && *transport <= 3) {
         device.transport = static_cast<ExternalBatteryDevice::Transport>(*transport);
     }

@@ -1,5 +1,6 @@
 #include "platform/linux/battery_reader.h"
 
+#include "model/registry_keys.h"
 #include "platform/linux/power_supply.h"
 #include "platform/linux/sysfs_file.h"
 
@@ -29,7 +30,6 @@ constexpr int kMaxPdoPosition = 16;
 // one kind (no real machine has) must not use up the process's descriptors.
 constexpr std::size_t kMaxEntriesPerKind = 32;
 
-const QString kRegistryClass = QStringLiteral("IOPMPowerSource");
 
 std::int64_t roundedDiv(double value, double divisor) {
     const double q = value / divisor;
@@ -324,33 +324,33 @@ QString sourceText(const ChargerFiles* charger, const PortFiles* port) {
 PropertyDictionary adapterDictionary(const ChargerFiles* charger, const PortFiles* port) {
     PropertyDictionary d;
     if (charger) {
-        d[QStringLiteral("Name")] = charger->model.value_or(charger->name);
+        d[keys::adapter::name] = charger->model.value_or(charger->name);
         if (charger->manufacturer) {
-            d[QStringLiteral("Manufacturer")] = *charger->manufacturer;
+            d[keys::adapter::manufacturer] = *charger->manufacturer;
         }
         if (charger->model) {
-            d[QStringLiteral("Model")] = *charger->model;
+            d[keys::adapter::model] = *charger->model;
         }
         if (charger->serial) {
-            d[QStringLiteral("SerialString")] = *charger->serial;
+            d[keys::adapter::serialString] = *charger->serial;
         }
     } else if (port) {
-        d[QStringLiteral("Name")] = port->name;
+        d[keys::adapter::name] = port->name;
     }
     if (port) {
         // The partner's USB identity stands in where the supply names no maker or model.
-        if (!d.contains(QStringLiteral("Manufacturer")) && port->partnerVid) {
-            d[QStringLiteral("Manufacturer")] =
+        if (!d.contains(keys::adapter::manufacturer) && port->partnerVid) {
+            d[keys::adapter::manufacturer] =
                 QStringLiteral("VID 0x%1").arg(*port->partnerVid, 4, 16, QLatin1Char('0'));
         }
-        if (!d.contains(QStringLiteral("Model")) && port->partnerPid) {
-            d[QStringLiteral("Model")] =
+        if (!d.contains(keys::adapter::model) && port->partnerPid) {
+            d[keys::adapter::model] =
                 QStringLiteral("PID 0x%1").arg(*port->partnerPid, 4, 16, QLatin1Char('0'));
         }
     }
-    d[QStringLiteral("Source")] = sourceText(charger, port);
+    d[keys::adapter::source] = sourceText(charger, port);
     if (charger && charger->kind == SupplyKind::wireless) {
-        d[QStringLiteral("IsWireless")] = true;
+        d[keys::adapter::isWireless] = true;
     }
 
     const std::vector<SourceCapability> noCaps;
@@ -360,18 +360,18 @@ PropertyDictionary adapterDictionary(const ChargerFiles* charger, const PortFile
         std::int64_t maxMilliwatts = 0;
         for (const auto& cap : caps) {
             PropertyDictionary entry;
-            entry[QStringLiteral("Index")] = std::int64_t{cap.position};
-            entry[QStringLiteral("MaxVoltage")] = cap.maxMv;
-            entry[QStringLiteral("MaxCurrent")] = cap.maxMa;
-            entry[QStringLiteral("Type")] = cap.type;
+            entry[keys::adapter::profileIndex] = std::int64_t{cap.position};
+            entry[keys::adapter::profileMaxVoltage] = cap.maxMv;
+            entry[keys::adapter::profileMaxCurrent] = cap.maxMa;
+            entry[keys::adapter::profileType] = cap.type;
             if (cap.type != QLatin1StringView("fixed")) {
-                entry[QStringLiteral("MinVoltage")] = cap.minMv;
+                entry[keys::adapter::profileMinVoltage] = cap.minMv;
             }
             menu.emplace_back(std::move(entry));
             maxMilliwatts = std::max(maxMilliwatts, cap.milliwatts());
         }
-        d[QStringLiteral("UsbHvcMenu")] = std::move(menu);
-        d[QStringLiteral("Watts")] = roundedDiv(double(maxMilliwatts), 1000.0);
+        d[keys::adapter::pdMenu] = std::move(menu);
+        d[keys::adapter::watts] = roundedDiv(double(maxMilliwatts), 1000.0);
     }
 
     // The negotiated contract: what the port agreed on, not what flows.
@@ -387,14 +387,14 @@ PropertyDictionary adapterDictionary(const ChargerFiles* charger, const PortFile
             // A contract outside every advertised profile is a decoding artefact (UCSI
             // decodes a programmable profile as a fixed one): leave it out.
             if (caps.empty() || matches > 0) {
-                d[QStringLiteral("Voltage")] = mv;
-                d[QStringLiteral("Current")] = ma;
+                d[keys::adapter::voltage] = mv;
+                d[keys::adapter::current] = ma;
             }
             if (matches == 1) {
                 const auto it = std::find_if(caps.begin(), caps.end(), [&](const auto& cap) {
                     return cap.allows(mv, ma);
                 });
-                d[QStringLiteral("UsbHvcHvcIndex")] = std::int64_t{it->position};
+                d[keys::adapter::pdMenuIndex] = std::int64_t{it->position};
             }
         }
     }
@@ -680,7 +680,7 @@ const SysfsBatteryReader::Sample& SysfsBatteryReader::sampleFor(Operation operat
 
 std::optional<PropertyDictionary>
 SysfsBatteryReader::registryProperties(const QString& className) {
-    if (className != kRegistryClass) {
+    if (className != keys::powerSourceClass) {
         return std::nullopt;
     }
     const Sample& s = sampleFor(kRegistry);
@@ -701,11 +701,11 @@ SysfsBatteryReader::registryProperties(const QString& className) {
         }
     }
     if (voltageUv) {
-        d[QStringLiteral("Voltage")] = roundedDiv(*voltageUv, 1000.0);
+        d[keys::registry::voltage] = roundedDiv(*voltageUv, 1000.0);
     }
     if (batteries.size() == 1) {
         if (const auto current = main.signedCurrentUa()) {
-            d[QStringLiteral("InstantAmperage")] = roundedDiv(*current, 1000.0);
+            d[keys::registry::instantAmperage] = roundedDiv(*current, 1000.0);
         }
     } else if (voltageUv) {
         std::optional<double> totalUw;
@@ -715,7 +715,7 @@ SysfsBatteryReader::registryProperties(const QString& className) {
             }
         }
         if (totalUw) {
-            d[QStringLiteral("InstantAmperage")] = roundedDiv(*totalUw * 1000.0, *voltageUv);
+            d[keys::registry::instantAmperage] = roundedDiv(*totalUw * 1000.0, *voltageUv);
         }
     }
 
@@ -726,7 +726,7 @@ SysfsBatteryReader::registryProperties(const QString& className) {
         }
     }
     if (tempDeci) {
-        d[QStringLiteral("Temperature")] = *tempDeci * 10;
+        d[keys::registry::temperature] = *tempDeci * 10;
     }
 
     // Charge: one battery's own figure, or the energy-weighted figure of all of them.
@@ -762,22 +762,22 @@ SysfsBatteryReader::registryProperties(const QString& className) {
         }
     }
     if (percent) {
-        d[QStringLiteral("CurrentCapacity")] = *percent;
+        d[keys::registry::currentCapacity] = *percent;
     }
 
     if (std::any_of(batteries.begin(), batteries.end(),
                     [](const auto& b) { return b.statusKnown(); })) {
-        d[QStringLiteral("IsCharging")] = std::any_of(
+        d[keys::registry::isCharging] = std::any_of(
             batteries.begin(), batteries.end(), [](const auto& b) { return b.isCharging(); });
-        d[QStringLiteral("FullyCharged")] = std::all_of(
+        d[keys::registry::fullyCharged] = std::all_of(
             batteries.begin(), batteries.end(), [](const auto& b) { return b.isFull(); });
     }
     if (s.external) {
-        d[QStringLiteral("ExternalConnected")] = *s.external;
+        d[keys::registry::externalConnected] = *s.external;
     }
 
     if (main.cycleCount) {
-        d[QStringLiteral("CycleCount")] = *main.cycleCount;
+        d[keys::registry::cycleCount] = *main.cycleCount;
     }
     const auto sumOf = [&](auto member) -> std::optional<std::int64_t> {
         std::int64_t sum = 0;
@@ -791,21 +791,21 @@ SysfsBatteryReader::registryProperties(const QString& className) {
         return sum;
     };
     if (const auto design = sumOf(&BatteryValues::designMah)) {
-        d[QStringLiteral("DesignCapacity")] = *design;
+        d[keys::registry::designCapacity] = *design;
     }
     if (const auto full = sumOf(&BatteryValues::fullMah)) {
-        d[QStringLiteral("NominalChargeCapacity")] = *full;
+        d[keys::registry::nominalChargeCapacity] = *full;
     }
     if (batteries.size() == 1) {
         const auto seconds = main.isCharging()      ? main.timeToFull
                              : main.isDischarging() ? main.timeToEmpty
                                                     : std::nullopt;
         if (seconds) {
-            d[QStringLiteral("TimeRemaining")] = roundedDiv(double(*seconds), 60.0);
+            d[keys::registry::timeRemaining] = roundedDiv(double(*seconds), 60.0);
         }
     }
     if (s.adapter) {
-        d[QStringLiteral("AdapterDetails")] = *s.adapter;
+        d[keys::registry::adapterDetails] = *s.adapter;
     }
     return d;
 }
@@ -815,23 +815,23 @@ std::vector<PropertyDictionary> SysfsBatteryReader::powerSourceList() {
     std::vector<PropertyDictionary> list;
     for (const auto& b : s.batteries) {
         PropertyDictionary d;
-        d[QStringLiteral("Type")] = QStringLiteral("InternalBattery");
-        d[QStringLiteral("Name")] = b.name;
+        d[keys::source::type] = keys::source::internalBatteryType;
+        d[keys::source::name] = b.name;
         if (const auto p = b.percent()) {
-            d[QStringLiteral("Current Capacity")] = *p;
+            d[keys::source::currentCapacity] = *p;
         }
         if (b.statusKnown()) {
-            d[QStringLiteral("Is Charging")] = b.isCharging();
+            d[keys::source::isCharging] = b.isCharging();
         }
         if (s.external) {
-            d[QStringLiteral("Power Source State")] =
-                *s.external ? QStringLiteral("AC Power") : QStringLiteral("Battery Power");
+            d[keys::source::powerSourceState] =
+                *s.external ? keys::source::acPower : keys::source::batteryPower;
         }
         if (b.timeToEmpty) {
-            d[QStringLiteral("Time to Empty")] = roundedDiv(double(*b.timeToEmpty), 60.0);
+            d[keys::source::timeToEmpty] = roundedDiv(double(*b.timeToEmpty), 60.0);
         }
         if (b.timeToFull) {
-            d[QStringLiteral("Time to Full Charge")] = roundedDiv(double(*b.timeToFull), 60.0);
+            d[keys::source::timeToFullCharge] = roundedDiv(double(*b.timeToFull), 60.0);
         }
         list.push_back(std::move(d));
     }
@@ -868,7 +868,7 @@ std::optional<PropertyDictionary> SysfsBatteryReader::chargeStatusDictionary() {
         }
         if (inhibited || atLimit) {
             return PropertyDictionary{
-                {QStringLiteral("chargeStatus"), PropertyValue(QStringLiteral("Charging On Hold"))}};
+                {keys::status::chargeStatus, PropertyValue(keys::status::onHold)}};
         }
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/linux/sensor_names.h"
 
+#include "model/registry_keys.h"
 #include "model/thermal_zone.h"
 
 #include <QRegularExpression>
@@ -80,9 +81,9 @@ const ChipRule kRules[] = {
       {"TW*", "wifi TW"},
       {"Ts*", "Skin Ts"}}},
     {hwmon, "macsmc_hwmon", listed, "", Stem::whole, // labels from the device tree
-     {{"AC Input Voltage", "Charger VQ0u"},
-      {"Charger Input Voltage", "Charger VQ0u"},
-      {"AC Input Current", "Charger IQ0u"},
+     {{"AC Input Voltage", keys::reading::usbInputVoltage.data()},
+      {"Charger Input Voltage", keys::reading::usbInputVoltage.data()},
+      {"AC Input Current", keys::reading::usbInputCurrent.data()},
       {"Charge Regulator Temp", "Charger regulator"}}},
     // The power supply class's hwmon copies of batteries and chargers
     {hwmon, "BAT*", supplyMirror, "", Stem::whole, {}},

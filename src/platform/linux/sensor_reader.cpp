@@ -1,5 +1,6 @@
 #include "platform/linux/sensor_reader.h"
 
+#include "model/registry_keys.h"
 #include "platform/linux/power_supply.h"
 #include "platform/linux/sensor_names.h"
 #include "platform/linux/sysfs_file.h"
@@ -157,8 +158,8 @@ void SysfsSensorReader::refreshServices() {
             current.voltage = voltage;
             current.status = file("status");
             if (!haveBatteryRail) {
-                add(QStringLiteral("Charger VQ0l"), ReadingKind::voltage, voltage, 1e6);
-                current.name = QStringLiteral("Charger IQ0B");
+                add(keys::reading::batteryRailVoltage, ReadingKind::voltage, voltage, 1e6);
+                current.name = keys::reading::batteryRailCurrent;
                 haveBatteryRail = true;
             } else {
                 add(supply.name + QLatin1StringView(" battery voltage"), ReadingKind::voltage,
@@ -180,9 +181,9 @@ void SysfsSensorReader::refreshServices() {
                 if (!current) {
                     current = file("input_current_now"); // vendor phone kernels
                 }
-                add(wireless ? QStringLiteral("Charger VQ1u") : QStringLiteral("Charger VQ0u"),
+                add(wireless ? keys::reading::wirelessInputVoltage : keys::reading::usbInputVoltage,
                     ReadingKind::voltage, file("voltage_now"), 1e6, online);
-                add(wireless ? QStringLiteral("Charger IQ1u") : QStringLiteral("Charger IQ0u"),
+                add(wireless ? keys::reading::wirelessInputCurrent : keys::reading::usbInputCurrent,
                     ReadingKind::current, current, 1e6, online);
             }
             add(sysfs::supplyTemperatureName(supply.name, supply.kind), ReadingKind::temperature,

@@ -1,5 +1,6 @@
 #include "platform/linux/upower_accessories.h"
 
+#include "model/registry_keys.h"
 #include "platform/linux/linux_platform_dbus.h"
 
 #include <QRegularExpression>
@@ -83,44 +84,44 @@ std::optional<PropertyDictionary> accessoryProperties(const QVariantMap& device,
 
     PropertyDictionary properties;
     if (auto model = nonEmptyText(device, QStringLiteral("Model"))) {
-        properties[QStringLiteral("name")] = *model;
+        properties[keys::accessory::name] = *model;
     }
     const std::optional<QString> nativePath = nonEmptyText(device, QStringLiteral("NativePath"));
     if (auto serial = nonEmptyText(device, QStringLiteral("Serial"))) {
-        properties[QStringLiteral("identifier")] = *serial;
+        properties[keys::accessory::identifier] = *serial;
     } else if (nativePath) {
-        properties[QStringLiteral("identifier")] = *nativePath;
+        properties[keys::accessory::identifier] = *nativePath;
     }
     if (!objectPath.isEmpty()) {
-        properties[QStringLiteral("accessoryIdentifier")] = objectPath;
+        properties[keys::accessory::accessoryIdentifier] = objectPath;
     }
     if (type) {
-        properties[QStringLiteral("accessoryCategory")] = std::int64_t{categoryForType(*type)};
+        properties[keys::accessory::category] = std::int64_t{categoryForType(*type)};
     }
     if (auto vendor = nonEmptyText(device, QStringLiteral("Vendor"))) {
-        properties[QStringLiteral("vendor")] = *vendor;
+        properties[keys::accessory::vendor] = *vendor;
     }
     if (auto percentage = dbus::doubleOf(device.value(QStringLiteral("Percentage")));
         percentage && std::isfinite(*percentage) && std::fabs(*percentage) < 1e9) {
-        properties[QStringLiteral("percentCharge")] =
+        properties[keys::accessory::percentCharge] =
             static_cast<std::int64_t>(std::llround(*percentage));
     }
     if (auto state = integerProperty(device, QStringLiteral("State"))) {
-        properties[QStringLiteral("charging")] = *state == stateCharging;
+        properties[keys::accessory::charging] = *state == stateCharging;
     }
     const auto present = boolProperty(device, QStringLiteral("IsPresent"));
     const auto online = boolProperty(device, QStringLiteral("Online"));
     if (present || online) {
-        properties[QStringLiteral("connected")] = present.value_or(false) || online.value_or(false);
+        properties[keys::accessory::connected] = present.value_or(false) || online.value_or(false);
     }
     if (auto warning = integerProperty(device, QStringLiteral("WarningLevel"))) {
-        properties[QStringLiteral("lowBattery")] = *warning >= warningLow;
+        properties[keys::accessory::lowBattery] = *warning >= warningLow;
     }
     if (auto level = integerProperty(device, QStringLiteral("BatteryLevel"))) {
-        properties[QStringLiteral("approximatesPercentCharge")] =
+        properties[keys::accessory::approximatesPercentCharge] =
             *level != levelUnknown && *level != levelNone;
     }
-    properties[QStringLiteral("transportType")] =
+    properties[keys::accessory::transportType] =
         std::int64_t{isWireless(type.value_or(0), nativePath.value_or(QString())) ? 3 : 2};
     return properties;
 }

@@ -1,5 +1,6 @@
 #include "platform/replay/trace_recorder.h"
 
+#include "model/registry_keys.h"
 #include "platform/replay/trace_reader.h"
 
 #include <QRegularExpression>
@@ -167,11 +168,11 @@ PropertyDictionary devicePropertiesOf(const ExternalBatteryDevice& device) {
     if (!device.raw.empty()) {
         // Keys the accessory records read as text stay text even when they look like numbers.
         static const QSet<QString> textKeys = {
-            QStringLiteral("name"), QStringLiteral("groupName"), QStringLiteral("identifier"),
-            QStringLiteral("matchIdentifier"), QStringLiteral("accessoryIdentifier")};
+            keys::accessory::name, keys::accessory::groupName, keys::accessory::identifier,
+            keys::accessory::matchIdentifier, keys::accessory::accessoryIdentifier};
         for (const auto& [key, text] : device.raw) {
             const bool asText = textKeys.contains(key) ||
-                                (key == QStringLiteral("vendor") && device.vendor == text);
+                                (key == keys::accessory::vendor && device.vendor == text);
             properties[key] = asText ? PropertyValue(text) : typedRawValue(text);
         }
         return properties;
@@ -181,26 +182,26 @@ PropertyDictionary devicePropertiesOf(const ExternalBatteryDevice& device) {
     if (device.parts != 0 && identifier.endsWith(partsSuffix)) {
         identifier.chop(partsSuffix.size());
     }
-    properties[QStringLiteral("name")] = device.name;
-    properties[QStringLiteral("identifier")] = identifier;
+    properties[keys::accessory::name] = device.name;
+    properties[keys::accessory::identifier] = identifier;
     if (device.groupName) {
-        properties[QStringLiteral("groupName")] = *device.groupName;
+        properties[keys::accessory::groupName] = *device.groupName;
     }
-    properties[QStringLiteral("accessoryCategory")] = static_cast<std::int64_t>(device.category);
+    properties[keys::accessory::category] = static_cast<std::int64_t>(device.category);
     if (device.vendor) {
-        properties[QStringLiteral("vendor")] = *device.vendor;
+        properties[keys::accessory::vendor] = *device.vendor;
     }
     if (device.percent) {
-        properties[QStringLiteral("percentCharge")] = *device.percent;
+        properties[keys::accessory::percentCharge] = *device.percent;
     }
-    properties[QStringLiteral("charging")] = device.isCharging;
-    properties[QStringLiteral("connected")] = device.isConnected;
-    properties[QStringLiteral("internal")] = device.isInternal;
-    properties[QStringLiteral("lowBattery")] = device.isLowBattery;
-    properties[QStringLiteral("approximatesPercentCharge")] = device.isApproximate;
-    properties[QStringLiteral("parts")] = device.parts;
+    properties[keys::accessory::charging] = device.isCharging;
+    properties[keys::accessory::connected] = device.isConnected;
+    properties[keys::accessory::internal] = device.isInternal;
+    properties[keys::accessory::lowBattery] = device.isLowBattery;
+    properties[keys::accessory::approximatesPercentCharge] = device.isApproximate;
+    properties[keys::accessory::parts] = device.parts;
     if (device.transport) {
-        properties[QStringLiteral("transportType")] = static_cast<std::int64_t>(*device.transport);
+        properties[keys::accessory::transportType] = static_cast<std::int64_t>(*device.transport);
     }
     return properties;
 }
