@@ -6,7 +6,8 @@ CORVANE_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-shapes qml6-module-qtquick-window qml6-module-qtquick-templates
-    qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
+    qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qttest
+    qml6-module-qtquick-dialogs
     libgl-dev libvulkan-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev rapidjson-dev
     python3 python3-dbusmock dbus

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -70,6 +71,7 @@ Item {
             Repeater {
                 model: root.tabs
                 delegate: AbstractButton {
+                    id: tab
                     required property var modelData
                     required property int index
                     readonly property color tint: root.currentIndex === index ? Colours.charger
@@ -84,14 +86,14 @@ Item {
                         spacing: 2
                         Icon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            name: modelData.icon
+                            name: tab.modelData.icon
                             size: 20
-                            color: tint
+                            color: tab.tint
                         }
                         BodyText {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: modelData.label
-                            color: tint
+                            text: tab.modelData.label
+                            color: tab.tint
                             font.pixelSize: 10
                             font.weight: Font.Medium
                         }

@@ -14,13 +14,15 @@ PageScaffold {
 
     title: qsTr("History")
     glow: Colours.cell
+    // The page scaffold loads the toolbar, so the component cannot be bound to this file;
+    // it still sees this file's ids, which qmllint of Qt 6.4 cannot tell.
     toolbar: Component {
         IconButton {
             objectName: "deleteAllButton"
             systemImage: "trash"
             tint: Colours.heat
-            enabled: history.monitor.sessionCount > 0
-            onClicked: history.confirmingDelete = true
+            enabled: history.monitor.sessionCount > 0 // qmllint disable unqualified
+            onClicked: history.confirmingDelete = true // qmllint disable unqualified
         }
     }
 
@@ -53,37 +55,19 @@ PageScaffold {
                 Layout.fillWidth: true
                 Layout.margins: 16
             }
-            Repeater {
-                model: [
-                    { label: qsTr("Delete all"), destructive: true },
-                    { label: qsTr("Cancel"), destructive: false }
-                ]
-                delegate: AbstractButton {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    implicitHeight: 48
-                    onClicked: {
-                        if (modelData.destructive)
-                            history.monitor.deleteAllSessions()
-                        history.confirmingDelete = false
-                    }
-                    background: Rectangle {
-                        color: parent.pressed ? Colours.alpha(Colours.muted, 0.12) : "transparent"
-                        Rectangle {
-                            width: parent.width
-                            height: 0.5
-                            color: Colours.hairline
-                        }
-                    }
-                    contentItem: BodyText {
-                        text: modelData.label
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 17
-                        font.weight: modelData.destructive ? Font.Normal : Font.DemiBold
-                        color: modelData.destructive ? Colours.heat : Colours.charger
-                    }
+            ConfirmationChoice {
+                text: qsTr("Delete all")
+                destructive: true
+                Layout.fillWidth: true
+                onClicked: {
+                    history.monitor.deleteAllSessions()
+                    history.confirmingDelete = false
                 }
+            }
+            ConfirmationChoice {
+                text: qsTr("Cancel")
+                Layout.fillWidth: true
+                onClicked: history.confirmingDelete = false
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -22,19 +23,19 @@ Item {
         width: parent.width
         height: 52
         AbstractButton {
+            id: done
             objectName: "doneButton"
             anchors.left: parent.left
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: doneText.implicitWidth + 16
+            implicitWidth: implicitContentWidth + 16
             implicitHeight: 44
             onClicked: settings.dismiss()
             background: null
             contentItem: BodyText {
-                id: doneText
                 text: qsTr("Done")
                 color: Colours.charger
-                opacity: parent.pressed ? 0.5 : 1
+                opacity: done.pressed ? 0.5 : 1
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignHCenter
@@ -220,6 +221,7 @@ Item {
             Repeater {
                 model: [-1, 1]
                 delegate: AbstractButton {
+                    id: stepButton
                     required property int modelData
                     objectName: modelData < 0 ? "stepDown" : "stepUp"
                     width: stepper.width / 2
@@ -229,9 +231,9 @@ Item {
                     onClicked: stepper.step(modelData)
                     background: null
                     contentItem: BodyText {
-                        text: modelData < 0 ? "\u2212" : "+"
+                        text: stepButton.modelData < 0 ? "\u2212" : "+"
                         color: Colours.text
-                        opacity: !parent.enabled ? 0.3 : parent.pressed ? 0.5 : 1
+                        opacity: !stepButton.enabled ? 0.3 : stepButton.pressed ? 0.5 : 1
                         font.pixelSize: 20
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

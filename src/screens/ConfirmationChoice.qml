@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvane
+
+// One full-width answer of a confirmation dialog, under a hairline; a destructive answer
+// is in the heat colour, the other one in bold.
+AbstractButton {
+    id: choice
+    property bool destructive: false
+
+    implicitHeight: 48
+    background: Rectangle {
+        color: choice.pressed ? Colours.alpha(Colours.muted, 0.12) : "transparent"
+        Rectangle {
+            width: parent.width
+            height: 0.5
+            color: Colours.hairline
+        }
+    }
+    contentItem: BodyText {
+        text: choice.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 17
+        font.weight: choice.destructive ? Font.Normal : Font.DemiBold
+        color: choice.destructive ? Colours.heat : Colours.charger
+    }
+}
