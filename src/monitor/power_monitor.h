@@ -215,13 +215,13 @@ private:
     void appendLiveSample(const PowerSnapshot& snapshot);
     void updateKeepScreenAwake();
 
-    // Preferences (preferences.cpp).
+    // Preferences (power_monitor_preferences.cpp).
     void readPreferences();
 
-    // Discharge-rate estimate (rate_estimate.cpp).
+    // Discharge-rate estimate (power_monitor_rate_estimate.cpp).
     void updateRateEstimate(const PowerSnapshot& snapshot);
 
-    // Session recorder (session_recorder.cpp).
+    // Session recorder (power_monitor_sessions.cpp).
     void recordSession(const PowerSnapshot& snapshot);
     void beginSession(const PowerSnapshot& snapshot);
     void updateSession(const PowerSnapshot& snapshot);

@@ -1,4 +1,5 @@
-// The two user preferences, kept in QSettings and written through on every assignment.
+// PowerMonitor's preferences (the rest of the class is in power_monitor.cpp): the two user
+// preferences, kept in QSettings and written through on every assignment.
 #include "monitor/power_monitor.h"
 
 #include <QSettings>

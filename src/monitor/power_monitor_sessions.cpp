@@ -1,5 +1,6 @@
-// The charge session recorder: turns the ticks into charge sessions, keeps the finished
-// ones newest first and hands the list to the store.
+// PowerMonitor's charge session recorder (the rest of the class is in power_monitor.cpp): it
+// turns the ticks into charge sessions, keeps the finished ones newest first and hands the
+// list to the store.
 #include "monitor/power_monitor.h"
 
 #include "model/registry_keys.h"

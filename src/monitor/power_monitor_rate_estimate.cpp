@@ -1,5 +1,6 @@
-// The on-battery power estimate: the slope of the battery percentage over its latest
-// steps, converted to watts with the battery's energy.
+// PowerMonitor's on-battery power estimate (the rest of the class is in power_monitor.cpp):
+// the slope of the battery percentage over its latest steps, converted to watts with the
+// battery's energy.
 #include "monitor/power_monitor.h"
 
 namespace corvane {
