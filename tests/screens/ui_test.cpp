@@ -83,6 +83,15 @@ UiOptions quiet() {
     return options;
 }
 
+// Runs the window until its pictures of every page, one tick in, are in `directory`.
+bool takeScreenshots(Rig& rig, const QString& directory) {
+    UiOptions options = quiet();
+    options.screenshotDirectory = directory;
+    options.screenshotTicks = 1;
+    CorvaneApp app(*rig.monitor, options);
+    return app.show() && app.exec() == 0;
+}
+
 } // namespace
 
 class UiTest : public QObject {
@@ -224,12 +233,7 @@ private Q_SLOTS:
         Rig rig;
         rig.charging();
         QTemporaryDir out;
-        UiOptions options = quiet();
-        options.screenshotDirectory = out.path();
-        options.screenshotTicks = 1;
-        CorvaneApp app(*rig.monitor, options);
-        QVERIFY(app.show());
-        QCOMPARE(app.exec(), 0);
+        QVERIFY(takeScreenshots(rig, out.path()));
         QCOMPARE(rig.monitor->tick(), 1); // held at the asked tick while the pictures are taken
         const QDir dir(out.path());
         const QStringList pages = {"power", "thermal", "adapter", "devices", "history", "settings"};
@@ -258,12 +262,7 @@ private Q_SLOTS:
     void screenshotTextsReadThePageWholeInReadingOrder() {
         Rig rig;
         QTemporaryDir out;
-        UiOptions options = quiet();
-        options.screenshotDirectory = out.path();
-        options.screenshotTicks = 1;
-        CorvaneApp app(*rig.monitor, options);
-        QVERIFY(app.show());
-        QCOMPARE(app.exec(), 0);
+        QVERIFY(takeScreenshots(rig, out.path()));
         QFile file(QDir(out.path()).filePath(QStringLiteral("settings.txt")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
