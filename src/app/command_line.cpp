@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "sessions/session_export.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <cmath>
@@ -34,10 +36,33 @@ const OptionSpec kOptions[] = {
      "exit. Needs no display."},
     {"screenshot-ticks", "N",
      "Ticks of the data source to wait for before --screenshot renders (default 3)."},
+    {"export", "FILE",
+     "Write the stored sessions to FILE and exit: .csv (one row per sample) or .json (the "
+     "session file's form); - writes CSV to standard output."},
 };
 
 CommandLineExit usageError(const QString& message) {
     return {2, {}, QStringLiteral("corvane: %1 (see --help)").arg(message)};
+}
+
+// --export reads the stored sessions and nothing else: only --data-dir goes with it.
+std::optional<QString> checkExport(const QCommandLineParser& parser, CommandLine& line) {
+    if (!parser.isSet(QStringLiteral("export"))) return std::nullopt;
+    const QString file = parser.value(QStringLiteral("export"));
+    if (!exportFormatForPath(file)) {
+        return QStringLiteral("--export needs a file ending in .csv or .json, or - for standard "
+                              "output, not '%1'")
+            .arg(file);
+    }
+    for (const OptionSpec& entry : kOptions) {
+        const QString name = QString::fromLatin1(entry.name);
+        if (name != QLatin1String("export") && name != QLatin1String("data-dir") &&
+            parser.isSet(name)) {
+            return QStringLiteral("--export cannot be used with --%1").arg(name);
+        }
+    }
+    line.exportFile = file;
+    return std::nullopt;
 }
 
 } // namespace
@@ -157,6 +182,9 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
     }
     if (line.demo) {
         line.replayFile.reset();
+    }
+    if (auto error = checkExport(parser, line)) {
+        return usageError(*error);
     }
     return line;
 }

@@ -27,6 +27,9 @@ struct CommandLine {
     // after this many ticks of the data source.
     std::optional<QString> screenshotDirectory;
     int screenshotTicks = 3;
+    // Write the stored sessions to this file (or "-", standard output) and exit, without
+    // the window or the monitor.
+    std::optional<QString> exportFile;
 
     bool isReplay() const { return replayFile.has_value() || demo; }
 };

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/export_command.h"
 #include "app/print_document.h"
 #include "app/signal_watcher.h"
 #include "monitor/power_monitor.h"
@@ -167,7 +168,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
     const auto parsed = parseCommandLine(arguments);
     const auto* line = std::get_if<CommandLine>(&parsed);
-    if (line && line->mode == CommandLine::Mode::window &&
+    if (line && line->mode == CommandLine::Mode::window && !line->exportFile &&
         (line->screenshotDirectory || !qEnvironmentVariableIsEmpty("DISPLAY") ||
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
          !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))) {
@@ -209,6 +210,9 @@ int runCorvane(const QStringList& arguments, const RunStreams& streams) {
 }
 
 int runCommandLine(const CommandLine& line, const RunStreams& streams) {
+    if (line.exportFile) {
+        return runExport(line, streams);
+    }
     RunSetup setup;
     if (auto error = prepare(line, setup)) {
         streams.err(QStringLiteral("corvane: ") + *error);

@@ -48,7 +48,8 @@ Item {
             monitor: root.monitor
             bottomInset: tabBar.height
         }
-        SessionsView {
+        HistoryTab {
+            objectName: "historyTab"
             monitor: root.monitor
             bottomInset: tabBar.height
         }

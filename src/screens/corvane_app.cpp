@@ -1,6 +1,7 @@
 #include "screens/corvane_app.h"
 
 #include "monitor/power_monitor.h"
+#include "screens/history_model.h"
 #include "screens/icons.h"
 #include "screens/monitor_model.h"
 #include "screens/palette.h"
@@ -88,6 +89,7 @@ bool CorvaneApp::show() {
         if (m_shutDown) return;
         m_shutDown = true;
         if (m_inhibitor) m_inhibitor->setInhibited(false);
+        m_model->history()->commitPendingDeletion(); // a deletion not undone is kept
         m_monitor.shutdown();
     });
 
@@ -101,6 +103,7 @@ int CorvaneApp::exec() {
         const int code = takeScreenshots();
         if (!m_shutDown) {
             m_shutDown = true;
+            m_model->history()->commitPendingDeletion();
             m_monitor.shutdown();
         }
         return code;

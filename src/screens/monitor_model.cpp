@@ -1,6 +1,7 @@
 #include "screens/monitor_model.h"
 
 #include "monitor/power_monitor.h"
+#include "screens/history_model.h"
 #include "screens/platform_texts.h"
 #include "screens/view_rules.h"
 
@@ -18,7 +19,8 @@ template <typename T> QVariant optionalValue(const std::optional<T>& v) {
 } // namespace
 
 MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
-    : QObject(parent), m_monitor(monitor) {
+    : QObject(parent), m_monitor(monitor),
+      m_history(std::make_unique<HistoryModel>(monitor)) {
     connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
     connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
     connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);
@@ -41,6 +43,8 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
         connect(thermal, &ThermalMonitor::stateChanged, this, &MonitorModel::stateTintChanged);
     }
 }
+
+MonitorModel::~MonitorModel() = default;
 
 bool MonitorModel::running() const { return m_monitor.isRunning(); }
 qint64 MonitorModel::tick() const { return m_monitor.tick(); }
@@ -139,6 +143,6 @@ void MonitorModel::stepBatteryWattHours(int direction) {
         view::stepBatteryWattHours(m_monitor.configuredBatteryWattHours(), direction));
 }
 
-void MonitorModel::deleteAllSessions() { m_monitor.deleteAllSessions(); }
+void MonitorModel::deleteAllSessions() { m_history->deleteAll(); }
 
 } // namespace corvane

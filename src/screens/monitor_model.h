@@ -4,9 +4,11 @@
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace corvane {
 
+class HistoryModel;
 class PowerMonitor;
 
 // What the screens read of the one PowerMonitor, as properties QML binds to. It owns no
@@ -18,6 +20,7 @@ class MonitorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The monitor model is handed to the root view by the application.")
+    Q_MOC_INCLUDE("screens/history_model.h")
 
     // The loop and the engine.
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
@@ -57,6 +60,8 @@ class MonitorModel : public QObject {
     Q_PROPERTY(int sessionCount READ sessionCount NOTIFY sessionsChanged)
     Q_PROPERTY(bool hasCurrentSession READ hasCurrentSession NOTIFY currentSessionChanged)
     Q_PROPERTY(int liveCount READ liveCount NOTIFY liveChanged)
+    // The history pages' figures and their undoable deletion.
+    Q_PROPERTY(corvane::HistoryModel* history READ history CONSTANT)
 
     // Device facts.
     Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY snapshotChanged)
@@ -71,6 +76,7 @@ class MonitorModel : public QObject {
 
 public:
     explicit MonitorModel(PowerMonitor& monitor, QObject* parent = nullptr);
+    ~MonitorModel() override;
 
     PowerMonitor& monitor() const { return m_monitor; }
 
@@ -104,6 +110,7 @@ public:
     int sessionCount() const;
     bool hasCurrentSession() const;
     int liveCount() const;
+    HistoryModel* history() const { return m_history.get(); }
 
     bool sensorsAvailable() const;
     QString modelIdentifier() const;
@@ -133,6 +140,7 @@ Q_SIGNALS:
 
 private:
     PowerMonitor& m_monitor;
+    std::unique_ptr<HistoryModel> m_history;
 };
 
 } // namespace corvane

@@ -42,6 +42,20 @@ constexpr std::array table = {
     Entry{"settings.about.caveat",
           QT_TRANSLATE_NOOP("PlatformText", "Those APIs are private, so this build is for sideloading only: it cannot pass App Store review, and any iOS update may change or remove what it reads."),
           QT_TRANSLATE_NOOP("PlatformText", "These interfaces are public, but every driver fills in a different part of them: a figure your hardware does not report is shown as \"—\", never as 0, and a kernel update may add to or change what Corvane can read.")},
+    Entry{"history.measuredFor",
+          QT_TRANSLATE_NOOP("PlatformText", "Measured for %1 of %2 — the app was backgrounded for the rest, and those gaps are excluded rather than estimated."),
+          QT_TRANSLATE_NOOP("PlatformText", "Measured for %1 of %2 — Corvane was closed or the system was asleep for the rest, and those gaps are excluded rather than estimated.")},
+    Entry{"history.empty.note",
+          QT_TRANSLATE_NOOP("PlatformText", "A session starts when you plug in and is saved when you unplug. Energy is integrated from the live sensors, so keep Corvane in the foreground for the totals to cover the whole charge."),
+          QT_TRANSLATE_NOOP("PlatformText", "A session starts when you plug in and is saved when you unplug. Energy is integrated from the live sensors, so keep Corvane running for the totals to cover the whole charge.")},
+    Entry{"history.wireless",
+          QT_TRANSLATE_NOOP("PlatformText", "MagSafe"),
+          QT_TRANSLATE_NOOP("PlatformText", "Wireless")},
+    // A session keeps only whether its charger was wireless, not which wired input it
+    // used (USB-C, USB or a barrel connector): on Linux say what is known.
+    Entry{"history.transport.wired",
+          QT_TRANSLATE_NOOP("PlatformText", "USB-C"),
+          QT_TRANSLATE_NOOP("PlatformText", "Wired")},
 };
 // clang-format on
 

@@ -62,6 +62,30 @@ Page settingsSheet() {
             }};
 }
 
+// The newest finished session's page, pushed over the history tab.
+Page historyDetail() {
+    Page page{QStringLiteral("history-detail"),
+              [](QQuickItem* root) -> QQuickItem* {
+                  root->setProperty("currentIndex", 4);
+                  QQuickItem* tab = findByName(root, QStringLiteral("historyTab"));
+                  QVariant opened;
+                  if (!tab || !QMetaObject::invokeMethod(tab, "openNewestSession",
+                                                         Q_RETURN_ARG(QVariant, opened)) ||
+                      !opened.toBool())
+                      return nullptr;
+                  pump(450); // the page slides in
+                  return findByName(root, QStringLiteral("sessionDetailView"));
+              },
+              [](QQuickItem* root) {
+                  if (QQuickItem* tab = findByName(root, QStringLiteral("historyTab")))
+                      QMetaObject::invokeMethod(tab, "back");
+                  pump(450);
+                  root->setProperty("currentIndex", 0);
+              }};
+    page.onlyWithData = true;
+    return page;
+}
+
 double effectiveOpacity(const QQuickItem* item) {
     double opacity = 1.0;
     for (; item; item = item->parentItem()) opacity *= item->opacity();
@@ -145,7 +169,7 @@ bool writeText(const QString& path, const QStringList& lines) {
 const std::vector<Page>& pages() {
     static const std::vector<Page> all = {
         tab("power", 0), tab("thermal", 1), tab("adapter", 2), tab("devices", 3),
-        tab("history", 4), settingsSheet(),
+        tab("history", 4), historyDetail(), settingsSheet(),
     };
     return all;
 }
@@ -216,7 +240,8 @@ QStringList takeAll(QQuickView& view, const QString& dir, QStringList& errors) {
         for (const Page& page : pages()) {
             QQuickItem* item = page.show(root);
             if (!item) {
-                errors.append(QStringLiteral("the page %1 could not be shown").arg(page.name));
+                if (!page.onlyWithData)
+                    errors.append(QStringLiteral("the page %1 could not be shown").arg(page.name));
                 continue;
             }
             fitWholePage(view, item);

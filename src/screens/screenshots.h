@@ -20,6 +20,9 @@ struct Page {
     QString name;
     std::function<QQuickItem*(QQuickItem* root)> show;
     std::function<void(QQuickItem* root)> leave;
+    // A page that exists only with some data (a finished session's page) is left out
+    // without an error when there is nothing to show.
+    bool onlyWithData = false;
 };
 
 // The pages, in the order they are taken. Adding a page is one entry here.

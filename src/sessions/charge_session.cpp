@@ -12,6 +12,10 @@ double ChargeSession::throttledFraction(Timestamp now) const {
     return std::min(throttledSeconds / span, 1.0);
 }
 
+bool ChargeSession::measuredInput() const {
+    return peakInputWatts > 0.0 || totals.inputWattHours > 0.001;
+}
+
 } // namespace corvane
 
 std::size_t std::hash<corvane::ChargeSample>::operator()(

@@ -43,6 +43,9 @@ struct ChargeSession {
 
     // Share of the session's span (to `now` while open) spent throttled, from 0 to 1.
     double throttledFraction(Timestamp now) const;
+    // Whether the charger's input was ever measured. A session without an input rail
+    // stores 0 W for it throughout, which is no measurement of 0 W.
+    bool measuredInput() const;
 
     friend bool operator==(const ChargeSession&, const ChargeSession&) = default;
 };

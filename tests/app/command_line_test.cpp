@@ -103,8 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"recordWithDemo", {"--demo", "--record", "r"}, "--record"},
         UsageCase{"sysfsRootWithReplay", {"--replay", "t", "--sysfs-root", "/s"}, "--sysfs-root"},
         UsageCase{"headlessWithPrint", {"--headless", "--print"}, "--print"},
-        UsageCase{"strayArgument", {"stray"}, "stray"}),
+        UsageCase{"strayArgument", {"stray"}, "stray"},
+        UsageCase{"exportToText", {"--export", "s.txt"}, "--export"},
+        UsageCase{"exportWithoutExtension", {"--export", "s"}, "--export"},
+        UsageCase{"exportWithDemo", {"--export", "s.csv", "--demo"}, "--demo"},
+        UsageCase{"exportWithHeadless", {"--export", "s.csv", "--headless"}, "--headless"},
+        UsageCase{"exportWithPrint", {"--export", "-", "--print"}, "--print"}),
     testing::ByLabel());
+
+TEST(CommandLineParsing, ExportTakesAFileOrStandardOutputAndADataDirectory) {
+    for (const char* file : {"s.csv", "S.JSON", "-", "dir.v2/s.json"}) {
+        const auto parsed = parseCommandLine(
+            {QStringLiteral("corvane"), QStringLiteral("--export"), QString::fromUtf8(file),
+             QStringLiteral("--data-dir"), QStringLiteral("/d")});
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << file;
+        EXPECT_EQ(std::get<CommandLine>(parsed).exportFile, QString::fromUtf8(file));
+        EXPECT_EQ(std::get<CommandLine>(parsed).dataDirectory, QStringLiteral("/d"));
+    }
+}
 
 } // namespace
 } // namespace corvane

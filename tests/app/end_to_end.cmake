@@ -23,3 +23,35 @@ execute_process(COMMAND ${CORVANE} --no-such-option
 if(NOT status EQUAL 2 OR NOT err MATCHES "--no-such-option" OR NOT out STREQUAL "")
     message(FATAL_ERROR "a malformed option gave status ${status}, error '${err}', output '${out}'")
 endif()
+
+# The demo's history taken out: a spreadsheet's CSV (one line per sample under a header)
+# and the session file's own JSON.
+foreach(format csv json)
+    execute_process(COMMAND ${CORVANE} --export ${WORK_DIR}/sessions.${format} --data-dir ${WORK_DIR}/data
+                    RESULT_VARIABLE status ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "--export ${format} ended with ${status}: ${err}")
+    endif()
+endforeach()
+execute_process(
+    COMMAND python3 -c [=[
+import csv, json, sys
+work = sys.argv[1]
+stored = json.load(open(work + "/data/charge-sessions.json"))
+exported = json.load(open(work + "/sessions.json"))
+assert exported == stored, "the JSON export differs from the session file"
+rows = list(csv.DictReader(open(work + "/sessions.csv", newline="")))
+samples = [s for session in stored for s in session["samples"]]
+assert len(rows) == len(samples), (len(rows), len(samples))
+for row, sample in zip(rows, samples):
+    assert row["session_id"] == stored[0]["id"]
+    assert int(row["percent"]) == sample["percent"]
+    assert float(row["battery_w"]) == sample["batteryWatts"]
+    assert float(row["input_w"]) == sample["inputWatts"]
+    assert row["sample_date_utc"].endswith("Z")
+    assert row["throttled"] in ("true", "false")
+]=] ${WORK_DIR}
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the exported files do not read back: ${err}")
+endif()

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -194,6 +195,51 @@ TEST_F(RunTest, HeadlessDemoLeavesTheDemoChargeInTheDataDirectory) {
     const double batteryWh = charge[QStringLiteral("totals")].toObject()[QStringLiteral("batteryWattHours")].toDouble();
     EXPECT_GT(batteryWh, 15.0);
     EXPECT_GT(inputWh, batteryWh) << "what comes in covers the battery and the losses";
+}
+
+// The history leaves the program in the session file's own JSON, as CSV, or on standard
+// output, and a failed export leaves what was on disk.
+TEST_F(RunTest, ExportWritesTheStoredSessionsWithoutChangingThem) {
+    ASSERT_EQ(run({QStringLiteral("--demo"), QStringLiteral("--headless"), QStringLiteral("--speed"),
+                   QStringLiteral("0")}),
+              0);
+    QFile sessionFile(QDir(dataDir()).filePath(QStringLiteral("charge-sessions.json")));
+    ASSERT_TRUE(sessionFile.open(QIODevice::ReadOnly));
+    const QByteArray stored = sessionFile.readAll();
+    sessionFile.close();
+
+    const QString json = dir.filePath(QStringLiteral("out.json"));
+    ASSERT_EQ(run({QStringLiteral("--export"), json}), 0) << captured.err.join('\n').toStdString();
+    QFile exported(json);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(exported.readAll()), QJsonDocument::fromJson(stored));
+    exported.close();
+
+    captured = {};
+    ASSERT_EQ(run({QStringLiteral("--export"), QStringLiteral("-")}), 0);
+    const QList<QByteArray> lines = captured.out.trimmed().split('\n');
+    const auto samples = QJsonDocument::fromJson(stored).array()[0].toObject()
+                             [QStringLiteral("samples")].toArray().size();
+    EXPECT_EQ(lines.size(), samples + 1);
+    EXPECT_TRUE(lines[0].startsWith("session_id,adapter,sample_date_utc,"));
+
+    // Nowhere to write: status 1, and nothing is made.
+    captured = {};
+    const QString nowhere = dir.filePath(QStringLiteral("missing/out.csv"));
+    EXPECT_EQ(run({QStringLiteral("--export"), nowhere}), 1);
+    EXPECT_FALSE(QFile::exists(nowhere));
+    EXPECT_TRUE(captured.err.join('\n').contains(nowhere));
+
+    // An unreadable session file: status 1, the earlier export is kept and so is the file.
+    ASSERT_TRUE(sessionFile.open(QIODevice::WriteOnly));
+    sessionFile.write("not json");
+    sessionFile.close();
+    captured = {};
+    EXPECT_EQ(run({QStringLiteral("--export"), json}), 1);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(exported.readAll()), QJsonDocument::fromJson(stored));
+    ASSERT_TRUE(sessionFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sessionFile.readAll(), QByteArray("not json"));
 }
 
 TEST_F(RunTest, RecordingWritesAHeaderAndOneLinePerTick) {

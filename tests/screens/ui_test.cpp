@@ -2,6 +2,7 @@
 #include "fakes.h"
 #include "monitor/power_monitor.h"
 #include "screens/corvane_app.h"
+#include "screens/history_model.h"
 #include "screens/icons.h"
 #include "screens/monitor_model.h"
 #include "screens/palette.h"
@@ -50,7 +51,12 @@ struct Rig {
     std::unique_ptr<PowerMonitor> monitor;
 
     MonitorOptions options() const { return monitorOptionsIn(dir); }
-    Rig() {
+    // With `stored` in the session file before the monitor reads it.
+    explicit Rig(const std::vector<ChargeSession>& stored = {}) {
+        if (!stored.empty()) {
+            QFile file(dir.filePath(QStringLiteral("charge-sessions.json")));
+            if (file.open(QIODevice::WriteOnly)) file.write(*encodeSessions(stored));
+        }
         monitor = std::make_unique<PowerMonitor>(fakes.make(), clock, options());
         QTRY_VERIFY(monitor->isLoaded());
     }
@@ -276,6 +282,60 @@ private Q_SLOTS:
         QCOMPARE(lines.last(), ViewRules().text(QStringLiteral("settings.about.caveat")));
         const QImage picture(QDir(out.path()).filePath(QStringLiteral("settings-light.png")));
         QVERIFY(picture.height() / picture.devicePixelRatio() > 844.0);
+    }
+
+    // The history tab: a row opens its detail page, whose trash button deletes the session
+    // and goes back with an undo on offer; undo brings it back; delete all empties the list.
+    void historyRowOpensDeletesUndoesAndDeletesAll() {
+        std::vector<ChargeSession> stored(2);
+        for (int i = 0; i < 2; ++i) {
+            ChargeSession& s = stored[static_cast<std::size_t>(i)];
+            s.id = QUuid::createUuid();
+            s.start = Timestamp::fromSince2001(699990000.0 - i * 86400.0);
+            s.end = s.start + 3600.0;
+            s.totals = {10.0, 8.0, 2000.0, 3600.0};
+            s.peakInputWatts = 20.0;
+            s.adapterName = i == 0 ? QStringLiteral("Desk charger") : QStringLiteral("Travel charger");
+            s.samples.resize(3);
+            for (int k = 0; k < 3; ++k) s.samples[static_cast<std::size_t>(k)].offset = k * 5.0;
+        }
+        Rig rig(stored);
+        QCOMPARE(rig.monitor->sessions().size(), std::size_t{2});
+        CorvaneApp app(*rig.monitor, quiet());
+        QVERIFY(app.show());
+        QQuickView* view = app.window();
+        QQuickItem* root = view->rootObject();
+        QQuickItem* scene = view->contentItem();
+        click(view, child(root, "tab4"));
+        QQuickItem* tab = child(root, "historyTab");
+
+        click(view, child(root, "sessionRow0"));
+        QTRY_COMPARE(tab->property("depth").toInt(), 2);
+        QTRY_COMPARE(child(root, "detailTitle")->property("text").toString(),
+                     QStringLiteral("Desk charger"));
+        QTRY_VERIFY(!tab->property("busy").toBool()); // slid in; taps reach the page
+
+        click(view, child(root, "deleteSessionButton"));
+        QTRY_COMPARE(tab->property("depth").toInt(), 1);
+        QTRY_VERIFY(child(root, "undoBar")->isVisible());
+        QTRY_VERIFY(!child(root, "sessionRow1"));
+        QCOMPARE(child(root, "sessionRow0")->property("row").toMap().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Travel charger"));
+        QCOMPARE(rig.monitor->sessions().size(), std::size_t{2}); // still in the file
+
+        click(view, child(root, "undoButton"));
+        QTRY_VERIFY(child(root, "sessionRow1"));
+        QVERIFY(!child(root, "undoBar")->isVisible());
+        QTest::qWait(HistoryModel::undoMilliseconds + 300);
+        QCOMPARE(rig.monitor->sessions().size(), std::size_t{2});
+
+        click(view, child(root, "deleteAllButton"));
+        QTRY_VERIFY(child(scene, "confirmDeleteAll") && child(scene, "confirmDeleteAll")->isVisible());
+        click(view, child(scene, "confirmDeleteAll"));
+        QTRY_VERIFY(rig.monitor->sessions().empty());
+        QTRY_VERIFY(child(root, "emptyPanel")->isVisible());
+        QVERIFY(!child(root, "sessionRow0"));
+        QVERIFY(!child(root, "deleteAllButton")->isEnabled());
     }
 
     // Last: it runs the application's event loop to its end.

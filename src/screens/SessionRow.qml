@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvane
+
+// One finished charge in the history list; a tap opens its detail page. `row` is one of
+// the history model's rows.
+AbstractButton {
+    id: button
+    required property var row
+
+    Layout.fillWidth: true
+    implicitHeight: card.implicitHeight
+    background: null
+    contentItem: Panel {
+        id: card
+        opacity: button.pressed ? 0.7 : 1
+
+        ColumnLayout {
+            spacing: 10
+            Layout.fillWidth: true
+
+            RowLayout {
+                spacing: 8
+                Layout.fillWidth: true
+                ColumnLayout {
+                    spacing: 2
+                    Layout.fillWidth: true
+                    BodyText {
+                        objectName: "rowTitle"
+                        text: button.row.title
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        Layout.fillWidth: true
+                    }
+                    BodyText {
+                        text: button.row.subtitle
+                        color: Colours.muted
+                        font.family: Rules.monoFamily
+                        font.pixelSize: 10
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                }
+                ColumnLayout {
+                    spacing: 2
+                    Layout.alignment: Qt.AlignRight | Qt.AlignTop
+                    BodyText {
+                        objectName: "rowEnergy"
+                        text: button.row.energy
+                        color: Colours[button.row.energyTint]
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                        Layout.alignment: Qt.AlignRight
+                    }
+                    BodyText {
+                        text: button.row.percents
+                        color: Colours.muted
+                        font.family: Rules.monoFamily
+                        font.pixelSize: 10
+                        Layout.alignment: Qt.AlignRight
+                    }
+                }
+            }
+
+            RowLayout {
+                spacing: 10
+                Layout.fillWidth: true
+                Sparkline {
+                    objectName: "rowSparkline"
+                    values: button.row.sparkline
+                    tint: Colours[button.row.sparklineTint]
+                    implicitHeight: 26
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 26
+                }
+                Pill {
+                    visible: button.row.roundTripPill !== ""
+                    text: button.row.roundTripPill
+                    systemImage: "arrow.triangle.swap"
+                    tint: Colours.caution
+                }
+                Pill {
+                    visible: button.row.hotPill !== ""
+                    text: button.row.hotPill
+                    systemImage: "thermometer.high"
+                    tint: Colours.heat
+                }
+                Pill {
+                    objectName: "wirelessPill"
+                    visible: button.row.wirelessPill !== ""
+                    text: button.row.wirelessPill
+                    systemImage: "wave.3.right"
+                    tint: Colours.wireless
+                }
+            }
+        }
+    }
+}

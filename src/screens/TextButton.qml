@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvane
+
+// A toolbar button that shows a short text in `tint`; faint while disabled.
+AbstractButton {
+    id: button
+    property color tint: Colours.charger
+
+    implicitWidth: label.implicitWidth + 16
+    implicitHeight: 44
+    opacity: enabled ? (pressed ? 0.5 : 1.0) : 0.35
+    contentItem: BodyText {
+        id: label
+        text: button.text
+        color: button.tint
+        font.pixelSize: 16
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: null
+}

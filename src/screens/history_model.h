@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace corvane {
+
+class PowerMonitor;
+struct ChargeSession;
+
+// What the history pages show, computed from the monitor: the rows of the finished
+// sessions, their summary, the charge in progress and one session's detail, every figure
+// as the text the page draws ("—" where there is no value). It also holds the one piece of
+// state the pages have: a session deleted from its detail page stays in the file for a few
+// seconds, hidden, so that the deletion can be undone.
+class HistoryModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The history model belongs to the monitor model.")
+
+    // Whether the stored sessions have been read; before that nothing is said to be empty.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    // One map per finished session shown, newest first (see rowFor in the source).
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // "count", "delivered", "stored", "roundTrip" over the rows.
+    Q_PROPERTY(QVariantMap summary READ summary NOTIFY rowsChanged)
+    Q_PROPERTY(bool showsEmptyNote READ showsEmptyNote NOTIFY rowsChanged)
+    Q_PROPERTY(bool canDeleteAll READ canDeleteAll NOTIFY rowsChanged)
+    Q_PROPERTY(bool canExport READ canExport NOTIFY exportableChanged)
+    // Bumped whenever a session changes, so that a detail page reads its session again.
+    Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
+    // The charge in progress, or undefined.
+    Q_PROPERTY(QVariant inProgress READ inProgress NOTIFY inProgressChanged)
+    // What the delete-all confirmation adds under its title: that the charge in progress
+    // goes too, when there is one; undefined otherwise.
+    Q_PROPERTY(QVariant deleteAllMessage READ deleteAllMessage NOTIFY inProgressChanged)
+    // The title of the session whose deletion can still be undone; empty when none.
+    Q_PROPERTY(QString pendingDeletion READ pendingDeletion NOTIFY pendingDeletionChanged)
+    Q_PROPERTY(QString emptyNote READ emptyNote CONSTANT)
+    Q_PROPERTY(QString wirelessText READ wirelessText CONSTANT)
+
+public:
+    explicit HistoryModel(PowerMonitor& monitor, QObject* parent = nullptr);
+    ~HistoryModel() override;
+
+    // How long a deleted session can be brought back.
+    static constexpr int undoMilliseconds = 6000;
+
+    bool loaded() const;
+    QVariantList rows() const { return m_rows; }
+    QVariantMap summary() const { return m_summary; }
+    bool showsEmptyNote() const;
+    bool canDeleteAll() const;
+    bool canExport() const;
+    int revision() const { return m_revision; }
+    QVariant inProgress() const { return m_inProgress; }
+    QVariant deleteAllMessage() const;
+    QString pendingDeletion() const { return m_pendingTitle; }
+    static QString emptyNote();
+    static QString wirelessText();
+
+    // Everything the detail page of session `id` shows; "exists" is false once the session
+    // is gone (or hidden by a deletion that can be undone).
+    Q_INVOKABLE QVariantMap detail(const QString& id) const;
+
+    // Hides the session now and drops it from the file when the undo time is over, when
+    // another session is deleted, or at commitPendingDeletion().
+    Q_INVOKABLE void deleteSession(const QString& id);
+    Q_INVOKABLE void undoDelete();
+    Q_INVOKABLE void commitPendingDeletion();
+    // Every session, the one in progress included, and the file.
+    Q_INVOKABLE void deleteAll();
+
+    // Writes the sessions shown (the charge in progress and the finished ones), or only
+    // session `id` when given, to the local file `file`. The format is the file's
+    // extension (.csv or .json); without one, `format` ("csv" or "json") is used and its
+    // extension added. Returns {"ok": bool, "message": text}.
+    Q_INVOKABLE QVariantMap exportTo(const QUrl& file, const QString& id, const QString& format);
+    // The file the save dialog offers: in the user's documents folder (else home), named
+    // after the session (or "corvane-sessions"), as CSV.
+    Q_INVOKABLE QUrl suggestedExportFile(const QString& id) const;
+
+Q_SIGNALS:
+    void loadedChanged();
+    void rowsChanged();
+    void inProgressChanged();
+    void pendingDeletionChanged();
+    void exportableChanged();
+
+private:
+    void rebuild();
+    void refreshInProgress();
+    // Forgets the deletion that could be undone (stopping its timer); returns its session.
+    QUuid takePendingDeletion();
+    std::vector<ChargeSession> shownSessions() const;
+    QVariantMap rowFor(const ChargeSession& session) const;
+
+    PowerMonitor& m_monitor;
+    QVariantList m_rows;
+    QVariantMap m_summary;
+    QVariant m_inProgress;
+    int m_revision = 0;
+    QUuid m_pendingId;
+    QString m_pendingTitle;
+    QTimer m_undoTimer;
+};
+
+} // namespace corvane

@@ -1,0 +1,128 @@
+#include "sessions/session_export.h"
+
+#include "sessions/session_json.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <charconv>
+
+namespace corvane {
+
+namespace {
+
+// The shortest text that reads back as the same double.
+QByteArray number(double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
+}
+
+// A CSV field (RFC 4180): quoted when it holds a separator, a quote or a line break. A
+// text that a spreadsheet would run as a formula (it starts with = + - @ or a control
+// character) is kept as text by a leading apostrophe: the adapter's name comes from the
+// charger, not from us.
+QByteArray textField(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    if (!bytes.isEmpty() && QByteArrayLiteral("=+-@\t\r").contains(bytes.front())) {
+        bytes.prepend('\'');
+    }
+    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
+        bytes.contains('\r')) {
+        bytes.replace("\"", "\"\"");
+        bytes = '"' + bytes + '"';
+    }
+    return bytes;
+}
+
+void appendSampleRow(QByteArray& out, const ChargeSession& session, const QByteArray& id,
+                     const QByteArray& adapter, const ChargeSample& sample) {
+    const QDateTime date = (session.start + sample.offset).toDateTime();
+    out += id;
+    out += ',';
+    out += adapter;
+    out += ',';
+    out += date.toString(Qt::ISODateWithMs).toLatin1();
+    out += ',';
+    out += number(sample.offset);
+    out += ',';
+    out += QByteArray::number(static_cast<qlonglong>(sample.percent));
+    out += ',';
+    if (session.measuredInput()) out += number(sample.inputWatts);
+    out += ',';
+    out += number(sample.batteryWatts);
+    out += ',';
+    if (sample.batteryTemperature) out += number(*sample.batteryTemperature);
+    out += ',';
+    out += sample.throttled ? "true" : "false";
+    out += '\n';
+}
+
+} // namespace
+
+std::optional<ExportFormat> exportFormatForPath(const QString& path) {
+    if (path == QLatin1String("-")) return ExportFormat::csv;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("csv")) return ExportFormat::csv;
+    if (suffix == QLatin1String("json")) return ExportFormat::json;
+    return std::nullopt;
+}
+
+QByteArray sessionsCsv(const std::vector<ChargeSession>& sessions) {
+    QByteArray out = "session_id,adapter,sample_date_utc,offset_s,percent,input_w,battery_w,"
+                     "cell_temperature_c,throttled\n";
+    for (const ChargeSession& session : sessions) {
+        const QByteArray id = session.id.toString(QUuid::WithoutBraces).toUpper().toLatin1();
+        const QByteArray adapter = session.adapterName ? textField(*session.adapterName)
+                                                       : QByteArray();
+        for (const ChargeSample& sample : session.samples) {
+            appendSampleRow(out, session, id, adapter, sample);
+        }
+    }
+    return out;
+}
+
+std::optional<QByteArray> exportDocument(const std::vector<ChargeSession>& sessions,
+                                         ExportFormat format) {
+    if (format == ExportFormat::csv) return sessionsCsv(sessions);
+    return encodeSessions(sessions);
+}
+
+std::optional<QString> writeExport(const QString& path,
+                                   const std::vector<ChargeSession>& sessions,
+                                   ExportFormat format) {
+    const auto document = exportDocument(sessions, format);
+    if (!document) {
+        return QStringLiteral("a session holds a number JSON cannot carry; nothing was written");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    }
+    if (file.write(*document) != document->size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("cannot write %1: %2").arg(path, reason);
+    }
+    return std::nullopt;
+}
+
+std::variant<std::vector<ChargeSession>, QString> readSessionFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return std::vector<ChargeSession>{};
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    }
+    bytes.reserve(bytes.size() + kSessionDecodePadding);
+    auto sessions = decodeSessions(bytes);
+    if (!sessions) {
+        return QStringLiteral("%1 is not a session file that can be read").arg(path);
+    }
+    return std::move(*sessions);
+}
+
+} // namespace corvane
