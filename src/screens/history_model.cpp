@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <limits>
 
 namespace corvane {
 
@@ -27,28 +28,29 @@ QString roundTripText(const EnergyTotals& totals) {
     return percent ? view::fixed(*percent, 0) : view::dash;
 }
 
-// The series and ranges the session charts draw. Without an input measurement the
-// charger's series is left out rather than drawn as zeros.
+// The series and ranges the session charts draw, as numbers (not a number where a sample
+// has no value). Without an input measurement the charger's series is left empty rather
+// than drawn as zeros.
 QVariantMap chartData(const ChargeSession& session) {
-    QVariantList offsets, input, battery, percent, cell, throttled;
+    QList<qreal> offsets, input, battery, percent, cell, throttled;
     const bool measured = session.measuredInput();
     for (const ChargeSample& s : session.samples) {
         offsets.append(s.offset);
         if (measured) input.append(s.inputWatts);
         battery.append(s.batteryWatts);
         percent.append(static_cast<double>(s.percent));
-        cell.append(s.batteryTemperature ? QVariant(*s.batteryTemperature) : QVariant());
-        throttled.append(s.throttled);
+        cell.append(s.batteryTemperature.value_or(std::numeric_limits<double>::quiet_NaN()));
+        throttled.append(s.throttled ? 1.0 : 0.0);
     }
     const view::Domain power = view::sessionPowerDomain(session.samples);
     const view::Domain time = view::climateTimeDomain(session.samples);
     const auto temperature = view::cellTemperatureDomain(session.samples);
-    QVariantMap chart{{QStringLiteral("offsets"), offsets},
-                      {QStringLiteral("input"), input},
-                      {QStringLiteral("battery"), battery},
-                      {QStringLiteral("percent"), percent},
-                      {QStringLiteral("cellTemperature"), cell},
-                      {QStringLiteral("throttled"), throttled},
+    QVariantMap chart{{QStringLiteral("offsets"), QVariant::fromValue(offsets)},
+                      {QStringLiteral("input"), QVariant::fromValue(input)},
+                      {QStringLiteral("battery"), QVariant::fromValue(battery)},
+                      {QStringLiteral("percent"), QVariant::fromValue(percent)},
+                      {QStringLiteral("cellTemperature"), QVariant::fromValue(cell)},
+                      {QStringLiteral("throttled"), QVariant::fromValue(throttled)},
                       {QStringLiteral("powerUpper"), power.upper},
                       {QStringLiteral("timeUpper"), time.upper}};
     if (temperature) {
@@ -200,8 +202,17 @@ void HistoryModel::refreshInProgress() {
     if (!current) {
         if (!m_inProgress.isValid()) return;
         m_inProgress = QVariant();
+        m_inProgressChart = QVariant();
+        m_inProgressSamples = 0;
         Q_EMIT inProgressChanged();
+        Q_EMIT inProgressChartChanged();
         return;
+    }
+    // The chart is redrawn only when a sample is written (every few seconds), not per tick.
+    if (current->samples.size() != m_inProgressSamples || !m_inProgressChart.isValid()) {
+        m_inProgressSamples = current->samples.size();
+        m_inProgressChart = chartData(*current);
+        Q_EMIT inProgressChartChanged();
     }
     const EnergyTotals& totals = m_monitor.sessionTotals();
     m_inProgress = QVariantMap{

@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <cstddef>
 #include <vector>
 
 namespace corvane {
@@ -37,6 +38,8 @@ class HistoryModel : public QObject {
     Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
     // The charge in progress, or undefined.
     Q_PROPERTY(QVariant inProgress READ inProgress NOTIFY inProgressChanged)
+    // The power chart of the charge in progress (a chart map as in detail()), or undefined.
+    Q_PROPERTY(QVariant inProgressChart READ inProgressChart NOTIFY inProgressChartChanged)
     // What the delete-all confirmation adds under its title: that the charge in progress
     // goes too, when there is one; undefined otherwise.
     Q_PROPERTY(QVariant deleteAllMessage READ deleteAllMessage NOTIFY inProgressChanged)
@@ -60,6 +63,7 @@ public:
     bool canExport() const;
     int revision() const { return m_revision; }
     QVariant inProgress() const { return m_inProgress; }
+    QVariant inProgressChart() const { return m_inProgressChart; }
     QVariant deleteAllMessage() const;
     QString pendingDeletion() const { return m_pendingTitle; }
     static QString emptyNote();
@@ -90,6 +94,7 @@ Q_SIGNALS:
     void loadedChanged();
     void rowsChanged();
     void inProgressChanged();
+    void inProgressChartChanged();
     void pendingDeletionChanged();
     void exportableChanged();
 
@@ -105,6 +110,8 @@ private:
     QVariantList m_rows;
     QVariantMap m_summary;
     QVariant m_inProgress;
+    QVariant m_inProgressChart;
+    std::size_t m_inProgressSamples = 0;
     int m_revision = 0;
     QUuid m_pendingId;
     QString m_pendingTitle;
