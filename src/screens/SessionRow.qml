@@ -10,10 +10,9 @@ AbstractButton {
     required property var row
 
     Layout.fillWidth: true
-    implicitHeight: card.implicitHeight
+    implicitHeight: contentItem.implicitHeight
     background: null
     contentItem: Panel {
-        id: card
         opacity: button.pressed ? 0.7 : 1
 
         ColumnLayout {

@@ -7,11 +7,10 @@ AbstractButton {
     id: button
     property color tint: Colours.charger
 
-    implicitWidth: label.implicitWidth + 16
+    implicitWidth: contentItem.implicitWidth + 16
     implicitHeight: 44
     opacity: enabled ? (pressed ? 0.5 : 1.0) : 0.35
     contentItem: BodyText {
-        id: label
         text: button.text
         color: button.tint
         font.pixelSize: 16

@@ -30,7 +30,7 @@ class HistoryModel : public QObject {
     // One map per finished session shown, newest first (see rowFor in the source).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     // "count", "delivered", "stored", "roundTrip" over the rows.
-    Q_PROPERTY(QVariantMap summary READ summary NOTIFY rowsChanged)
+    Q_PROPERTY(QVariant summary READ summary NOTIFY rowsChanged)
     Q_PROPERTY(bool showsEmptyNote READ showsEmptyNote NOTIFY rowsChanged)
     Q_PROPERTY(bool canDeleteAll READ canDeleteAll NOTIFY rowsChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY exportableChanged)
@@ -57,7 +57,7 @@ public:
 
     bool loaded() const;
     QVariantList rows() const { return m_rows; }
-    QVariantMap summary() const { return m_summary; }
+    QVariant summary() const { return m_summary; }
     bool showsEmptyNote() const;
     bool canDeleteAll() const;
     bool canExport() const;
