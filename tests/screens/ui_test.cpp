@@ -284,6 +284,30 @@ private Q_SLOTS:
         QVERIFY(picture.height() / picture.devicePixelRatio() > 844.0);
     }
 
+    // With a finished session the screenshot run also takes its page, and its text file
+    // holds the session's figures as the page draws them.
+    void screenshotsTakeTheNewestFinishedSession() {
+        ChargeSession s;
+        s.id = QUuid::createUuid();
+        s.start = Timestamp::fromSince2001(699990000.0);
+        s.end = s.start + 3600.0;
+        s.startPercent = 23;
+        s.endPercent = 80;
+        s.totals = {10.0, 8.0, 2000.0, 2400.0};
+        s.peakInputWatts = 20.0;
+        s.adapterName = QStringLiteral("Desk charger");
+        Rig rig({s});
+        QTemporaryDir out;
+        QVERIFY(takeScreenshots(rig, out.path()));
+        QFile file(QDir(out.path()).filePath(QStringLiteral("history-detail.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        for (const char* text : {"Desk charger", "10.00", "8.00", "2.00", "+57", "80", "1h 00m"})
+            QVERIFY2(lines.contains(QString::fromUtf8(text)), text);
+        QVERIFY(lines.join('\n').contains(QStringLiteral("Measured for 40m 00s of 1h 00m")));
+        QVERIFY(QFile::exists(QDir(out.path()).filePath(QStringLiteral("history-detail-dark.png"))));
+    }
+
     // The history tab: a row opens its detail page, whose trash button deletes the session
     // and goes back with an undo on offer; undo brings it back; delete all empties the list.
     void historyRowOpensDeletesUndoesAndDeletesAll() {
