@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -132,7 +131,9 @@ PageScaffold {
             required property int index
             objectName: "sessionRow" + index
             row: modelData
-            onClicked: history.openSession(modelData.id)
+            // This file cannot bind its components (the toolbar is loaded elsewhere), so
+            // the linter of Qt 6.4 cannot tell that the delegate sees the page's id.
+            onClicked: history.openSession(modelData.id) // qmllint disable unqualified
         }
     }
 

@@ -69,7 +69,7 @@ TEST_F(History, TheEmptyNoteWaitsForTheStoredSessions) {
 TEST_F(History, RowsAndSummaryFollowTheStoredSessions) {
     load(twoCharges());
     EXPECT_EQ(rowIds(), (QStringList{id(kWired), id(kPad)}));
-    const QVariantMap summary = model->summary();
+    const QVariantMap summary = model->summary().toMap();
     EXPECT_EQ(summary.value(QStringLiteral("count")).toString(), QStringLiteral("2"));
     EXPECT_EQ(summary.value(QStringLiteral("delivered")).toString(), QStringLiteral("10.0"));
     EXPECT_EQ(summary.value(QStringLiteral("stored")).toString(), QStringLiteral("11.2"));
