@@ -77,7 +77,8 @@ TEST_P(CsvAdapterField, IsQuotedAndNeverAFormula) {
     ChargeSession session = wired();
     session.adapterName = QString::fromUtf8(GetParam().name);
     session.samples.resize(1);
-    const QByteArray row = lines(sessionsCsv({session}))[1];
+    const QByteArray csv = sessionsCsv({session});
+    const QByteArray row = csv.mid(csv.indexOf('\n') + 1); // a quoted field may hold a line break
     EXPECT_TRUE(row.startsWith("3F2504E0-4F89-41D3-9A0C-0305E82C3301," + QByteArray(GetParam().field) +
                                ",2001-"))
         << row.toStdString();
