@@ -1,6 +1,8 @@
 #include "screens/monitor_model.h"
 
 #include "monitor/power_monitor.h"
+#include "screens/adapter_page.h"
+#include "screens/devices_page.h"
 #include "screens/history_model.h"
 #include "screens/platform_texts.h"
 #include "screens/view_rules.h"
@@ -20,7 +22,9 @@ template <typename T> QVariant optionalValue(const std::optional<T>& v) {
 
 MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
     : QObject(parent), m_monitor(monitor),
-      m_history(std::make_unique<HistoryModel>(monitor)) {
+      m_history(std::make_unique<HistoryModel>(monitor)),
+      m_adapterPage(std::make_unique<AdapterPage>(monitor)),
+      m_devicesPage(std::make_unique<DevicesPage>(monitor)) {
     connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
     connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
     connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "screens/adapter_page.h"
+#include "screens/devices_page.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -68,6 +72,10 @@ class MonitorModel : public QObject {
     Q_PROPERTY(QString modelIdentifier READ modelIdentifier CONSTANT)
     Q_PROPERTY(QString systemText READ systemText CONSTANT)
 
+    // The adapter and devices pages' own models.
+    Q_PROPERTY(AdapterPage* adapterPage READ adapterPage CONSTANT)
+    Q_PROPERTY(DevicesPage* devicesPage READ devicesPage CONSTANT)
+
     // The settings page's figures.
     Q_PROPERTY(QString batteryWattHoursText READ batteryWattHoursText NOTIFY
                    configuredBatteryWattHoursChanged)
@@ -116,6 +124,9 @@ public:
     QString modelIdentifier() const;
     QString systemText() const;
 
+    AdapterPage* adapterPage() const { return m_adapterPage.get(); }
+    DevicesPage* devicesPage() const { return m_devicesPage.get(); }
+
     QString batteryWattHoursText() const;
     QVariant batteryHealthText() const;
     QVariant designCapacityNote() const;
@@ -141,6 +152,8 @@ Q_SIGNALS:
 private:
     PowerMonitor& m_monitor;
     std::unique_ptr<HistoryModel> m_history;
+    std::unique_ptr<AdapterPage> m_adapterPage;
+    std::unique_ptr<DevicesPage> m_devicesPage;
 };
 
 } // namespace corvane

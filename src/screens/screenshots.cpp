@@ -135,8 +135,11 @@ void collect(QQuickItem* item, const QString& iconFamily, std::vector<PlacedText
             const double lineHeight = rect.height() / lines.size();
             for (int i = 0; i < lines.size(); ++i) {
                 if (lines[i].trimmed().isEmpty()) continue;
-                out.push_back({lines[i], QRectF(rect.x(), rect.y() + i * lineHeight,
-                                                rect.width(), lineHeight)});
+                PlacedText placed{lines[i], QRectF(rect.x(), rect.y() + i * lineHeight,
+                                                   rect.width(), lineHeight)};
+                if (lines.size() == 1 && item->property("lineCount").toInt() <= 1)
+                    placed.baseline = item->mapToScene(QPointF(0, item->baselineOffset())).y();
+                out.push_back(placed);
             }
         }
     }
@@ -178,21 +181,36 @@ QStringList readingOrder(std::vector<PlacedText> texts) {
     std::stable_sort(texts.begin(), texts.end(), [](const PlacedText& a, const PlacedText& b) {
         return a.rect.top() < b.rect.top();
     });
-    const auto sameLine = [](const QRectF& a, const QRectF& b) {
+    const auto overlaps = [](const PlacedText& x, const PlacedText& y) {
+        const QRectF& a = x.rect;
+        const QRectF& b = y.rect;
         const double overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
         return overlap > 0 && overlap >= 0.5 * std::min(a.height(), b.height());
+    };
+    const auto shareBaseline = [](const PlacedText& x, const PlacedText& y) {
+        return std::abs(x.baseline - y.baseline) <= 1.5; // false when either is not known
     };
     QStringList ordered;
     std::size_t start = 0;
     while (start < texts.size()) {
-        // A line: the topmost text left and every next one that shares the line with each
-        // text already on it (so a tall figure beside two short lines does not join them).
+        // A line: the topmost text left and every next one that overlaps each text already
+        // on it (so a tall figure beside two short lines does not join them), or sits on
+        // the baseline of one of them (a small unit beside a large figure).
         std::size_t end = start + 1;
-        while (end < texts.size() &&
-               std::all_of(texts.begin() + static_cast<std::ptrdiff_t>(start),
-                           texts.begin() + static_cast<std::ptrdiff_t>(end),
-                           [&](const PlacedText& t) { return sameLine(t.rect, texts[end].rect); }))
+        const auto onLine = [&](const PlacedText& next) {
+            const auto first = texts.begin() + static_cast<std::ptrdiff_t>(start);
+            const auto last = texts.begin() + static_cast<std::ptrdiff_t>(end);
+            return std::all_of(first, last, [&](const PlacedText& t) { return overlaps(t, next); }) ||
+                   std::any_of(first, last, [&](const PlacedText& t) { return shareBaseline(t, next); });
+        };
+        for (std::size_t i = end; i < texts.size(); ++i) {
+            // Pull a later text that belongs here up to the line's end.
+            if (!onLine(texts[i])) continue;
+            std::rotate(texts.begin() + static_cast<std::ptrdiff_t>(end),
+                        texts.begin() + static_cast<std::ptrdiff_t>(i),
+                        texts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             ++end;
+        }
         std::stable_sort(texts.begin() + static_cast<std::ptrdiff_t>(start),
                          texts.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const PlacedText& a, const PlacedText& b) {
@@ -214,13 +232,14 @@ int fitWholePage(QQuickView& view, QQuickItem* page) {
     // Growing the window can move the content's end (a layout that fills the height), so
     // measure again until it fits; a few rounds always settle.
     for (int round = 0; round < 4 && page; ++round) {
+        view.grabWindow(); // lays the scene out now: layouts settle their sizes when polished
         QQuickItem* scroll = firstVisibleFlickable(page);
         if (!scroll) break;
         scroll->setProperty("contentY", 0.0);
         const double overflow = scroll->property("contentHeight").toDouble() - scroll->height();
         if (overflow <= 0.5) break;
         view.resize(view.width(), view.height() + static_cast<int>(std::ceil(overflow)));
-        pump(100);
+        pump(350); // what follows the window's height (the closed sheet) slides for 250 ms
     }
     return view.height();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <vector>
 
 class QQuickItem;
@@ -32,11 +33,14 @@ const std::vector<Page>& pages();
 struct PlacedText {
     QString text;
     QRectF rect;
+    // Where a one-line text's baseline lies; not a number when unknown.
+    double baseline = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Reading order: lines from top to bottom, each line from left to right. Texts share a
 // line when each overlaps every other vertically by at least half the shorter one's
-// height (a large figure and its small unit beside it, a label and its value).
+// height (a label and its value), or when they stand on one baseline (a large figure and
+// its small unit beside it).
 QStringList readingOrder(std::vector<PlacedText> texts);
 
 // Every text visible in `page`, as drawn: upper-cased where the font upper-cases, elided

@@ -101,12 +101,15 @@ class FakeBridge final : public AccessoryBridge {
 public:
     std::vector<ExternalBatteryDevice> devices;
     int reads = 0;
+    // A status to report instead of the one the device list implies (a missing bridge).
+    std::optional<BridgeStatus> forcedStatus;
 
     std::vector<ExternalBatteryDevice> currentDevices() override {
         ++reads;
         return devices;
     }
     BridgeStatus status() const override {
+        if (forcedStatus) return *forcedStatus;
         return BridgeStatus::of(devices.empty() ? BridgeStatus::Case::empty
                                                 : BridgeStatus::Case::ready);
     }

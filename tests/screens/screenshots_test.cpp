@@ -1,6 +1,7 @@
 #include "screens/screenshots.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace corvane::screenshots {
 namespace {
@@ -12,8 +13,9 @@ struct OrderCase {
     QStringList expected;
 };
 
-PlacedText at(const char* text, double x, double y, double w, double h) {
-    return {QString::fromUtf8(text), QRectF(x, y, w, h)};
+PlacedText at(const char* text, double x, double y, double w, double h,
+              double baseline = std::numeric_limits<double>::quiet_NaN()) {
+    return {QString::fromUtf8(text), QRectF(x, y, w, h), baseline};
 }
 
 class ReadingOrder : public ::testing::TestWithParam<OrderCase> {};
@@ -39,6 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {at("12.3 W in", 60, 20, 80, 14), at("64", 300, 0, 40, 36),
                    at("Charging", 60, 0, 80, 18)},
                   {"Charging", "64", "12.3 W in"}},
+        // The small "%" on the large figure's baseline reaches down beside the second
+        // line; it still reads with its figure.
+        OrderCase{"UnitOnTheFiguresBaseline",
+                  {at("61.2 W in", 60, 20.5, 80, 13, 31), at("%", 212, 14, 12, 17, 28),
+                   at("Charging", 60, 1.5, 80, 17, 15), at("69", 170, 0, 40, 35, 28)},
+                  {"Charging", "69", "%", "61.2 W in"}},
         OrderCase{"BarelyTouchingTextsAreTwoLines",
                   {at("below", 0, 15, 50, 16), at("above", 200, 0, 50, 16)},
                   {"above", "below"}},

@@ -6,6 +6,9 @@
 #include "screens/icons.h"
 #include "screens/monitor_model.h"
 #include "screens/palette.h"
+#include "screens/adapter_rules.h"
+#include "screens/platform_texts.h"
+#include "screens/screenshots.h"
 #include "screens/rules.h"
 #include "sessions/session_json.h"
 #include "sessions/session_store.h"
@@ -96,6 +99,44 @@ bool takeScreenshots(Rig& rig, const QString& directory) {
     options.screenshotTicks = 1;
     CorvaneApp app(*rig.monitor, options);
     return app.show() && app.exec() == 0;
+}
+
+// A menu entry as the Linux reader writes it.
+PropertyValue menuEntry(std::int64_t index, const char* type, std::int64_t maxMv,
+                        std::int64_t maxMa, std::optional<std::int64_t> minMv = std::nullopt) {
+    PropertyDictionary d;
+    d[QStringLiteral("Index")] = index;
+    d[QStringLiteral("Type")] = QString::fromLatin1(type);
+    d[QStringLiteral("MaxVoltage")] = maxMv;
+    d[QStringLiteral("MaxCurrent")] = maxMa;
+    if (minMv) d[QStringLiteral("MinVoltage")] = *minMv;
+    return PropertyValue(std::move(d));
+}
+
+// The texts of tab `index` after the first tick, whole page, in reading order.
+QStringList pageTexts(Rig& rig, int index) {
+    CorvaneApp app(*rig.monitor, quiet());
+    if (!app.show()) return {QStringLiteral("the interface did not load")};
+    if (!QTest::qWaitFor([&] { return rig.monitor->tick() >= 1; })) return {};
+    rig.monitor->stop();
+    // As the screenshot run does it: the scheme set, the page shown and grown to its length.
+    app.palette()->setAppearance(QStringLiteral("light"));
+    QTest::qWait(300);
+    QQuickItem* page = screenshots::pages().at(static_cast<std::size_t>(index)).show(
+        app.window()->rootObject());
+    screenshots::fitWholePage(*app.window(), page);
+    app.window()->grabWindow(); // the texts where they are drawn, layouts polished
+    const QStringList texts = screenshots::readingOrder(screenshots::visibleTexts(page));
+    qDebug().noquote() << texts.join(QLatin1String(" | "));
+    return texts;
+}
+
+// Whether `texts` holds `run` one after another.
+bool contiguous(const QStringList& texts, const QStringList& run) {
+    for (qsizetype i = 0; i + run.size() <= texts.size(); ++i) {
+        if (texts.mid(i, run.size()) == run) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -360,6 +401,137 @@ private Q_SLOTS:
         QTRY_VERIFY(child(root, "emptyPanel")->isVisible());
         QVERIFY(!child(root, "sessionRow0"));
         QVERIFY(!child(root, "deleteAllButton")->isEnabled());
+    // The adapter and devices pages, state by state, read back as the screenshot run reads
+    // them: the texts a person sees, in reading order.
+    void adapterPageConnectedWithItsMenu() {
+        Rig rig;
+        rig.charging();
+        PropertyDictionary adapter;
+        adapter[QStringLiteral("Name")] = QStringLiteral("ucsi-source-psy-USBC000:001");
+        adapter[QStringLiteral("Manufacturer")] = QStringLiteral("VID 0x17ef");
+        adapter[QStringLiteral("Source")] = QStringLiteral("USB-C PD");
+        adapter[QStringLiteral("UsbHvcMenu")] = PropertyList{
+            menuEntry(1, "fixed", 5000, 3000), menuEntry(2, "fixed", 20000, 3250),
+            menuEntry(3, "programmable", 21000, 5000, 3300)};
+        adapter[QStringLiteral("UsbHvcHvcIndex")] = std::int64_t{2};
+        adapter[QStringLiteral("Watts")] = std::int64_t{65};
+        rig.fakes.battery->adapter = adapter;
+        const QStringList texts = pageTexts(rig, 2);
+        QVERIFY(!texts.contains(QStringLiteral("ucsi-source-psy-USBC000:001")));
+        QVERIFY(!texts.contains(QStringLiteral("Name")));
+        // Draw vs rating: 12 W of 65 W, a caution bar and advice.
+        QVERIFY(contiguous(texts, {"12.0", "W", "of", "65", "W rated"}));
+        QVERIFY(contiguous(texts, {"Adapter utilisation", "18%"}));
+        QVERIFY(texts.contains(view::adviceText(view::Advice::underRating)));
+        QVERIFY(contiguous(texts, {"Negotiated max", "20.0 V × 3.25 A"}));
+        QVERIFY(contiguous(texts, {"Transport", "USB-C"}));
+        QVERIFY(contiguous(texts, {"ADVERTISED PROFILES", "3"}));
+        QVERIFY(contiguous(texts, {"5.0 V × 3.00 A", "15 W"}));
+        QVERIFY(contiguous(texts, {"3.3–21.0 V × 5.00 A", "PPS", "105 W"}));
+        QVERIFY(contiguous(texts, {"Charger input", "5.00 V", "×", "2.40 A", "12.0 W"}));
+        QVERIFY(contiguous(texts, {"Battery rail", "—", "×", "—", "—"}));
+        QVERIFY(!texts.contains(QStringLiteral("NOT CONNECTED")));
+    }
+
+    void adapterPageNotConnected() {
+        Rig rig;
+        rig.fakes.battery->setState(false, 64, false);
+        const QStringList texts = pageTexts(rig, 2);
+        QCOMPARE(texts, QStringList({"Adapter", "NOT CONNECTED",
+                                     platform_text::text(QStringLiteral("adapter.notConnected")),
+                                     "LIVE RAILS", "Charger input", "—", "×", "—", "—",
+                                     "Wireless input", "—", "×", "—", "—", "Battery rail", "—",
+                                     "×", "—", "—"}));
+    }
+
+    // A pad with no input-current sensor: no draw, no bar, the wireless note instead of
+    // advice, and no menu.
+    void adapterPageWirelessWithoutInput() {
+        Rig rig;
+        rig.fakes.battery->setState(true, 50, true);
+        PropertyDictionary adapter;
+        adapter[QStringLiteral("IsWireless")] = true;
+        adapter[QStringLiteral("Voltage")] = std::int64_t{9000};
+        adapter[QStringLiteral("Current")] = std::int64_t{1670};
+        rig.fakes.battery->adapter = adapter;
+        const QStringList texts = pageTexts(rig, 2);
+        QVERIFY(contiguous(texts, {"—", "W", "of", "15", "W rated"}));
+        QVERIFY(!texts.contains(QStringLiteral("Adapter utilisation")));
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+            return t.startsWith(QLatin1String("Wireless charging has no input-current sensor"));
+        }));
+        QVERIFY(contiguous(texts, {"Transport", "Wireless"}));
+        QVERIFY(contiguous(texts, {"Negotiated max", "9.0 V × 1.67 A"}));
+        QVERIFY(texts.contains(platform_text::text(QStringLiteral("adapter.noProfiles"))));
+    }
+
+    // A barrel charger: no PD menu, no made-up "USB-C".
+    void adapterPageWithoutAMenu() {
+        Rig rig;
+        rig.charging();
+        PropertyDictionary adapter;
+        adapter[QStringLiteral("Name")] = QStringLiteral("AC");
+        adapter[QStringLiteral("Source")] = QStringLiteral("Mains");
+        rig.fakes.battery->adapter = adapter;
+        const QStringList texts = pageTexts(rig, 2);
+        QVERIFY(contiguous(texts, {"Transport", "Mains"}));
+        QVERIFY(!texts.contains(QStringLiteral("AC")));
+        QVERIFY(contiguous(texts, {"ADVERTISED PROFILES",
+                                   platform_text::text(QStringLiteral("adapter.noProfiles"))}));
+        QVERIFY(contiguous(texts, {"—", "W rated"}));
+    }
+
+    void devicesPageWithoutAccessories() {
+        Rig rig;
+        rig.charging();
+        const QStringList texts = pageTexts(rig, 3);
+        QVERIFY(contiguous(texts, {"Devices", "THIS DEVICE"}));
+        QVERIFY(contiguous(texts, {"Charging", "64", "%", "12.0 W in"}));
+        QVERIFY(contiguous(texts, {"ACCESSORIES", "No connected accessory reports a battery level."}));
+    }
+
+    // UPower gone reads differently from "no accessories".
+    void devicesPageWhenTheBridgeIsMissing() {
+        Rig rig;
+        rig.fakes.bridge->forcedStatus =
+            BridgeStatus::frameworkMissing(QStringLiteral("UPower is not running on the system bus"));
+        const QStringList texts = pageTexts(rig, 3);
+        QVERIFY(contiguous(texts, {"ACCESSORIES",
+                                   "Accessory battery levels can't be shown: UPower is not running "
+                                   "on the system bus. They come from UPower."}));
+        QVERIFY(contiguous(texts, {"on battery"}));
+    }
+
+    // Earbuds as three parts listed out of order: one card, the lowest level, one gauge per
+    // part in Left, Right, Case order; a mouse on its own card after them.
+    void devicesPageGroupsTheParts() {
+        Rig rig;
+        auto part = [](const char* id, std::int64_t parts, std::int64_t percent, bool charging) {
+            ExternalBatteryDevice d;
+            d.id = QString::fromLatin1(id);
+            d.name = QStringLiteral("Buds Pro");
+            d.groupName = QStringLiteral("buds");
+            d.category = ExternalBatteryDevice::Category::headphone;
+            d.parts = parts;
+            d.percent = percent;
+            d.isCharging = charging;
+            d.transport = ExternalBatteryDevice::Transport::wireless;
+            return d;
+        };
+        ExternalBatteryDevice mouse;
+        mouse.id = QStringLiteral("mouse");
+        mouse.name = QStringLiteral("MX Anywhere");
+        mouse.vendor = QStringLiteral("Logitech");
+        mouse.percent = 15;
+        mouse.isLowBattery = true;
+        rig.fakes.bridge->devices = {part("case", 4, 70, true), mouse, part("right", 2, 41, false),
+                                     part("left", 1, 45, false)};
+        const QStringList texts = pageTexts(rig, 3);
+        QVERIFY(contiguous(texts, {"Buds Pro", "41", "%", "Wireless", "charging"}));
+        QVERIFY(contiguous(texts, {"Left", "Right", "Case", "45%", "41%", "70%"}));
+        QVERIFY(contiguous(texts, {"MX Anywhere", "15", "%", "Logitech", "low"}));
+        QVERIFY(texts.indexOf(QStringLiteral("MX Anywhere")) > texts.indexOf(QStringLiteral("Case")));
+        QVERIFY(!texts.contains(QStringLiteral("ACCESSORIES")));
     }
 
     // Last: it runs the application's event loop to its end.
