@@ -79,7 +79,7 @@ class Lag:
         return self.value
 
 
-def header_line(started, description):
+def header_line(started, description, device_form):
     return dump({
         "corvaneTrace": 1,
         "startedAt": started,
@@ -88,6 +88,7 @@ def header_line(started, description):
         "battery": True,
         "sensors": True,
         "accessories": True,
+        "deviceForm": device_form,
     })
 
 
@@ -111,7 +112,7 @@ def laptop_trace():
     rng = random.Random(20240312)
     started = since2001(1710234840)  # 2024-03-12 09:14:00 UTC
     lines = [header_line(started, "laptop charging from 20 % to 100 % on a 65 W USB-C PD "
-                                  "adapter, then ten minutes on battery")]
+                                  "adapter, then ten minutes on battery", "laptop")]
 
     battery = Battery(cells=3, capacity_ah=2.0, resistance=0.1, soc=0.2, temperature=27.0)
     ambient = 23.0
@@ -283,7 +284,7 @@ def wireless_trace():
     rng = random.Random(20240313)
     started = since2001(1710316800 + 7 * 3600 + 5 * 60)  # 2024-03-13 07:05:00 UTC
     lines = [header_line(started, "phone on a wireless charging pad for eight minutes, then "
-                                  "lifted off")]
+                                  "lifted off", "phone")]
     battery = Battery(cells=1, capacity_ah=4.0, resistance=0.09, soc=0.45, temperature=26.0)
     coil = Lag(27.0, 120.0)
     soc_die = Lag(36.0, 60.0)

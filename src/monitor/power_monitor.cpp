@@ -48,6 +48,7 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
                            MonitorOptions options, QObject* parent)
     : QObject(parent),
       m_clock(orSystemClock(std::move(clock))),
+      m_deviceForm(platform.deviceForm.value_or(DeviceForm::desktop)),
       m_options(std::move(options)),
       m_settings(openSettings(m_options.settingsFile)),
       m_platformDescription(std::move(platform.description)),

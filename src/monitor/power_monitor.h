@@ -161,6 +161,8 @@ public:
     BatteryReader* battery() const { return m_battery.get(); }
     SensorReader* sensors() const { return m_sensors.get(); }
     bool hasSensors() const { return m_sensors != nullptr; }
+    // The kind of device read (for the heat map's outline); a desktop when not known.
+    DeviceForm deviceForm() const { return m_deviceForm; }
     qint64 sensorServiceCount() const { return m_sensors ? m_sensors->serviceCount() : 0; }
     AccessoryBridge& batteryCenter() const { return *m_batteryCenter; }
     const EnergyAccumulator& energy() const { return m_energy; }
@@ -231,6 +233,7 @@ private:
 
     // Construction inputs.
     std::shared_ptr<Clock> m_clock;
+    DeviceForm m_deviceForm = DeviceForm::desktop;
     MonitorOptions m_options;
     std::unique_ptr<QSettings> m_settings;
     QString m_platformDescription;

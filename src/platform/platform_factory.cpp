@@ -32,6 +32,7 @@ Platform makeDefaultPlatform(const PlatformOptions& options) {
     platform.accessories = makeUPowerBridge(system);
     platform.description = QStringLiteral("Linux: sysfs at %1, UPower, power-profiles-daemon")
                                .arg(options.sysfsRoot);
+    platform.deviceForm = readDeviceForm(options.sysfsRoot);
     return platform;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/device_form.h"
 #include "platform/readers.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ struct Platform {
     std::unique_ptr<AccessoryBridge> accessories;
     // One line saying which readers are in use, for the command line and the logs.
     QString description;
+    // What kind of device the readers read; unknown for a trace that does not say.
+    std::optional<DeviceForm> deviceForm;
 };
 
 struct PlatformOptions {

@@ -431,6 +431,12 @@ TraceResult<TraceHeader> parseTraceHeader(const QByteArray& line) {
             if (!header.lowPowerMode) {
                 return fieldError(key, QStringLiteral("must be true or false"));
             }
+        } else if (key == "deviceForm") {
+            std::string_view text;
+            if (field.value.get_string().get(text) != simdjson::SUCCESS ||
+                !(header.deviceForm = deviceFormFromName(fromView(text)))) {
+                return fieldError(key, QStringLiteral("must be \"phone\", \"laptop\" or \"desktop\""));
+            }
         } else if (key == "demo" || key == "battery" || key == "sensors" ||
                    key == "accessories") {
             const auto flag = asBool(field.value);
@@ -539,6 +545,9 @@ QByteArray writeTraceHeader(const TraceHeader& header) {
     }
     if (header.lowPowerMode) {
         out.key("lowPowerMode").value(*header.lowPowerMode);
+    }
+    if (header.deviceForm) {
+        out.key("deviceForm").value(deviceFormName(*header.deviceForm));
     }
     out.endObject();
     return out.take();

@@ -10,6 +10,7 @@
 #include "model/property_value.h"
 #include "model/reading.h"
 #include "model/timestamp.h"
+#include "platform/device_form.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +36,8 @@ struct TraceHeader {
     // monitor was created; absent: those of the first tick.
     std::optional<std::int64_t> thermalState;
     std::optional<bool> lowPowerMode;
+    // The kind of device recorded (for the heat map's outline); absent: not said.
+    std::optional<DeviceForm> deviceForm;
 
     friend bool operator==(const TraceHeader&, const TraceHeader&) = default;
 };

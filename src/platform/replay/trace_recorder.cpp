@@ -212,6 +212,7 @@ std::variant<std::shared_ptr<TraceRecorder>, QString> TraceRecorder::open(
     header.startedAt = clock->now();
     header.description = live.description;
     header.demo = false;
+    header.deviceForm = live.deviceForm;
     header.battery = live.battery != nullptr;
     header.sensors = live.sensors != nullptr;
     // Without a bridge the monitor has a missing one, in frameworkMissing.

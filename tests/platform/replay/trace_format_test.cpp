@@ -171,9 +171,10 @@ TEST(TraceFormat, HeaderDefaultsAndRoundTrip) {
     EXPECT_EQ(header.startedAt, Timestamp::fromSince2001(700000000.0));
     EXPECT_FALSE(header.demo);
     EXPECT_TRUE(header.battery && header.sensors && header.accessories);
+    EXPECT_FALSE(header.deviceForm);
 
     TraceHeader other{Timestamp::fromSince2001(1.5), QStringLiteral("desk \"lab\""), true, false,
-                      true, false, std::int64_t{2}, true};
+                      true, false, std::int64_t{2}, true, DeviceForm::laptop};
     auto back = parseTraceHeader(writeTraceHeader(other));
     ASSERT_TRUE(std::holds_alternative<TraceHeader>(back));
     EXPECT_EQ(std::get<TraceHeader>(back), other);
@@ -201,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"laterVersion", R"({"corvaneTrace":2,"startedAt":0})", "version 2"},
         BadLine{"noStartedAt", R"({"corvaneTrace":1})", "\"startedAt\""},
         BadLine{"demoNotBoolean", R"({"corvaneTrace":1,"startedAt":0,"demo":"yes"})", "\"demo\""},
+        BadLine{"unknownDeviceForm", R"({"corvaneTrace":1,"startedAt":0,"deviceForm":"tablet"})",
+                "\"deviceForm\" must be"},
+        BadLine{"deviceFormNotText", R"({"corvaneTrace":1,"startedAt":0,"deviceForm":3})",
+                "\"deviceForm\" must be"},
         BadLine{"notAnObject", R"([1])", "not a JSON object"}),
     testing::ByLabel());
 
