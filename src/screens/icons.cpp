@@ -43,6 +43,7 @@ constexpr std::array table = {
     Entry{"circle", 0xe836},                             // radio_button_unchecked
     Entry{"clock.arrow.circlepath", 0xe889},             // history
     Entry{"cpu", 0xe322},                                // memory
+    Entry{"desktopcomputer", 0xe30c},                    // desktop_windows
     Entry{"exclamationmark.triangle", 0xf083},           // warning_amber
     Entry{"exclamationmark.triangle.fill", 0xe002},      // warning
     Entry{"gauge.with.dots.needle.67percent", 0xe9e4},   // speed
@@ -54,6 +55,7 @@ constexpr std::array table = {
     Entry{"iphone", 0xe32c},                             // smartphone
     Entry{"iphone.gen3", 0xe325},                        // phone_iphone
     Entry{"keyboard", 0xe312},                           // keyboard
+    Entry{"laptopcomputer", 0xe31e},                     // laptop
     Entry{"largecircle.fill.circle", 0xe837},            // radio_button_checked
     Entry{"list.bullet", 0xe241},                        // format_list_bulleted
     Entry{"list.bullet.rectangle", 0xe0ee},              // list_alt

@@ -4,6 +4,7 @@
 #include "screens/adapter_page.h"
 #include "screens/devices_page.h"
 #include "screens/history_model.h"
+#include "screens/live_history.h"
 #include "screens/platform_texts.h"
 #include "screens/view_rules.h"
 
@@ -21,10 +22,13 @@ template <typename T> QVariant optionalValue(const std::optional<T>& v) {
 } // namespace
 
 MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
-    : QObject(parent), m_monitor(monitor),
+    : QObject(parent),
+      m_monitor(monitor),
       m_history(std::make_unique<HistoryModel>(monitor)),
       m_adapterPage(std::make_unique<AdapterPage>(monitor)),
-      m_devicesPage(std::make_unique<DevicesPage>(monitor)) {
+      m_devicesPage(std::make_unique<DevicesPage>(monitor)),
+      m_liveHistory(std::make_unique<LiveHistory>(monitor)),
+      m_thermalPage(std::make_unique<ThermalPage>(monitor, monitor.deviceForm())) {
     connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
     connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
     connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);

@@ -2,6 +2,8 @@
 
 #include "screens/adapter_page.h"
 #include "screens/devices_page.h"
+#include "screens/live_history.h"
+#include "screens/thermal_page.h"
 
 #include <QObject>
 #include <QString>
@@ -66,6 +68,10 @@ class MonitorModel : public QObject {
     Q_PROPERTY(int liveCount READ liveCount NOTIFY liveChanged)
     // The history pages' figures and their undoable deletion.
     Q_PROPERTY(corvane::HistoryModel* history READ history CONSTANT)
+    // The live history as the live charts read it (the last three minutes).
+    Q_PROPERTY(corvane::LiveHistory* liveHistory READ liveHistory CONSTANT)
+    // What the Thermal page shows.
+    Q_PROPERTY(corvane::ThermalPage* thermalPage READ thermalPage CONSTANT)
 
     // Device facts.
     Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY snapshotChanged)
@@ -119,6 +125,8 @@ public:
     bool hasCurrentSession() const;
     int liveCount() const;
     HistoryModel* history() const { return m_history.get(); }
+    LiveHistory* liveHistory() const { return m_liveHistory.get(); }
+    ThermalPage* thermalPage() const { return m_thermalPage.get(); }
 
     bool sensorsAvailable() const;
     QString modelIdentifier() const;
@@ -154,6 +162,8 @@ private:
     std::unique_ptr<HistoryModel> m_history;
     std::unique_ptr<AdapterPage> m_adapterPage;
     std::unique_ptr<DevicesPage> m_devicesPage;
+    std::unique_ptr<LiveHistory> m_liveHistory;
+    std::unique_ptr<ThermalPage> m_thermalPage;
 };
 
 } // namespace corvane

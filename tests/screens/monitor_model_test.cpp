@@ -104,3 +104,68 @@ TEST_F(Model, MissingFiguresAreUndefinedNotZero) {
 
 } // namespace
 } // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// The live charts read the monitor's own history through the model, three minutes of it.
+TEST_F(Model, LiveHistoryShowsTheLastThreeMinutesAndTheirRanges) {
+    make();
+    MonitorModel model(*monitor);
+    LiveHistory& history = *model.liveHistory();
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_EQ(history.powerTop(), 5.0);
+    EXPECT_EQ(history.temperatureFrom(), 20.0);
+    EXPECT_EQ(history.temperatureTo(), 50.0);
+
+    SignalCount changes(&history, &ChartSource::changed);
+    fakes.sensors->setInput(20.0);
+    for (int i = 0; i < 10; ++i) {
+        monitor->refresh();
+        clock->advance(1.0);
+    }
+    EXPECT_EQ(changes.count, 10);
+    // Ten minutes away (the window was hidden), then five more ticks: only those count.
+    clock->advance(600.0);
+    fakes.sensors->setInput(8.0);
+    for (int i = 0; i < 5; ++i) {
+        monitor->refresh();
+        clock->advance(1.0);
+    }
+    ASSERT_EQ(monitor->live().size(), 15u);
+    EXPECT_EQ(history.count(), 5);
+    EXPECT_EQ(history.key(0), monitor->live()[10].date.seconds);
+    EXPECT_EQ(history.windowEnd(), monitor->live().back().date.seconds);
+    EXPECT_EQ(history.windowEnd() - history.windowStart(), 180.0);
+    EXPECT_DOUBLE_EQ(history.powerTop(), 1.25 * monitor->live().back().inputWatts);
+    const int input = history.column(u"inputWatts");
+    ASSERT_GE(input, 0);
+    EXPECT_EQ(history.value(4, input), monitor->live().back().inputWatts);
+    EXPECT_EQ(history.column(u"nothing"), -1);
+}
+
+} // namespace
+} // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// The heat map draws the device the readers read; a platform that does not say is drawn as
+// a desktop.
+TEST_F(Model, TheThermalPageDrawsTheDeviceThePlatformRead) {
+    for (DeviceForm form : {DeviceForm::phone, DeviceForm::laptop, DeviceForm::desktop}) {
+        Platform platform = fakes.make();
+        platform.deviceForm = form;
+        monitor.reset();
+        monitor = std::make_unique<PowerMonitor>(std::move(platform), clock, options());
+        MonitorModel model(*monitor);
+        EXPECT_EQ(model.thermalPage()->outline(), deviceFormName(form));
+    }
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_EQ(model.thermalPage()->outline(), QStringLiteral("desktop"));
+    EXPECT_EQ(model.thermalPage()->mapIcon(), QStringLiteral("desktopcomputer"));
+}
+
+} // namespace
+} // namespace corvane::testing

@@ -79,6 +79,13 @@ QQuickItem* child(QQuickItem* root, const char* name) {
     return nullptr;
 }
 
+// How many visible items called `name` there are under `root`.
+int countChildren(QQuickItem* root, const char* name) {
+    int n = root->objectName() == QLatin1String(name) && root->isVisible() ? 1 : 0;
+    for (QQuickItem* item : root->childItems()) n += countChildren(item, name);
+    return n;
+}
+
 void click(QQuickView* view, QQuickItem* item) {
     QVERIFY(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -532,6 +539,77 @@ private Q_SLOTS:
         QVERIFY(contiguous(texts, {"MX Anywhere", "15", "%", "Logitech", "low"}));
         QVERIFY(texts.indexOf(QStringLiteral("MX Anywhere")) > texts.indexOf(QStringLiteral("Case")));
         QVERIFY(!texts.contains(QStringLiteral("ACCESSORIES")));
+    }
+
+    // The Thermal page in the states that change what it shows.
+    void thermalPageStates_data() {
+        QTest::addColumn<qint64>("state");
+        QTest::addColumn<bool>("external");
+        QTest::addColumn<QStringList>("sensors"); // name=°C
+        QTest::addColumn<QString>("stateName");
+        QTest::addColumn<bool>("note");
+        QTest::addColumn<int>("zonePanels");
+        QTest::addColumn<int>("chips");
+        QTest::newRow("no sensors") << qint64{0} << true << QStringList{}
+                                    << QStringLiteral("Nominal") << false << 0 << 0;
+        QTest::newRow("unknown state") << qint64{7} << false
+                                       << QStringList{QStringLiteral("gas gauge battery=31")}
+                                       << QStringLiteral("Unknown") << false << 1 << 1;
+        QTest::newRow("throttled on charger")
+            << qint64{2} << true
+            << QStringList{QStringLiteral("gas gauge battery=39"), QStringLiteral("Charger TQ0j=47")}
+            << QStringLiteral("Serious") << true << 2 << 2;
+        QTest::newRow("throttled on battery") << qint64{2} << false
+                                              << QStringList{QStringLiteral("gas gauge battery=39")}
+                                              << QStringLiteral("Serious") << false << 1 << 1;
+        QTest::newRow("zone without a hottest value")
+            << qint64{0} << false
+            << QStringList{QStringLiteral("PMU tcal=60"), QStringLiteral("gas gauge battery=30")}
+            << QStringLiteral("Nominal") << false << 2 << 1;
+    }
+    void thermalPageStates() {
+        QFETCH(qint64, state);
+        QFETCH(bool, external);
+        QFETCH(QStringList, sensors);
+        QFETCH(QString, stateName);
+        QFETCH(bool, note);
+        QFETCH(int, zonePanels);
+        QFETCH(int, chips);
+
+        Rig rig;
+        rig.fakes.thermal->state = state;
+        rig.fakes.battery->setState(external, 64, external, external ? 2000 : -800);
+        std::vector<Reading> temperatures;
+        for (const QString& sensor : sensors) {
+            const QStringList parts = sensor.split(QLatin1Char('='));
+            temperatures.push_back({parts[0], Reading::Kind::temperature, parts[1].toDouble(), 0});
+        }
+        rig.fakes.sensors->setInput(external ? 20.0 : 0.0, temperatures);
+        CorvaneApp app(*rig.monitor, quiet());
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        root->setProperty("currentIndex", 1);
+        QTRY_VERIFY(rig.monitor->tick() >= 2);
+
+        QCOMPARE(child(root, "thermalStateName")->property("text").toString(), stateName);
+        QCOMPARE(child(root, "throttlingNote")->property("visible").toBool(), note);
+        const bool hasSensors = !sensors.isEmpty();
+        QCOMPARE(child(root, "noSensorsPanel")->property("visible").toBool(), !hasSensors);
+        QCOMPARE(child(root, "heatMapPanel")->property("visible").toBool(), hasSensors);
+        QCOMPARE(child(root, "hottestSensorPanel")->property("visible").toBool(), hasSensors);
+        QCOMPARE(countChildren(root, "zonePanel"), zonePanels);
+        QCOMPARE(countChildren(root, "heatChip"), chips);
+        if (state > 3) {
+            QCOMPARE(child(root, "severityFill")->property("visible").toBool(), false);
+            QCOMPARE(child(root, "thermalStateIcon")->property("name").toString(),
+                     QStringLiteral("questionmark.circle"));
+        }
+        // A zone without a hottest value has a panel without trailing text.
+        if (QTest::currentDataTag() == QByteArray("zone without a hottest value")) {
+            const auto zones = app.model().thermalPage()->zones();
+            QCOMPARE(zones.size(), 2);
+            QVERIFY(!zones[1].toMap().value(QStringLiteral("trailing")).isValid());
+        }
     }
 
     // Last: it runs the application's event loop to its end.

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvane
+
+// Charger and battery power over the last three minutes: the charger's power as a line
+// over a gradient area, the battery's as a dashed line; watts on the trailing axis.
+Chart {
+    id: chart
+    property LiveHistory history
+
+    Layout.fillWidth: true
+    implicitHeight: 130
+    source: history
+    xFrom: history ? history.windowStart : Number.NaN
+    xTo: history ? history.windowEnd : Number.NaN
+    yFrom: 0
+    yTo: history ? history.powerTop : 5
+    yAxis: Chart.Trailing
+    yMarkCount: 3
+    yLabels: Chart.Watts
+    gridColour: Colours.grid
+    labelColour: Colours.muted
+    labelFamily: Rules.monoFamily
+
+    ChartSeries {
+        kind: ChartSeries.Area
+        role: "inputWatts"
+        colour: Colours.charger
+        topOpacity: 0.45
+        bottomOpacity: 0.02
+    }
+    ChartSeries {
+        role: "inputWatts"
+        colour: Colours.charger
+        lineWidth: 2
+    }
+    ChartSeries {
+        role: "batteryWatts"
+        colour: Colours.cell
+        lineWidth: 1.5
+        dashPattern: [4, 3]
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvane
+
+// The heat map's legend: a dot in each temperature band's colour with its lowest value,
+// then the unit.
+RowLayout {
+    id: scale
+    // [{label, celsius}] from the page's view model.
+    property var stops: []
+
+    spacing: 6
+    Repeater {
+        model: scale.stops
+        RowLayout {
+            required property var modelData
+            spacing: 3
+            Rectangle {
+                implicitWidth: 6
+                implicitHeight: 6
+                radius: 3
+                color: Colours.temperatureColour(modelData.celsius)
+            }
+            BodyText {
+                text: modelData.label
+                color: Colours.muted
+                font.family: Rules.monoFamily
+                font.pixelSize: 9
+            }
+        }
+    }
+    BodyText {
+        text: qsTr("°C")
+        color: Colours.muted
+        font.family: Rules.monoFamily
+        font.pixelSize: 9
+    }
+}
