@@ -13,8 +13,8 @@ namespace corvane {
 class PowerMonitor;
 
 // Everything the Thermal page shows, worked out from the monitor once per change of the
-// snapshot, the thermal state or the tick (the time in the state counts up) and kept
-// until the next. The page lays these out; it computes nothing itself. Absent figures are
+// snapshot (every tick, so the time in the state counts up) or of the thermal state, and
+// kept until the next. The page lays these out; it computes nothing itself. Absent figures are
 // "—" with no colour (`undefined` celsius). Lists come with their counts, so the page's
 // repeaters keep their items from tick to tick and only rebind.
 class ThermalPage : public QObject {
