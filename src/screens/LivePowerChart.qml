@@ -11,8 +11,8 @@ Chart {
     Layout.fillWidth: true
     implicitHeight: 130
     source: history
-    xFrom: history ? history.windowStart : Number.NaN
-    xTo: history ? history.windowEnd : Number.NaN
+    xFrom: history ? history.windowStart : NaN
+    xTo: history ? history.windowEnd : NaN
     yFrom: 0
     yTo: history ? history.powerTop : 5
     yAxis: Chart.Trailing

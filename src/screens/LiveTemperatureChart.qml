@@ -11,8 +11,8 @@ Chart {
     Layout.fillWidth: true
     implicitHeight: 110
     source: history
-    xFrom: history ? history.windowStart : Number.NaN
-    xTo: history ? history.windowEnd : Number.NaN
+    xFrom: history ? history.windowStart : NaN
+    xTo: history ? history.windowEnd : NaN
     yFrom: history ? history.temperatureFrom : 20
     yTo: history ? history.temperatureTo : 50
     yAxis: Chart.Trailing

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Corvane
@@ -13,16 +15,17 @@ RowLayout {
     Repeater {
         model: scale.stops
         RowLayout {
+            id: stop
             required property var modelData
             spacing: 3
             Rectangle {
                 implicitWidth: 6
                 implicitHeight: 6
                 radius: 3
-                color: Colours.temperatureColour(modelData.celsius)
+                color: Colours.temperatureColour(stop.modelData.celsius)
             }
             BodyText {
-                text: modelData.label
+                text: stop.modelData.label
                 color: Colours.muted
                 font.family: Rules.monoFamily
                 font.pixelSize: 9

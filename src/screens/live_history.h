@@ -12,7 +12,8 @@ class PowerMonitor;
 // (not a number where a sample has no temperature). It reads the monitor's own list on
 // every paint, so nothing is copied per tick; the ranges below are worked out once per
 // change of the history.
-class LiveHistory : public ChartSource {
+// The base is named in full so that QML tools see the inheritance.
+class LiveHistory : public corvane::ChartSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The live history is the monitor model's.")

@@ -10,6 +10,7 @@
 #include "screens/view_rules.h"
 
 #include <QCoreApplication>
+#include <limits>
 
 namespace corvane {
 
@@ -93,6 +94,11 @@ void ThermalPage::refresh() {
         });
     }
     Q_EMIT changed();
+}
+
+int ThermalPage::state() const {
+    const bool fits = m_state >= std::numeric_limits<int>::min() && m_state <= std::numeric_limits<int>::max();
+    return fits ? static_cast<int>(m_state) : -1;
 }
 
 qreal ThermalPage::severity() const { return view::severityFraction(m_state); }

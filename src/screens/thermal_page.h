@@ -23,7 +23,8 @@ class ThermalPage : public QObject {
     QML_UNCREATABLE("The Thermal page's figures are the monitor model's.")
 
     // The system thermal state panel.
-    Q_PROPERTY(qint64 state READ state NOTIFY changed)
+    // The raw state; one beyond what an int holds reads as -1, which is as unknown.
+    Q_PROPERTY(int state READ state NOTIFY changed)
     Q_PROPERTY(QString sinceText READ sinceText NOTIFY changed)
     Q_PROPERTY(qreal severity READ severity NOTIFY changed)
     Q_PROPERTY(int highlighted READ highlighted NOTIFY changed)
@@ -64,7 +65,7 @@ class ThermalPage : public QObject {
 public:
     ThermalPage(const PowerMonitor& monitor, DeviceForm form, QObject* parent = nullptr);
 
-    qint64 state() const { return m_state; }
+    int state() const;
     QString sinceText() const { return m_sinceText; }
     qreal severity() const;
     int highlighted() const;
