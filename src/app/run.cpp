@@ -373,9 +373,6 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
 
     monitor.shutdown();
     const bool saved = report.finish();
-    if (!saved && line.mode != CommandLine::Mode::window) {
-        status = 1; // the window said it on its History page
-    }
     if (recorder) {
         recorder->finish();
         if (recorder->error()) {
@@ -389,6 +386,9 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     }
     if (print && status == 0) {
         streams.out(printDocument(monitor, setup.source));
+    }
+    if (!saved && line.mode != CommandLine::Mode::window) {
+        status = 1; // the state is still printed: it is right, only the file is not
     }
     if (line.mode == CommandLine::Mode::headless && trace && !signals.received() && saved &&
         !monitor.storeStatus().readOnly) {

@@ -73,11 +73,12 @@ QByteArray readOneLine(QIODevice& device, qint64 limit, bool& tooLong) {
         line.resize(used + kPiece);
         const qint64 got = device.readLine(line.data() + used, kPiece); // up to kPiece - 1
         line.resize(used + std::max<qint64>(got, 0));
-        if (got <= 0 || line.endsWith('\n')) {
+        const bool ended = got <= 0 || line.endsWith('\n');
+        if (line.size() - (line.endsWith('\n') ? 1 : 0) > limit) {
+            tooLong = true;
             return line;
         }
-        if (line.size() > limit) {
-            tooLong = true;
+        if (ended) {
             return line;
         }
     }
