@@ -4,7 +4,10 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
+#include <limits>
 
 namespace corvane {
 
@@ -26,6 +29,9 @@ const OptionSpec kOptions[] = {
     {"data-dir", "DIR",
      "Keep the session file and the preferences in DIR (created if missing)."},
     {"sysfs-root", "DIR", "Read the kernel's power and thermal files under DIR instead of /sys."},
+    {"read-only", nullptr,
+     "Only read the session history and the preferences, never write them (also what a "
+     "window does when another Corvane records into the same data directory)."},
     {"headless", nullptr,
      "Run without a window until the replay ends or SIGINT/SIGTERM, then save and exit."},
     {"print", nullptr,
@@ -40,6 +46,9 @@ const OptionSpec kOptions[] = {
      "Write the stored sessions to FILE and exit: .csv (one row per sample) or .json (the "
      "session file's form); - writes CSV to standard output."},
 };
+
+// The longest delay between two replay ticks a timer can take, in milliseconds.
+constexpr double kLongestTickDelayMs = std::numeric_limits<int>::max();
 
 CommandLineExit usageError(const QString& message) {
     return {2, {}, QStringLiteral("corvane: %1 (see --help)").arg(message)};
@@ -125,6 +134,7 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
     line.dataDirectory = optional("data-dir");
     line.sysfsRoot = optional("sysfs-root");
     line.demo = parser.isSet(QStringLiteral("demo"));
+    line.readOnly = parser.isSet(QStringLiteral("read-only"));
     line.screenshotDirectory = optional("screenshot");
 
     const bool headless = parser.isSet(QStringLiteral("headless"));
@@ -178,7 +188,17 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
                                              "more, not '%1'")
                                   .arg(*speed));
         }
+        if (value > 0.0 && 1000.0 / value > kLongestTickDelayMs) {
+            return usageError(QStringLiteral("--speed %1 is too slow: one tick would take more "
+                                             "than %2 days")
+                                  .arg(*speed)
+                                  .arg(std::floor(kLongestTickDelayMs / 86400000.0)));
+        }
         line.speed = value;
+    }
+    if (line.sysfsRoot && !QFileInfo(*line.sysfsRoot).isDir()) {
+        return usageError(QStringLiteral("--sysfs-root %1: no such directory")
+                              .arg(QDir::toNativeSeparators(*line.sysfsRoot)));
     }
     if (line.demo) {
         line.replayFile.reset();
@@ -187,6 +207,13 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
         return usageError(*error);
     }
     return line;
+}
+
+int CommandLine::tickDelayMs() const {
+    if (!(speed > 0.0)) {
+        return 0;
+    }
+    return static_cast<int>(std::min(std::round(1000.0 / speed), kLongestTickDelayMs));
 }
 
 } // namespace corvane

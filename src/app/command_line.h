@@ -23,6 +23,8 @@ struct CommandLine {
     std::optional<QString> recordFile;
     std::optional<QString> dataDirectory;
     std::optional<QString> sysfsRoot;
+    // Only read the history and the preferences (--read-only).
+    bool readOnly = false;
     // Window mode: render every screen to PNG files in this folder (offscreen), then exit,
     // after this many ticks of the data source.
     std::optional<QString> screenshotDirectory;
@@ -32,6 +34,8 @@ struct CommandLine {
     std::optional<QString> exportFile;
 
     bool isReplay() const { return replayFile.has_value() || demo; }
+    // The delay between two replay ticks at `speed`; 0 for "as fast as possible".
+    int tickDelayMs() const;
 };
 
 // How to end at once: --help, --version, or a malformed command line.

@@ -18,6 +18,7 @@
 #endif
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,8 @@ const QString kPreferencesFile = QStringLiteral("preferences.ini");
 // Everything one run needs, built from the command line.
 struct RunSetup {
     Platform platform;
+    // A replay's own data directory when none was given (kept after the run).
+    QString replayDataDirectory;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<ReplayTrace> trace;
     std::shared_ptr<TraceRecorder> recorder;
@@ -50,6 +53,20 @@ std::optional<QString> prepare(const CommandLine& line, RunSetup& setup) {
     }
     if (line.sysfsRoot) {
         setup.options.sysfsRoot = resolveSysfsRoot(*line.sysfsRoot);
+    }
+    setup.options.readOnly = line.readOnly;
+    if (line.isReplay() && !line.dataDirectory) {
+        // A replay or the demo is not this device's history: it never goes into the user's
+        // real one. Its sessions stay in a directory of their own, kept for a look after.
+        QTemporaryDir replayDir(QDir(QDir::tempPath()).filePath(QStringLiteral("corvane-replay-XXXXXX")));
+        if (!replayDir.isValid()) {
+            return QStringLiteral("cannot create a data directory for the replay in %1: %2")
+                .arg(QDir::toNativeSeparators(QDir::tempPath()), replayDir.errorString());
+        }
+        replayDir.setAutoRemove(false);
+        setup.replayDataDirectory = replayDir.path();
+        setup.options.dataDirectory = replayDir.path();
+        setup.options.settingsFile = replayDir.filePath(kPreferencesFile);
     }
 
     if (line.isReplay()) {
@@ -95,9 +112,9 @@ void waitFor(const Sender* sender, Signal done, const SignalWatcher& signals) {
 }
 
 // Plays the trace: a tick, then the delay for the speed, until the trace or the run ends.
-void playTrace(PowerMonitor& monitor, ReplayTrace& trace, double speed,
+void playTrace(PowerMonitor& monitor, ReplayTrace& trace, int tickDelay,
                const SignalWatcher& signals) {
-    if (speed == 0.0) {
+    if (tickDelay == 0) {
         // As fast as possible; the event loop still runs between ticks so that a signal
         // and the store's replies get through.
         int sinceEvents = 0;
@@ -110,7 +127,7 @@ void playTrace(PowerMonitor& monitor, ReplayTrace& trace, double speed,
         }
         return;
     }
-    const int delayMs = static_cast<int>(std::lround(1000.0 / speed));
+    const int delayMs = tickDelay;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
@@ -127,6 +144,65 @@ void playTrace(PowerMonitor& monitor, ReplayTrace& trace, double speed,
     timer.start(0);
     loop.exec();
 }
+
+
+// Why this run only reads the history, in one line.
+QString readOnlyReason(const StoreStatus& status, const SessionStore& store) {
+    const QString dir = QDir::toNativeSeparators(store.directory());
+    if (status.lock == DataDirectoryLock::State::heldElsewhere) {
+        return status.lockHolderPid
+                   ? QStringLiteral("another Corvane (process %1) records into %2; the "
+                                    "history is read-only")
+                         .arg(*status.lockHolderPid)
+                         .arg(dir)
+                   : QStringLiteral("another Corvane records into %1; the history is read-only")
+                         .arg(dir);
+    }
+    return QStringLiteral("cannot lock %1 (%2); the history is read-only")
+        .arg(dir, status.lockError);
+}
+
+// Says on standard error, once each, what happens to the history file while the run goes
+// on: a save that fails, a history that could not be read and was kept aside.
+class StoreReport {
+public:
+    StoreReport(PowerMonitor& monitor, const RunStreams& streams)
+        : m_monitor(monitor), m_streams(streams) {
+        QObject::connect(&monitor, &PowerMonitor::storeStatusChanged, &m_context,
+                         [this] { update(); });
+    }
+
+    // After the last save: reports what is new and returns whether that save reached the
+    // disk (true for a read-only run, which saves nothing by design).
+    bool finish() {
+        update();
+        return m_monitor.storeStatus().saveError.isEmpty();
+    }
+
+private:
+    void update() {
+        const StoreStatus status = m_monitor.storeStatus();
+        if (!status.setAsidePath.isEmpty() && status.setAsidePath != m_setAside) {
+            m_setAside = status.setAsidePath;
+            m_streams.err(QStringLiteral("corvane: %1 could not be read; it is kept as %2 and "
+                                         "a new history is started")
+                              .arg(QDir::toNativeSeparators(m_monitor.store().filePath()),
+                                   QDir::toNativeSeparators(m_setAside)));
+        }
+        if (status.saveError != m_saveError) {
+            m_saveError = status.saveError;
+            if (!m_saveError.isEmpty()) {
+                m_streams.err(QStringLiteral("corvane: sessions not saved: ") + m_saveError);
+            }
+        }
+    }
+
+    PowerMonitor& m_monitor;
+    const RunStreams& m_streams;
+    QObject m_context; // ends the connection with this object
+    QString m_setAside;
+    QString m_saveError;
+};
 
 #ifdef CORVANE_HAVE_UI
 UiOptions uiOptions(const CommandLine& line) {
@@ -148,8 +224,7 @@ int runWindow(const CommandLine& line, PowerMonitor& monitor, ReplayTrace* trace
         return 1;
     }
     if (trace) {
-        monitor.setTickInterval(
-            line.speed == 0.0 ? 0 : static_cast<int>(std::lround(1000.0 / line.speed)));
+        monitor.setTickInterval(line.tickDelayMs());
         // Checked once the tick has read its line, so that no tick runs past the last one.
         QObject::connect(&monitor, &PowerMonitor::snapshotChanged, &monitor, [&monitor, trace] {
             if (!trace->hasNext()) monitor.stop();
@@ -228,6 +303,24 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
             recorder->noteSnapshotDate(monitor.snapshot().date());
         });
     }
+    if (!setup.replayDataDirectory.isEmpty()) {
+        streams.err(QStringLiteral("corvane: this replay keeps its sessions apart from your "
+                                   "history, in %1")
+                        .arg(QDir::toNativeSeparators(setup.replayDataDirectory)));
+    }
+    if (!monitor.preferencesError().isEmpty()) {
+        streams.err(QStringLiteral("corvane: ") + monitor.preferencesError());
+    }
+    StoreReport report(monitor, streams);
+    if (const StoreStatus store = monitor.storeStatus(); store.readOnly && !line.readOnly) {
+        streams.err(QStringLiteral("corvane: ") + readOnlyReason(store, monitor.store()));
+        if (line.mode != CommandLine::Mode::window) {
+            // Nothing this run records could be kept: say so rather than run for nothing.
+            streams.err(QStringLiteral("corvane: not running; use --read-only to run anyway "
+                                       "without saving"));
+            return 1;
+        }
+    }
 
     // Ticks wait for the stored sessions, so that this run's saves merge with them.
     if (!monitor.isLoaded()) {
@@ -249,7 +342,7 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
 #endif
         case CommandLine::Mode::print:
             if (trace) {
-                playTrace(monitor, *trace, 0.0, signals);
+                playTrace(monitor, *trace, 0, signals);
             } else {
                 monitor.refresh();
             }
@@ -258,7 +351,7 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
         case CommandLine::Mode::headless:
             streams.err(QStringLiteral("corvane: data from %1").arg(setup.source.description));
             if (trace) {
-                playTrace(monitor, *trace, line.speed, signals);
+                playTrace(monitor, *trace, line.tickDelayMs(), signals);
             } else {
                 QEventLoop loop;
                 QObject::connect(&signals, &SignalWatcher::signalReceived, &loop,
@@ -279,6 +372,7 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     }
 
     monitor.shutdown();
+    const bool saved = report.finish();
     if (recorder) {
         recorder->finish();
         if (recorder->error()) {
@@ -293,7 +387,11 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     if (print && status == 0) {
         streams.out(printDocument(monitor, setup.source));
     }
-    if (line.mode == CommandLine::Mode::headless && trace && !signals.received()) {
+    if (!saved && line.mode != CommandLine::Mode::window) {
+        status = 1; // the state is still printed: it is right, only the file is not
+    }
+    if (line.mode == CommandLine::Mode::headless && trace && !signals.received() && saved &&
+        !monitor.storeStatus().readOnly) {
         streams.err(QStringLiteral("corvane: replay finished after %1 ticks; sessions are in %2")
                         .arg(trace->ticksPlayed())
                         .arg(monitor.store().filePath()));

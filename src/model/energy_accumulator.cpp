@@ -19,18 +19,24 @@ double positiveOrZero(double value) {
     return value > 0.0 ? value : 0.0;
 }
 
+// A reading that is not finite (an overflowing product of absurd volts and amps) counts as
+// no reading: one bad tick must not make every later total infinite.
+double finiteOrZero(std::optional<double> value) {
+    return value && std::isfinite(*value) ? *value : 0.0;
+}
+
 EnergyAccumulator::Sample sampleOf(const PowerSnapshot& snapshot) {
     EnergyAccumulator::Sample sample;
     sample.date = snapshot.date();
-    sample.inputWatts = snapshot.inputWatts().value_or(0.0);
-    sample.batteryWatts = positiveOrZero(snapshot.batteryWatts().value_or(0.0));
+    sample.inputWatts = finiteOrZero(snapshot.inputWatts());
+    sample.batteryWatts = positiveOrZero(finiteOrZero(snapshot.batteryWatts()));
     double amps = 0.0;
     if (auto milliamps = integerValue(snapshot.registry(), keys::registry::instantAmperage)) {
         amps = static_cast<double>(*milliamps) / 1000.0;
     } else if (auto rail = snapshot.batteryRailCurrent()) {
         amps = *rail;
     }
-    sample.batteryAmps = positiveOrZero(amps);
+    sample.batteryAmps = positiveOrZero(finiteOrZero(amps));
     return sample;
 }
 

@@ -5,10 +5,18 @@
 #include "sessions/session_store.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -22,9 +30,38 @@ std::shared_ptr<Clock> orSystemClock(std::shared_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
-std::unique_ptr<QSettings> openSettings(const QString& file) {
-    return file.isEmpty() ? std::make_unique<QSettings>()
-                          : std::make_unique<QSettings>(file, QSettings::IniFormat);
+// Reading a FIFO or a device would block until somebody writes to it: only a regular file
+// (or none yet) is handed to QSettings. The check itself never waits.
+std::optional<QString> unusableSettingsFile(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) {
+        return std::nullopt;
+    }
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return QStringLiteral("cannot read %1: %2")
+            .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    struct stat status = {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    if (!regular) {
+        return QStringLiteral("%1 is not a regular file; the preferences are not read from it "
+                              "or saved to it")
+            .arg(QDir::toNativeSeparators(file));
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QSettings> openSettings(const QString& file, QString& error) {
+    if (file.isEmpty()) {
+        return std::make_unique<QSettings>();
+    }
+    if (auto problem = unusableSettingsFile(file)) {
+        error = *problem;
+        return nullptr;
+    }
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 // The internal battery's record: the first entry typed "InternalBattery" (text only),
@@ -50,7 +87,8 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_clock(orSystemClock(std::move(clock))),
       m_deviceForm(platform.deviceForm.value_or(DeviceForm::desktop)),
       m_options(std::move(options)),
-      m_settings(openSettings(m_options.settingsFile)),
+      m_settings(openSettings(m_options.settingsFile, m_preferencesError)),
+      m_preferencesWritable(!m_options.readOnly),
       m_platformDescription(std::move(platform.description)),
       m_snapshot(PowerSnapshot::empty(m_clock->now())),
       // Parented as well, so that QML never takes ownership of it.
@@ -58,7 +96,13 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_battery(std::move(platform.battery)),
       m_sensors(std::move(platform.sensors)),
       m_batteryCenter(std::move(platform.accessories)),
-      m_store(std::make_unique<SessionStore>(kSessionFileName, m_options.dataDirectory)) {
+      m_store(std::make_unique<SessionStore>(kSessionFileName, m_options.dataDirectory,
+                                             m_options.readOnly ? SessionStore::Access::readOnly
+                                                                : SessionStore::Access::readWrite)) {
+    // Another process holds the directory: its preferences are not ours to write either.
+    m_preferencesWritable = m_preferencesWritable && !m_store->isReadOnly();
+    connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);
+    connect(this, &PowerMonitor::sessionsChanged, this, [this] { m_storedCopy.reset(); });
     if (!m_batteryCenter) {
         m_batteryCenter = std::make_unique<MissingAccessoryBridge>(
             QCoreApplication::translate("AccessoryBridge", kNoAccessorySource));
@@ -130,6 +174,7 @@ void PowerMonitor::refresh() {
     }
     std::optional<PropertyDictionary> powerSource = internalBatterySource(sources);
     const Timestamp now = m_clock->now();
+    bridgeClockStep(m_snapshot.date(), now);
     std::optional<PropertyDictionary> adapterDetails;
     if (m_battery) {
         adapterDetails = m_battery->externalAdapterDetails();
@@ -224,6 +269,8 @@ QString PowerMonitor::modelIdentifier() const {
     });
     return identifier;
 }
+
+StoreStatus PowerMonitor::storeStatus() const { return m_store->status(); }
 
 QVariant PowerMonitor::rateEstimateWattsValue() const {
     return m_rateEstimateWatts ? QVariant(*m_rateEstimateWatts) : QVariant();

@@ -10,6 +10,7 @@
 #include "platform/readers.h"
 #include "platform/thermal_monitor.h"
 #include "sessions/charge_session.h"
+#include "sessions/session_store.h"
 
 #include <QObject>
 #include <QString>
@@ -25,8 +26,6 @@ class QSettings;
 
 namespace corvane {
 
-class SessionStore;
-
 struct MonitorOptions {
     // Where "charge-sessions.json" lives; empty: the per-user data directory.
     QString dataDirectory;
@@ -37,6 +36,9 @@ struct MonitorOptions {
     // device tree under proc); empty: "/sys" and "/proc".
     QString sysfsRoot;
     QString procRoot;
+    // Only read the history and the preferences, never write them (another process
+    // records into the same directory).
+    bool readOnly = false;
 };
 
 // One moment at which the battery percentage was first seen at a new value.
@@ -167,6 +169,11 @@ public:
     AccessoryBridge& batteryCenter() const { return *m_batteryCenter; }
     const EnergyAccumulator& energy() const { return m_energy; }
     SessionStore& store() const { return *m_store; }
+    // What the store says about the history file (read-only, a failed save, a file kept
+    // aside); follows storeStatusChanged().
+    StoreStatus storeStatus() const;
+    // Why the preferences file is not used (it is not a regular file), else empty.
+    QString preferencesError() const { return m_preferencesError; }
     const Clock& clock() const { return *m_clock; }
     QString platformDescription() const { return m_platformDescription; }
 
@@ -193,6 +200,7 @@ Q_SIGNALS:
     void sceneActiveChanged();
     void shouldKeepScreenAwakeChanged();
     void tickIntervalChanged();
+    void storeStatusChanged();
 
 private:
     using Signal = void (PowerMonitor::*)();
@@ -225,6 +233,8 @@ private:
 
     // Session recorder (power_monitor_sessions.cpp).
     void recordSession(const PowerSnapshot& snapshot);
+    void bridgeClockStep(Timestamp previous, Timestamp now);
+    void keepStoredCap();
     void beginSession(const PowerSnapshot& snapshot);
     void updateSession(const PowerSnapshot& snapshot);
     void finishSession();
@@ -235,7 +245,9 @@ private:
     std::shared_ptr<Clock> m_clock;
     DeviceForm m_deviceForm = DeviceForm::desktop;
     MonitorOptions m_options;
-    std::unique_ptr<QSettings> m_settings;
+    QString m_preferencesError; // set while m_settings is opened, so declared before it
+    std::unique_ptr<QSettings> m_settings; // null when the file cannot be used
+    bool m_preferencesWritable = true;
     QString m_platformDescription;
 
     // Observable fields, in the order they are set up.
@@ -257,6 +269,9 @@ private:
     std::unique_ptr<AccessoryBridge> m_batteryCenter;
     EnergyAccumulator m_energy;
     std::unique_ptr<SessionStore> m_store;
+    // The finished sessions as last handed to the store; shared with it until they change,
+    // so that the periodic saves of an open session do not copy the whole history.
+    std::shared_ptr<const std::vector<ChargeSession>> m_storedCopy;
 
     // The loop and the bookkeeping.
     QTimer m_loop;

@@ -58,6 +58,9 @@ double storedDouble(const QVariant& value) {
 } // namespace
 
 void PowerMonitor::readPreferences() {
+    if (!m_settings) {
+        return; // the defaults stand
+    }
     const double wattHours = storedDouble(m_settings->value(kBatteryWattHoursKey));
     // An infinite capacity would make every estimate infinite: it is unusable like 0.
     m_configuredBatteryWattHours =
@@ -67,15 +70,19 @@ void PowerMonitor::readPreferences() {
 }
 
 void PowerMonitor::setKeepScreenAwakeWhileCharging(bool keep) {
-    m_settings->setValue(kKeepScreenAwakeKey, keep);
-    m_settings->sync();
+    if (m_settings && m_preferencesWritable) {
+        m_settings->setValue(kKeepScreenAwakeKey, keep);
+        m_settings->sync();
+    }
     assign(m_keepScreenAwakeWhileCharging, keep, &PowerMonitor::keepScreenAwakeWhileChargingChanged);
     updateKeepScreenAwake();
 }
 
 void PowerMonitor::setConfiguredBatteryWattHours(double wattHours) {
-    m_settings->setValue(kBatteryWattHoursKey, wattHours);
-    m_settings->sync();
+    if (m_settings && m_preferencesWritable) {
+        m_settings->setValue(kBatteryWattHoursKey, wattHours);
+        m_settings->sync();
+    }
     assign(m_configuredBatteryWattHours, wattHours,
            &PowerMonitor::configuredBatteryWattHoursChanged);
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace corvane {
 
@@ -20,6 +21,12 @@ bool isWorthKeeping(const ChargeSession& session) {
            session.endPercent - session.startPercent >= 1;
 }
 
+// An absurd reading (a product that overflows, a sensor that says "inf") is no reading:
+// it must not turn a total or a peak into something the file cannot hold.
+std::optional<double> finite(std::optional<double> value) {
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
 // The battery's temperature in °C: the registry's value (hundredths of a degree), else
 // the hottest sensor of the battery zone, else unknown.
 std::optional<double> batteryTemperature(const PowerSnapshot& snapshot) {
@@ -28,7 +35,7 @@ std::optional<double> batteryTemperature(const PowerSnapshot& snapshot) {
     }
     const auto& zones = snapshot.zoneHottest();
     if (const auto it = zones.find(ThermalZone::battery); it != zones.end()) {
-        return it->second.value;
+        return finite(it->second.value);
     }
     return std::nullopt;
 }
@@ -96,8 +103,8 @@ void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
         session.endPercent = *percent;
     }
     session.totals = m_energy.totals();
-    const double inputWatts = snapshot.inputWatts().value_or(0.0);
-    const double batteryWatts = snapshot.batteryWatts().value_or(0.0);
+    const double inputWatts = finite(snapshot.inputWatts()).value_or(0.0);
+    const double batteryWatts = finite(snapshot.batteryWatts()).value_or(0.0);
     session.peakInputWatts = std::max(session.peakInputWatts, inputWatts);
     session.peakBatteryWatts = std::max(session.peakBatteryWatts, batteryWatts);
     const std::optional<double> temperature = batteryTemperature(snapshot);
@@ -125,7 +132,7 @@ void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
         sample.percent = session.endPercent;
         sample.batteryTemperature = temperature;
         if (const auto& hottest = snapshot.hottestSensor()) {
-            sample.hottestTemperature = hottest->value;
+            sample.hottestTemperature = finite(hottest->value);
         }
         sample.throttled = throttled;
         session.samples.push_back(sample);
@@ -161,6 +168,7 @@ void PowerMonitor::finishSession() {
 
     if (isWorthKeeping(session)) {
         m_sessions.insert(m_sessions.begin(), std::move(session));
+        keepStoredCap();
         Q_EMIT sessionsChanged();
     }
     // Also after a discard, so that the copy saved while it was open leaves the file.
@@ -174,13 +182,44 @@ void PowerMonitor::persistSessions() {
         return;
     }
     assign(m_lastPersist, m_clock->now(), &PowerMonitor::lastPersistChanged);
-    std::vector<ChargeSession> list;
-    list.reserve(m_sessions.size() + 1);
-    list.insert(list.end(), m_sessions.begin(), m_sessions.end());
-    if (m_currentSession) {
-        list.push_back(*m_currentSession);
+    if (!m_storedCopy) {
+        // Copied once per change of the finished list (sessionsChanged() drops the copy),
+        // not once per save.
+        m_storedCopy = std::make_shared<const std::vector<ChargeSession>>(m_sessions);
     }
-    m_store->save(std::move(list));
+    m_store->save(m_storedCopy, m_currentSession);
+}
+
+void PowerMonitor::keepStoredCap() {
+    // The file keeps the most recent sessions only; the list shown keeps no more.
+    if (m_sessions.size() > SessionStore::maxSessions) {
+        m_sessions.resize(SessionStore::maxSessions);
+    }
+}
+
+void PowerMonitor::bridgeClockStep(Timestamp previous, Timestamp now) {
+    // A wall clock set back (an NTP correction, a user's change) would leave every "time
+    // since" negative: no sample, no periodic save, and a session ending before it began.
+    // Everything measured from a past date is moved back by the step, so that time goes on
+    // from where it was; the step itself counts as a gap, like any pause in the readings.
+    // A jump forward needs nothing: the next sample and save come at once, and the energy
+    // totals leave out any interval longer than a few ticks.
+    const double step = now - previous;
+    if (!(step < 0.0) || m_tick <= 1) {
+        return;
+    }
+    if (m_currentSession) {
+        ChargeSession session = *m_currentSession;
+        session.start = session.start + step;
+        assign(m_currentSession, std::optional<ChargeSession>(std::move(session)),
+               &PowerMonitor::currentSessionChanged);
+    }
+    if (m_lastConnectedObservation) {
+        assign(m_lastConnectedObservation, std::optional<Timestamp>(*m_lastConnectedObservation + step),
+               &PowerMonitor::lastConnectedObservationChanged);
+    }
+    assign(m_lastSampleWrite, m_lastSampleWrite + step, &PowerMonitor::lastSampleWriteChanged);
+    assign(m_lastPersist, m_lastPersist + step, &PowerMonitor::lastPersistChanged);
 }
 
 void PowerMonitor::deleteSession(const QUuid& id) {
@@ -228,6 +267,9 @@ void PowerMonitor::mergeStoredSessions(std::vector<ChargeSession> stored) {
             }
         }
         sortNewestFirst(merged);
+        if (merged.size() > SessionStore::maxSessions) {
+            merged.resize(SessionStore::maxSessions); // the file keeps no more
+        }
         assign(m_sessions, std::move(merged), &PowerMonitor::sessionsChanged);
     }
     m_isLoaded = true;

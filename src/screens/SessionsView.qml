@@ -157,6 +157,23 @@ PageScaffold {
         }
     }
 
+    // What the History page must know about the history file: read-only, a failed save,
+    // an unreadable file kept aside. Self-contained, so it can move with the page's layout.
+    ColumnLayout {
+        objectName: "historyNotices"
+        visible: history.monitor.historyNotices.length > 0
+        spacing: 6
+        Layout.fillWidth: true
+        Repeater {
+            model: history.monitor.historyNotices
+            delegate: EmptyNote {
+                required property string modelData
+                systemImage: "exclamationmark.triangle"
+                text: modelData
+            }
+        }
+    }
+
     Dialog {
         id: confirmation
         objectName: "deleteConfirmation"

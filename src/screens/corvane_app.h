@@ -45,8 +45,9 @@ public:
     // Builds the window and shows it; false when the interface cannot be loaded (the
     // reasons are in errors()).
     bool show();
-    // Runs until the window closes or the process is told to stop (SIGINT, SIGTERM), or,
-    // with a screenshot folder, until the pictures are written. The exit code.
+    // Runs until the window closes or the application quits (the command line turns
+    // SIGINT and SIGTERM into a quit), or, with a screenshot folder, until the pictures
+    // are written. The exit code.
     int exec();
 
     QStringList errors() const { return m_errors; }
@@ -57,7 +58,6 @@ public:
 
 private:
     int takeScreenshots();
-    void quitOnSignals();
 
     PowerMonitor& m_monitor;
     UiOptions m_options;

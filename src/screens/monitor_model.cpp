@@ -1,5 +1,7 @@
 #include "screens/monitor_model.h"
 
+#include "screens/history_notices.h"
+
 #include "monitor/power_monitor.h"
 #include "screens/adapter_page.h"
 #include "screens/devices_page.h"
@@ -44,6 +46,7 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
     connect(&monitor, &PowerMonitor::currentSessionChanged, this,
             &MonitorModel::currentSessionChanged);
     connect(&monitor, &PowerMonitor::liveChanged, this, &MonitorModel::liveChanged);
+    connect(&monitor, &PowerMonitor::storeStatusChanged, this, &MonitorModel::storeStatusChanged);
     if (auto* thermal = monitor.thermal()) {
         for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged}) {
             connect(thermal, signal, this, &MonitorModel::thermalChanged);
@@ -113,6 +116,14 @@ QString MonitorModel::stateTint() const {
     if (externalConnected()) return QStringLiteral("charger");
     return QStringLiteral("caution");
 }
+
+QStringList MonitorModel::historyNotices() const {
+    return corvane::historyNotices(m_monitor.storeStatus(), m_monitor.store().directory());
+}
+
+bool MonitorModel::historyReadOnly() const { return m_monitor.storeStatus().readOnly; }
+
+QString MonitorModel::historySetAsidePath() const { return m_monitor.storeStatus().setAsidePath; }
 
 int MonitorModel::sessionCount() const { return static_cast<int>(m_monitor.sessions().size()); }
 bool MonitorModel::hasCurrentSession() const { return m_monitor.currentSession().has_value(); }

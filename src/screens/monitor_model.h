@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <QtQml/qqmlregistration.h>
@@ -64,6 +65,10 @@ class MonitorModel : public QObject {
 
     // Sessions.
     Q_PROPERTY(int sessionCount READ sessionCount NOTIFY sessionsChanged)
+    // What the History page must say about the history file (see history_notices.h).
+    Q_PROPERTY(QStringList historyNotices READ historyNotices NOTIFY storeStatusChanged)
+    Q_PROPERTY(bool historyReadOnly READ historyReadOnly NOTIFY storeStatusChanged)
+    Q_PROPERTY(QString historySetAsidePath READ historySetAsidePath NOTIFY storeStatusChanged)
     Q_PROPERTY(bool hasCurrentSession READ hasCurrentSession NOTIFY currentSessionChanged)
     Q_PROPERTY(int liveCount READ liveCount NOTIFY liveChanged)
     // The history pages' figures and their undoable deletion.
@@ -122,6 +127,9 @@ public:
     QString stateTint() const;
 
     int sessionCount() const;
+    QStringList historyNotices() const;
+    bool historyReadOnly() const;
+    QString historySetAsidePath() const;
     bool hasCurrentSession() const;
     int liveCount() const;
     HistoryModel* history() const { return m_history.get(); }
@@ -156,6 +164,7 @@ Q_SIGNALS:
     void sessionsChanged();
     void currentSessionChanged();
     void liveChanged();
+    void storeStatusChanged();
 
 private:
     PowerMonitor& m_monitor;

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -108,6 +109,10 @@ public:
         *out = '"';
         m_length += 38;
     }
+
+    qsizetype size() const { return m_length; }
+    // Drops everything written after `length`.
+    void rewind(qsizetype length) { m_length = std::min(m_length, length); }
 
     QByteArray take() && {
         m_buffer.truncate(m_length);
@@ -219,6 +224,35 @@ std::optional<QByteArray> encodeSessions(const std::vector<ChargeSession>& sessi
         }
     }
     w.ch(']');
+    return std::move(w).take();
+}
+
+QByteArray encodeWritableSessions(const std::vector<const ChargeSession*>& sessions,
+                                  std::size_t* skipped) {
+    qsizetype expected = 2;
+    for (const ChargeSession* s : sessions) {
+        expected += 700 + static_cast<qsizetype>(s->samples.size()) * 200;
+    }
+    Writer w(expected);
+    w.ch('[');
+    std::size_t written = 0;
+    std::size_t left = 0;
+    for (const ChargeSession* s : sessions) {
+        const qsizetype mark = w.size();
+        if (written > 0) {
+            w.ch(',');
+        }
+        if (writeSession(w, *s)) {
+            ++written;
+        } else {
+            w.rewind(mark); // one unwritable session must not cost the others
+            ++left;
+        }
+    }
+    w.ch(']');
+    if (skipped) {
+        *skipped = left;
+    }
     return std::move(w).take();
 }
 

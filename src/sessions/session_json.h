@@ -15,6 +15,10 @@ namespace corvane {
 inline constexpr qsizetype kSessionDecodePadding = 64;
 
 std::optional<QByteArray> encodeSessions(const std::vector<ChargeSession>& sessions);
+// The same document for the sessions that can be written; a session holding a number
+// that is not finite is left out (counted in `skipped`) instead of failing the list.
+QByteArray encodeWritableSessions(const std::vector<const ChargeSession*>& sessions,
+                                  std::size_t* skipped = nullptr);
 std::optional<std::vector<ChargeSession>> decodeSessions(const QByteArray& document);
 
 } // namespace corvane

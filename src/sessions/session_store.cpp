@@ -12,7 +12,12 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <limits>
 #include <numeric>
 #include <memory>
@@ -36,44 +41,75 @@ QString resolveDirectory(const QString& requested) {
 
 // Latest start first, at most `limit` of them. The sort is stable, so equal starts keep
 // their order; a start that is not a number sorts last, which keeps the ordering
-// consistent. Indexes are sorted rather than the records themselves.
-std::vector<ChargeSession> newestFirst(std::vector<ChargeSession> sessions,
-                                       std::size_t limit = std::numeric_limits<std::size_t>::max()) {
-    std::vector<std::size_t> order(sessions.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const double x = sessions[a].start.seconds;
-        const double y = sessions[b].start.seconds;
-        if (std::isnan(y)) {
-            return !std::isnan(x);
-        }
-        return x > y;
-    });
-    order.resize(std::min(order.size(), limit));
+// consistent. Pointers are sorted rather than the records themselves.
+std::vector<const ChargeSession*> newestFirst(
+    std::vector<const ChargeSession*> sessions,
+    std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const ChargeSession* a, const ChargeSession* b) {
+                         const double x = a->start.seconds;
+                         const double y = b->start.seconds;
+                         if (std::isnan(y)) {
+                             return !std::isnan(x);
+                         }
+                         return x > y;
+                     });
+    sessions.resize(std::min(sessions.size(), limit));
+    return sessions;
+}
+
+std::vector<ChargeSession> newestFirst(std::vector<ChargeSession> sessions) {
+    std::vector<const ChargeSession*> order;
+    order.reserve(sessions.size());
+    for (const auto& session : sessions) {
+        order.push_back(&session);
+    }
     std::vector<ChargeSession> sorted;
-    sorted.reserve(order.size());
-    for (const std::size_t i : order) {
-        sorted.push_back(std::move(sessions[i]));
+    sorted.reserve(sessions.size());
+    for (const ChargeSession* session : newestFirst(std::move(order))) {
+        sorted.push_back(std::move(*const_cast<ChargeSession*>(session)));
     }
     return sorted;
 }
 
+// Opens `path` for reading only if it is a regular file. The open itself does not wait
+// (a FIFO or a device would block a plain open until somebody writes to it).
+std::unique_ptr<QFile> openRegularFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
 // The whole file, read into an array with room after the text for the decoder.
 std::optional<QByteArray> readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file) {
         return std::nullopt;
     }
     QByteArray bytes;
-    bytes.reserve(file.size() + kSessionDecodePadding);
-    bytes.resize(file.size());
-    const qint64 got = file.read(bytes.data(), bytes.size());
+    bytes.reserve(file->size() + kSessionDecodePadding);
+    bytes.resize(file->size());
+    const qint64 got = file->read(bytes.data(), bytes.size());
     if (got < 0) {
         return std::nullopt;
     }
     bytes.resize(got);
-    if (!file.atEnd()) { // it grew while we read it
-        bytes += file.readAll();
+    if (!file->atEnd()) { // it grew while we read it
+        bytes += file->readAll();
     }
     if (bytes.capacity() - bytes.size() < kSessionDecodePadding) {
         bytes.reserve(bytes.size() + kSessionDecodePadding);
@@ -81,16 +117,34 @@ std::optional<QByteArray> readWholeFile(const QString& path) {
     return bytes;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
+// Replaces the file at `path` with `bytes`, or leaves it as it was. Every step is checked
+// before the new file takes the old one's place: a write or a flush that fails (a full
+// disk, a quota) must never put a short file there. Returns why it failed.
+std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    // Unbuffered: each write reaches the file system at once and says whether it fit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return file.errorString();
     }
-    if (file.write(bytes) != bytes.size()) {
+    const auto fail = [&file](const QString& why) {
         file.cancelWriting();
-        return false;
+        return std::optional<QString>(why);
+    };
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        return fail(file.errorString());
     }
-    return file.commit();
+    // Delayed allocation can still fail here (and on network file systems it often does).
+    if (::fsync(file.handle()) != 0) {
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
+
+QString cannotWrite(const QString& path, const QString& why) {
+    return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
 }
 
 } // namespace
@@ -98,11 +152,12 @@ bool writeAtomically(const QString& path, const QByteArray& bytes) {
 // Lives on the store's thread; every member function runs there, one task at a time.
 class SessionStore::Worker : public QObject {
 public:
-    Worker(QString path, std::atomic<quint64>& writeCount)
-        : m_path(std::move(path)), m_writeCount(writeCount) {}
+    Worker(SessionStore& store) : m_store(store), m_path(store.m_filePath) {}
 
     std::vector<ChargeSession> load() {
         if (!QFileInfo::exists(m_path)) {
+            // Also a link to nowhere: it is the user's, and a save through it says why it
+            // fails rather than moving it away.
             m_file = FileState::Replaceable;
             return {};
         }
@@ -117,37 +172,46 @@ public:
         return newestFirst(std::move(*sessions));
     }
 
-    // The save task. Returns whether a flush must be queued: not when one already is.
-    bool put(std::vector<ChargeSession>&& sessions) {
-        const bool flushQueued = m_pending.has_value();
-        m_pending = std::move(sessions);
-        return !flushQueued;
-    }
-
     void flush() {
-        if (!m_pending) {
+        std::optional<Pending> pending = m_store.takePending();
+        if (!pending) {
             return;
         }
-        const std::vector<ChargeSession> sessions = newestFirst(std::move(*m_pending), maxSessions);
-        m_pending.reset();
-        const auto bytes = encodeSessions(sessions);
-        if (!bytes || !setAsideIfUnreadable()) {
+        std::vector<const ChargeSession*> list;
+        if (pending->finished) {
+            list.reserve(pending->finished->size() + 1);
+            for (const auto& session : *pending->finished) {
+                list.push_back(&session);
+            }
+        }
+        if (pending->open) {
+            list.push_back(&*pending->open);
+        }
+        std::size_t skipped = 0;
+        const QByteArray bytes = encodeWritableSessions(newestFirst(std::move(list), maxSessions),
+                                                        &skipped);
+        if (!setAsideIfUnreadable()) {
             return;
         }
-        if (writeAtomically(m_path, *bytes)) {
-            m_file = FileState::Replaceable;
-            ++m_writeCount;
+        if (const auto error = writeAtomically(m_path, bytes)) {
+            setSaveError(cannotWrite(m_path, *error));
+            return;
         }
+        m_file = FileState::Replaceable;
+        ++m_store.m_writeCount;
+        setSaveError(skipped == 0 ? QString()
+                                  : QStringLiteral("%1 of the charge sessions could not be "
+                                                   "written to %2: it holds a number that is "
+                                                   "not finite")
+                                        .arg(skipped)
+                                        .arg(QDir::toNativeSeparators(m_path)));
     }
 
     void removeAll() {
-        m_pending.reset();
-        if (setAsideIfUnreadable()) {
-            QFile::remove(m_path);
+        if (setAsideIfUnreadable() && !QFile::remove(m_path) && QFileInfo::exists(m_path)) {
+            setSaveError(QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(m_path)));
         }
     }
-
-    bool hasPending() const { return m_pending.has_value(); }
 
 private:
     enum class FileState {
@@ -155,6 +219,10 @@ private:
         Replaceable, // absent, or a history this program can read
         Unreadable,  // there, but not a history we can read: keep it before replacing it
     };
+
+    void setSaveError(const QString& error) {
+        m_store.updateStatus([&error](StoreStatus& status) { status.saveError = error; });
+    }
 
     // A file that could not be read loads as an empty history; writing over it would lose
     // whatever it held. Before the first write over (or removal of) such a file it is moved
@@ -175,28 +243,49 @@ private:
                              QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
         for (int n = 1; n <= 1000; ++n) {
             const QString kept = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
-            if (QFileInfo::exists(kept)) {
+            if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
                 continue;
             }
-            if (QFile::rename(m_path, kept)) {
+            if (::rename(QFile::encodeName(m_path).constData(),
+                         QFile::encodeName(kept).constData()) == 0) {
                 m_file = FileState::Replaceable;
+                m_store.updateStatus([&kept](StoreStatus& status) { status.setAsidePath = kept; });
                 return true;
             }
-            break;
+            setSaveError(QStringLiteral("cannot move the unreadable %1 aside (%2); it is left "
+                                        "as it was and nothing was saved")
+                             .arg(QDir::toNativeSeparators(m_path),
+                                  QString::fromLocal8Bit(std::strerror(errno))));
+            return false; // could not keep it: leave it in place rather than lose it
         }
-        return false; // could not keep it: leave it in place rather than lose it
+        setSaveError(QStringLiteral("cannot move the unreadable %1 aside; it is left as it "
+                                    "was and nothing was saved")
+                         .arg(QDir::toNativeSeparators(m_path)));
+        return false;
     }
 
+    SessionStore& m_store;
     QString m_path;
-    std::atomic<quint64>& m_writeCount;
-    std::optional<std::vector<ChargeSession>> m_pending;
     FileState m_file = FileState::Unchecked;
 };
 
 SessionStore::SessionStore(const QString& fileName, const QString& directory, QObject* parent)
-    : QObject(parent),
-      m_filePath(QDir(resolveDirectory(directory)).filePath(fileName)),
-      m_worker(new Worker(m_filePath, m_writeCount)) {
+    : SessionStore(fileName, directory, Access::readWrite, parent) {}
+
+SessionStore::SessionStore(const QString& fileName, const QString& directory, Access access,
+                           QObject* parent)
+    : QObject(parent), m_filePath(QDir(resolveDirectory(directory)).filePath(fileName)),
+      m_lock(QFileInfo(m_filePath).absolutePath()) {
+    if (access == Access::readWrite) {
+        m_lock.acquire();
+    }
+    m_readOnly = !m_lock.canWrite();
+    m_status.readOnly = m_readOnly;
+    m_status.lock = m_lock.state();
+    m_status.lockHolderPid = m_lock.holderPid();
+    m_status.lockError = m_lock.error();
+
+    m_worker = new Worker(*this);
     m_thread.setObjectName(queueLabel());
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -209,9 +298,12 @@ SessionStore::~SessionStore() {
     // Only the task running now can still hold the thread; anything queued behind it after
     // the bounded drain is dropped with the worker.
     m_thread.wait();
+    m_lock.release(); // only now: the worker wrote its last byte
 }
 
 QString SessionStore::filePath() const { return m_filePath; }
+
+QString SessionStore::directory() const { return m_lock.directory(); }
 
 QString SessionStore::queueLabel() const {
     QString identifier = QCoreApplication::applicationName();
@@ -222,6 +314,37 @@ QString SessionStore::queueLabel() const {
 }
 
 QObject* SessionStore::queueContext() const { return m_worker; }
+
+StoreStatus SessionStore::status() const {
+    const QMutexLocker locker(&m_mutex);
+    return m_status;
+}
+
+void SessionStore::updateStatus(const std::function<void(StoreStatus&)>& change) {
+    bool changed = false;
+    {
+        const QMutexLocker locker(&m_mutex);
+        StoreStatus next = m_status;
+        change(next);
+        changed = !(next == m_status);
+        m_status = std::move(next);
+    }
+    if (changed) {
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT statusChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+std::optional<SessionStore::Pending> SessionStore::takePending() {
+    const QMutexLocker locker(&m_mutex);
+    std::optional<Pending> pending = std::move(m_pending);
+    m_pending.reset();
+    return pending;
+}
+
+bool SessionStore::hasPending() const {
+    const QMutexLocker locker(&m_mutex);
+    return m_pending.has_value();
+}
 
 void SessionStore::loaded(std::function<void(std::vector<ChargeSession>)> done) {
     QMetaObject::invokeMethod(
@@ -240,17 +363,39 @@ void SessionStore::loaded(std::function<void(std::vector<ChargeSession>)> done) 
 }
 
 void SessionStore::save(std::vector<ChargeSession> sessions) {
-    QMetaObject::invokeMethod(
-        m_worker,
-        [worker = m_worker, sessions = std::move(sessions)]() mutable {
-            if (worker->put(std::move(sessions))) {
-                QMetaObject::invokeMethod(worker, [worker] { worker->flush(); }, Qt::QueuedConnection);
-            }
-        },
-        Qt::QueuedConnection);
+    save(std::make_shared<const std::vector<ChargeSession>>(std::move(sessions)), std::nullopt);
+}
+
+void SessionStore::save(std::shared_ptr<const std::vector<ChargeSession>> finished,
+                        std::optional<ChargeSession> open) {
+    if (m_readOnly) {
+        return;
+    }
+    Pending replaced; // released outside the lock
+    bool flushQueued = false;
+    {
+        const QMutexLocker locker(&m_mutex);
+        flushQueued = m_pending.has_value();
+        if (flushQueued) {
+            replaced = std::move(*m_pending);
+        }
+        m_pending = Pending{std::move(finished), std::move(open)};
+    }
+    if (!flushQueued) {
+        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->flush(); },
+                                  Qt::QueuedConnection);
+    }
 }
 
 void SessionStore::deleteAll() {
+    if (m_readOnly) {
+        return;
+    }
+    {
+        // A list still waiting is older than the removal: it must not come back after it.
+        const QMutexLocker locker(&m_mutex);
+        m_pending.reset();
+    }
     QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->removeAll(); },
                               Qt::QueuedConnection);
 }
@@ -283,8 +428,7 @@ bool SessionStore::waitForDrained(int timeoutMs) {
         return false; // waiting on itself would never end
     }
     auto done = std::make_shared<QSemaphore>(0);
-    Worker* worker = m_worker;
-    signalWhenDrained(worker, [worker] { return worker->hasPending(); }, done);
+    signalWhenDrained(m_worker, [this] { return hasPending(); }, done);
     return done->tryAcquire(1, timeoutMs);
 }
 

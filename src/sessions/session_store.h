@@ -1,38 +1,75 @@
 #pragma once
 
 #include "sessions/charge_session.h"
+#include "sessions/data_directory_lock.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace corvane {
 
+// What the store can tell about the history file beyond its sessions: whether this process
+// may write it, whether the last save reached the disk, and where an unreadable file went.
+struct StoreStatus {
+    // This process only reads the history: another one holds the data directory, the lock
+    // could not be had, or read-only was asked for.
+    bool readOnly = false;
+    DataDirectoryLock::State lock = DataDirectoryLock::State::released;
+    std::optional<qint64> lockHolderPid; // the process holding the directory, when known
+    QString lockError;                   // why the lock could not be had
+    // Why the last save did not reach the disk (or left sessions out); empty once a save
+    // has written everything.
+    QString saveError;
+    // Where an unreadable history file was moved to keep it; empty when none was.
+    QString setAsidePath;
+
+    friend bool operator==(const StoreStatus&, const StoreStatus&) = default;
+};
+
 // Keeps the history of charges in one JSON file. Every file operation runs, one at a time
 // and in order, on the store's own worker thread; the caller never waits for the disk.
-// Writes that arrive faster than the disk takes them are coalesced to the latest list.
+// Saves that arrive faster than the disk takes them are coalesced: only the latest list
+// waits, and the caller's earlier lists are released at once.
+//
+// The store holds the data directory's lock for its whole life. Without it (another
+// process writes there) the history is only read, and saves and removals are refused.
 class SessionStore : public QObject {
     Q_OBJECT
 public:
+    enum class Access { readWrite, readOnly };
+
     // The file lives in `directory` (created if missing); an empty directory means the
     // per-user data directory, or the temporary directory when that cannot be had.
     explicit SessionStore(const QString& fileName, const QString& directory = {},
                           QObject* parent = nullptr);
+    SessionStore(const QString& fileName, const QString& directory, Access access,
+                 QObject* parent = nullptr);
     ~SessionStore() override;
 
     QString filePath() const;
+    QString directory() const;
     // The worker's label: the application identifier followed by ".sessions".
     QString queueLabel() const;
+    // Safe to call from any thread.
+    StoreStatus status() const;
+    bool isReadOnly() const { return m_readOnly; }
 
     // Reads the file on the worker; `done` runs on the calling (main) thread with the
     // sessions newest first, or an empty list when nothing readable is there.
     void loaded(std::function<void(std::vector<ChargeSession>)> done);
     void save(std::vector<ChargeSession> sessions);
+    // The same without copying the finished sessions: the store keeps a reference to
+    // `finished` (which nobody may change any more) and the open session, if any.
+    void save(std::shared_ptr<const std::vector<ChargeSession>> finished,
+              std::optional<ChargeSession> open);
     void deleteAll();
 
     // Blocks until every queued operation has run, or until `timeoutMs` passes. Returns
@@ -42,14 +79,32 @@ public:
     // The file never holds more sessions than this; the most recent are kept.
     static constexpr std::size_t maxSessions = 60;
 
+Q_SIGNALS:
+    // The status changed; delivered on the thread the store lives on.
+    void statusChanged();
+
 private:
     class Worker;
     friend class SessionStoreProbe; // holds the queue and counts writes in the tests
 
+    // The list waiting to be written, shared between the caller and the worker.
+    struct Pending {
+        std::shared_ptr<const std::vector<ChargeSession>> finished;
+        std::optional<ChargeSession> open;
+    };
+
     QObject* queueContext() const;
+    void updateStatus(const std::function<void(StoreStatus&)>& change);
+    std::optional<Pending> takePending();
+    bool hasPending() const;
 
     std::atomic<quint64> m_writeCount{0}; // completed replacements of the file
     QString m_filePath;
+    DataDirectoryLock m_lock;
+    bool m_readOnly = false;
+    mutable QMutex m_mutex; // guards m_pending and m_status
+    std::optional<Pending> m_pending;
+    StoreStatus m_status;
     QThread m_thread;
     Worker* m_worker = nullptr;
 };

@@ -38,12 +38,15 @@ TEST(CommandLineParsing, ReadsEveryOption) {
     EXPECT_EQ(demo.speed, 0.0);
     EXPECT_EQ(demo.mode, CommandLine::Mode::print);
 
-    const CommandLine live = parsed({"--record", "r.jsonl", "--sysfs-root", "/tmp/sys"});
+    const CommandLine live =
+        parsed({"--record", "r.jsonl", "--sysfs-root", CORVANE_FIXTURES_DIR, "--read-only"});
     EXPECT_EQ(live.mode, CommandLine::Mode::window);
     EXPECT_EQ(live.recordFile, QStringLiteral("r.jsonl"));
-    EXPECT_EQ(live.sysfsRoot, QStringLiteral("/tmp/sys"));
+    EXPECT_EQ(live.sysfsRoot, QStringLiteral(CORVANE_FIXTURES_DIR));
     EXPECT_EQ(live.speed, 1.0);
+    EXPECT_TRUE(live.readOnly);
     EXPECT_FALSE(live.isReplay());
+    EXPECT_FALSE(replay.readOnly);
 }
 
 TEST(CommandLineParsing, HelpAndVersionPrintAndEndWithZero) {
@@ -87,6 +90,12 @@ TEST_P(UsageErrors, EndWithStatusTwoAndOneLineNamingTheOption) {
         << exit.standardError.toStdString();
 }
 
+TEST(CommandLineParsing, TheTickDelayFollowsTheSpeed) {
+    EXPECT_EQ(parsed({"--demo", "--speed", "0"}).tickDelayMs(), 0);
+    EXPECT_EQ(parsed({"--demo", "--speed", "4"}).tickDelayMs(), 250);
+    EXPECT_EQ(parsed({"--demo", "--speed", "1e-6"}).tickDelayMs(), 1000000000);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
     ::testing::Values(
@@ -98,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"speedNotANumber", {"--demo", "--speed", "fast"}, "--speed"},
         UsageCase{"speedNegative", {"--demo", "--speed", "-1"}, "--speed"},
         UsageCase{"speedInfinite", {"--demo", "--speed", "inf"}, "--speed"},
+        // One tick every few weeks: more than a timer can wait.
+        UsageCase{"speedTooSlowForATimer", {"--demo", "--speed", "1e-7"}, "--speed"},
+        UsageCase{"sysfsRootMissing", {"--sysfs-root", "/no/such/sysfs"}, "/no/such/sysfs"},
         UsageCase{"speedWithoutReplay", {"--speed", "2"}, "--speed"},
         UsageCase{"demoWithReplay", {"--demo", "--replay", "t"}, "--demo"},
         UsageCase{"recordWithDemo", {"--demo", "--record", "r"}, "--record"},

@@ -1,4 +1,13 @@
 #include "app/run.h"
+#include "sessions/session_store.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -282,6 +291,139 @@ TEST_F(RunTest, HeadlessRunsUntilSigtermThenEndsInOrder) {
     EXPECT_EQ(stored[0].toObject()[QStringLiteral("startPercent")].toInt(), 50);
     EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the previous handler is back";
 }
+
+TEST_F(RunTest, ADataDirectoryInUseStopsAHeadlessRunUnlessReadOnlyIsAsked) {
+    const QString trace = writeTrace(kChargingTrace);
+    QDir().mkpath(dataDir());
+    SessionStore other(QStringLiteral("charge-sessions.json"), dataDir()); // another writer
+    ASSERT_FALSE(other.isReadOnly());
+
+    EXPECT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--headless"),
+                   QStringLiteral("--speed"), QStringLiteral("0")}),
+              1);
+    const QString said = captured.err.join('\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("(process %1)").arg(QCoreApplication::applicationPid())))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("--read-only"))) << said.toStdString();
+
+    captured = {};
+    EXPECT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--headless"),
+                   QStringLiteral("--speed"), QStringLiteral("0"), QStringLiteral("--read-only")}),
+              0)
+        << captured.err.join('\n').toStdString();
+    EXPECT_TRUE(storedSessions().isEmpty()) << "a read-only run writes nothing";
+}
+
+TEST_F(RunTest, AFinalSaveThatFailsIsSaidWithStatusOne) {
+    const QString trace = writeTrace(kChargingTrace);
+    QDir().mkpath(dataDir());
+    // A link into a directory that is not there (an unmounted disk): no save can succeed.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone/charge-sessions.json")),
+                            QDir(dataDir()).filePath(QStringLiteral("charge-sessions.json"))));
+    for (const QString& mode : {QStringLiteral("--headless"), QStringLiteral("--print")}) {
+        captured = {};
+        EXPECT_EQ(run({QStringLiteral("--replay"), trace, mode, QStringLiteral("--speed"),
+                       QStringLiteral("0")}),
+                  1)
+            << mode.toStdString();
+        const QString said = captured.err.join('\n');
+        EXPECT_TRUE(said.contains(QStringLiteral("sessions not saved: cannot write")))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("sessions are in"))) << said.toStdString();
+    }
+}
+
+TEST_F(RunTest, AnUnreadableHistoryKeptAsideIsSaidOnce) {
+    const QString trace = writeTrace(kChargingTrace);
+    QDir().mkpath(dataDir());
+    QFile history(QDir(dataDir()).filePath(QStringLiteral("charge-sessions.json")));
+    ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+    history.write("{ not a history");
+    history.close();
+    ASSERT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--headless"),
+                   QStringLiteral("--speed"), QStringLiteral("0")}),
+              0)
+        << captured.err.join('\n').toStdString();
+    const QStringList lines = captured.err.filter(QStringLiteral("could not be read"));
+    ASSERT_EQ(lines.size(), 1) << captured.err.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(".unreadable-")));
+}
+
+// Something other than a regular file where the history or the preferences belong: the
+// run neither hangs on it nor loses it.
+class NotAFile : public RunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NotAFile, NeitherHangsTheRunNorIsLost) {
+    const QString trace = writeTrace(kChargingTrace);
+    QDir().mkpath(dataDir());
+    const QString fifo = QDir(dataDir()).filePath(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--headless"),
+                   QStringLiteral("--speed"), QStringLiteral("0")}),
+              0)
+        << captured.err.join('\n').toStdString();
+    EXPECT_EQ(storedSessions().size(), 1);
+    EXPECT_TRUE(captured.err.join('\n').contains(QString::fromLatin1(GetParam())))
+        << "what was not used is said";
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, NotAFile,
+                         ::testing::Values("charge-sessions.json", "preferences.ini"),
+                         [](const auto& p) {
+                             return std::string(p.param[0] == 'c' ? "History" : "Preferences");
+                         });
+
+TEST_F(RunTest, AReplayWithoutADataDirectoryLeavesTheUsersHistoryAlone) {
+    const QString home = dir.filePath(QStringLiteral("home-data"));
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+    const int status = runCorvane({QStringLiteral("corvane"), QStringLiteral("--demo"),
+                                   QStringLiteral("--headless"), QStringLiteral("--speed"),
+                                   QStringLiteral("0")},
+                                  captured.streams());
+    qputenv("XDG_DATA_HOME", saved);
+    ASSERT_EQ(status, 0) << captured.err.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home)) << "nothing in the user's data directory";
+    const QStringList said = captured.err.filter(QStringLiteral("apart from your history, in "));
+    ASSERT_EQ(said.size(), 1) << captured.err.join('\n').toStdString();
+    const QString replayDir = said[0].section(QStringLiteral(", in "), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(replayDir).filePath(QStringLiteral("charge-sessions.json"))))
+        << replayDir.toStdString();
+    EXPECT_TRUE(captured.err.join('\n').contains(replayDir + QStringLiteral("/charge-sessions.json")))
+        << "the closing line names the same file";
+    QDir(replayDir).removeRecursively();
+}
+
+#ifdef CORVANE_HAVE_UI
+TEST_F(RunTest, SigtermEndsTheWindowWithAnOrderlySave) {
+    const QString trace = writeTrace(kChargingTrace);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CORVANE_PROGRAM),
+                  {QStringLiteral("--replay"), trace, QStringLiteral("--speed"),
+                   QStringLiteral("10"), QStringLiteral("--data-dir"), dataDir()});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The first tick of the charge saves it at 50 %; the trace ends at 51 %, and only the
+    // save on the way out writes that.
+    const QString history = QDir(dataDir()).filePath(QStringLiteral("charge-sessions.json"));
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(history) && !deadline.hasExpired()) {
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(QFileInfo::exists(history)) << program.readAllStandardError().toStdString();
+    QThread::msleep(1000);
+    ASSERT_EQ(storedSessions()[0].toObject()[QStringLiteral("endPercent")].toInt(), 50);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QJsonArray stored = storedSessions();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].toObject()[QStringLiteral("endPercent")].toInt(), 51);
+}
+#endif
 
 TEST_F(RunTest, ADataDirectoryThatCannotBeMadeIsAnError) {
     QFile blocker(dir.filePath(QStringLiteral("file")));

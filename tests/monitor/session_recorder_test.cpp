@@ -1,6 +1,7 @@
 #include "monitor_fixture.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace corvane::testing {
@@ -159,14 +160,101 @@ TEST_F(Recorder, SingleTickUnplugSplitsACharge) {
     EXPECT_GT(monitor->sessions()[0].start, monitor->sessions()[1].start);
 }
 
-TEST_F(Recorder, ClockSetBackEndsTheSessionAtItsStart) {
+// A wall clock set back (an NTP correction) or jumping ahead is a gap in the readings:
+// sampling and the periodic saves go on, and the step counts for nothing.
+struct ClockStepCase {
+    const char* name;
+    double step; // seconds, in place of one tick's second
+};
+
+class ClockStep : public MonitorFixture, public ::testing::WithParamInterface<ClockStepCase> {};
+
+TEST_P(ClockStep, IsAGapThatSamplingAndSavingCarryOn) {
     makeLoaded();
     chargingTick(1.0, 10.0, 50);
-    const Timestamp start = clock->now();
-    chargingTick(-3600.0, 10.0, 51);
-    batteryTick(1.0, 51);
-    ASSERT_EQ(monitor->sessions().size(), 1u);
-    EXPECT_EQ(monitor->sessions()[0].end, start);
+    for (int i = 0; i < 9; ++i) {
+        chargingTick(1.0, 10.0, 50);
+    }
+    chargingTick(GetParam().step, 10.0, 51);
+    const Timestamp afterStep = clock->now();
+    for (int i = 0; i < 60; ++i) {
+        chargingTick(1.0, 10.0, 52);
+    }
+    ASSERT_TRUE(monitor->currentSession());
+    const ChargeSession& open = *monitor->currentSession();
+    // 10 s before the step, 60 after it: a sample every 5 s on both sides.
+    EXPECT_GE(open.samples.size(), 14U);
+    EXPECT_GE(monitor->lastPersist(), afterStep + 30.0) << "the periodic saves go on";
+    EXPECT_DOUBLE_EQ(monitor->sessionTotals().integratedSeconds, 69.0) << "the step is left out";
+
+    batteryTick(1.0, 52);
+    ASSERT_EQ(monitor->sessions().size(), 1U);
+    const ChargeSession& done = monitor->sessions()[0];
+    ASSERT_TRUE(done.end);
+    EXPECT_GE(*done.end - done.start, 69.0);
+    EXPECT_LE(*done.end - done.start, 70.0 + std::max(GetParam().step, 0.0));
+    const auto onDisk = storedSessions();
+    ASSERT_TRUE(onDisk);
+    ASSERT_EQ(onDisk->size(), 1U);
+    EXPECT_EQ((*onDisk)[0].endPercent, 52);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorder, ClockStep,
+                         ::testing::Values(ClockStepCase{"SetBackAnHour", -3600.0},
+                                           ClockStepCase{"SetBackAMinute", -60.0},
+                                           ClockStepCase{"JumpsAheadAnHour", 3600.0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Recorder, OneAbsurdReadingCostsOnlyThatReading) {
+    makeLoaded();
+    chargingTick(1.0, 10.0, 20);
+    // Volts and amps that each fit in a double, but not their product.
+    fakes.battery->setState(true, 21, true, 2000);
+    fakes.sensors->readings = {
+        {QStringLiteral("Charger VQ0u"), Reading::Kind::voltage, 1e155, 0},
+        {QStringLiteral("Charger IQ0u"), Reading::Kind::current, 1e155, 1},
+        {QStringLiteral("battery gauge"), Reading::Kind::temperature,
+         std::numeric_limits<double>::infinity(), 2}};
+    tick(1.0);
+    for (std::int64_t percent = 22; percent <= 100; ++percent) {
+        chargingTick(1.0, 10.0, percent);
+    }
+    const ChargeSession& open = *monitor->currentSession();
+    EXPECT_TRUE(std::isfinite(open.totals.inputWattHours));
+    EXPECT_DOUBLE_EQ(open.peakInputWatts, 10.0);
+    for (const ChargeSample& sample : open.samples) {
+        EXPECT_TRUE(std::isfinite(sample.inputWatts));
+        EXPECT_NE(sample.batteryTemperature, std::numeric_limits<double>::infinity());
+    }
+    batteryTick(1.0, 100);
+    const auto onDisk = storedSessions();
+    ASSERT_TRUE(onDisk);
+    ASSERT_EQ(onDisk->size(), 1U);
+    EXPECT_EQ((*onDisk)[0].startPercent, 20);
+    EXPECT_EQ((*onDisk)[0].endPercent, 100);
+    EXPECT_TRUE(monitor->storeStatus().saveError.isEmpty());
+}
+
+TEST_F(Recorder, TheListKeepsNoMoreSessionsThanTheFile) {
+    std::vector<ChargeSession> stored;
+    for (int i = 0; i < 60; ++i) {
+        stored.push_back(storedSession(Timestamp::fromSince2001(600000000.0 + i * 10000.0), 10,
+                                       60, 5.0, {0.0}, Timestamp::fromSince2001(600000000.0 + i * 10000.0 + 600.0)));
+    }
+    writeStoredSessions(stored);
+    makeLoaded();
+    EXPECT_EQ(monitor->sessions().size(), SessionStore::maxSessions);
+    chargingTick(1.0, 10.0, 50);
+    chargingTick(5.0, 10.0, 55);
+    batteryTick(1.0, 55);
+    ASSERT_EQ(monitor->sessions().size(), SessionStore::maxSessions);
+    EXPECT_EQ(monitor->sessions().front().endPercent, 55) << "the newest is kept";
+    const auto onDisk = storedSessions();
+    ASSERT_TRUE(onDisk);
+    ASSERT_EQ(onDisk->size(), monitor->sessions().size());
+    for (std::size_t i = 0; i < onDisk->size(); ++i) {
+        EXPECT_EQ((*onDisk)[i].id, monitor->sessions()[i].id);
+    }
 }
 
 TEST_F(Recorder, PeaksThrottlingAndLateAdapterData) {

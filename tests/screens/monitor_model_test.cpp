@@ -1,5 +1,6 @@
 // What the settings page reads and writes through the view model.
 #include "monitor_fixture.h"
+#include "screens/history_notices.h"
 #include "screens/monitor_model.h"
 
 #include <QSettings>
@@ -100,6 +101,73 @@ TEST_F(Model, MissingFiguresAreUndefinedNotZero) {
     monitor->refresh();
     EXPECT_EQ(model.stateTint(), QStringLiteral("charger"));
     EXPECT_EQ(model.percent(), QVariant(qint64{50}));
+}
+
+// --- Notices on the History page ------------------------------------------------------------
+
+struct NoticeCase {
+    const char* name;
+    StoreStatus status;
+    std::vector<const char*> said; // what each notice must contain, in order
+};
+
+class HistoryNotices : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(HistoryNotices, SayWhatTheStoreReports) {
+    const QStringList notices = historyNotices(GetParam().status, QStringLiteral("/data/corvane"));
+    ASSERT_EQ(notices.size(), static_cast<qsizetype>(GetParam().said.size())) << notices.join('|').toStdString();
+    for (std::size_t i = 0; i < GetParam().said.size(); ++i) {
+        EXPECT_TRUE(notices[static_cast<qsizetype>(i)].contains(QString::fromUtf8(GetParam().said[i])))
+            << notices[static_cast<qsizetype>(i)].toStdString();
+    }
+}
+
+StoreStatus heldBy(std::optional<qint64> pid) {
+    StoreStatus s;
+    s.readOnly = true;
+    s.lock = DataDirectoryLock::State::heldElsewhere;
+    s.lockHolderPid = pid;
+    return s;
+}
+
+StoreStatus failing() {
+    StoreStatus s;
+    s.saveError = QStringLiteral("cannot write /data/corvane/charge-sessions.json: No space left on device");
+    s.setAsidePath = QStringLiteral("/data/corvane/charge-sessions.json.unreadable-20261216T140000Z");
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, HistoryNotices,
+    ::testing::Values(
+        NoticeCase{"AllWell", StoreStatus{}, {}},
+        NoticeCase{"HeldByAnotherProcess", heldBy(4242), {"(process 4242) is recording into /data/corvane"}},
+        NoticeCase{"HeldByAnUnknownProcess", heldBy(std::nullopt), {"another Corvane is recording"}},
+        NoticeCase{"SaveFailedAndFileKeptAside", failing(),
+                   {"No space left on device", "charge-sessions.json.unreadable-20261216T140000Z"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Model, TheHistoryNoticeFollowsTheStore) {
+    make();
+    MonitorModel first(*monitor);
+    EXPECT_FALSE(first.historyReadOnly());
+    EXPECT_TRUE(first.historyNotices().isEmpty());
+
+    PowerMonitor second(fakes.make(), clock, options()); // the same data directory
+    MonitorModel model(second);
+    EXPECT_TRUE(model.historyReadOnly());
+    ASSERT_EQ(model.historyNotices().size(), 1);
+    EXPECT_TRUE(model.historyNotices()[0].contains(QStringLiteral("read-only")));
+}
+
+TEST_F(Model, AReadOnlyWindowLeavesThePreferencesFileAlone) {
+    make();
+    PowerMonitor second(fakes.make(), clock, options()); // the same data directory
+    MonitorModel model(second);
+    ASSERT_TRUE(model.historyReadOnly());
+    model.setKeepScreenAwakeWhileCharging(false);
+    EXPECT_FALSE(model.keepScreenAwakeWhileCharging()) << "the window still follows the switch";
+    EXPECT_FALSE(stored("keepScreenAwakeWhileCharging").isValid()) << "but nothing is written";
 }
 
 } // namespace

@@ -9,8 +9,17 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <memory>
@@ -198,17 +207,218 @@ TEST_F(SessionStoreTest, SaveAfterDeleteAllWritesTheNewList) {
     EXPECT_EQ(decodedFile(path()), fresh);
 }
 
-TEST_F(SessionStoreTest, NumberThatCannotBeWrittenLeavesThePreviousFile) {
+TEST_F(SessionStoreTest, ASessionThatCannotBeWrittenCostsOnlyItself) {
     SessionStore store(kFileName, dir());
-    store.save({session(1, 1)});
-    ASSERT_TRUE(store.waitForDrained(10000));
-    const QByteArray before = fileBytes(path());
     ChargeSession broken = session(2, 2);
     broken.throttledSeconds = std::numeric_limits<double>::quiet_NaN();
-    store.save({session(3, 3), broken});
+    const ChargeSession first = session(1, 1);
+    const ChargeSession third = session(3, 3);
+    store.save({third, broken, first});
     ASSERT_TRUE(store.waitForDrained(10000));
-    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(decodedFile(path()), (std::vector<ChargeSession>{third, first}));
     EXPECT_EQ(SessionStoreProbe::writes(store), 1U);
+    EXPECT_TRUE(store.status().saveError.contains(QStringLiteral("1 of the charge sessions")))
+        << store.status().saveError.toStdString();
+
+    store.save({third, first});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_TRUE(store.status().saveError.isEmpty()) << "a complete save clears the complaint";
+}
+
+TEST_F(SessionStoreTest, ListsWaitingForTheDiskAreReleasedNotQueued) {
+    SessionStore store(kFileName, dir());
+    auto older = std::make_shared<const std::vector<ChargeSession>>(
+        std::vector<ChargeSession>{session(1, 1)});
+    auto newer = std::make_shared<const std::vector<ChargeSession>>(
+        std::vector<ChargeSession>{session(2, 2)});
+    {
+        SessionStoreProbe::Gate gate(store); // the disk is busy
+        store.save(older, std::nullopt);
+        store.save(newer, std::nullopt);
+        EXPECT_EQ(older.use_count(), 1) << "a replaced list is not kept while the disk is busy";
+        EXPECT_EQ(newer.use_count(), 2) << "the latest list is shared, not copied";
+    }
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(path()), *newer);
+    EXPECT_EQ(SessionStoreProbe::writes(store), 1U);
+}
+
+TEST_F(SessionStoreTest, ASaveThroughALinkToNowhereIsSaidAndLeavesTheLink) {
+    ASSERT_TRUE(QFile::link(dir() + QStringLiteral("/unmounted/charge-sessions.json"), path()));
+    SessionStore store(kFileName, dir());
+    EXPECT_TRUE(loadNow(store).empty());
+    store.save({session(2, 2)});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_TRUE(store.status().saveError.startsWith(QStringLiteral("cannot write")))
+        << store.status().saveError.toStdString();
+    EXPECT_TRUE(QFileInfo(path()).isSymLink()) << "the user's link is left alone";
+    EXPECT_TRUE(store.status().setAsidePath.isEmpty());
+}
+
+// A disk that fills up under a save. Either a tiny tmpfs filled to the brim (where the
+// test may mount one) or a file size limit, which fails writes the same way without
+// privileges.
+enum class FullDisk { smallTmpfs, fileSizeLimit };
+
+class FullDiskDuringSave : public SessionStoreTest, public testing::WithParamInterface<FullDisk> {
+protected:
+    void SetUp() override {
+        SessionStoreTest::SetUp();
+        m_data = dir() + QStringLiteral("/disk");
+        ASSERT_TRUE(QDir().mkpath(m_data));
+        if (GetParam() == FullDisk::smallTmpfs) {
+            if (::mount("corvane-test", QFile::encodeName(m_data).constData(), "tmpfs", 0,
+                        "size=256k") != 0) {
+                GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+            }
+            m_mounted = true;
+        }
+    }
+    void TearDown() override {
+        restoreDisk();
+        if (m_mounted) {
+            ::umount2(QFile::encodeName(m_data).constData(), MNT_DETACH);
+        }
+    }
+
+    void fillDisk() {
+        if (GetParam() == FullDisk::smallTmpfs) {
+            QFile filler(m_data + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        } else {
+            ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &m_limit), 0);
+            rlimit small = m_limit;
+            small.rlim_cur = 1024;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            m_limited = true;
+        }
+    }
+    void restoreDisk() {
+        QFile::remove(m_data + QStringLiteral("/filler"));
+        if (m_limited) {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+            m_limited = false;
+        }
+    }
+
+    QString m_data;
+    bool m_mounted = false;
+    bool m_limited = false;
+    rlimit m_limit{};
+};
+
+TEST_P(FullDiskDuringSave, KeepsTheHistoryOnDiskAndSaysSo) {
+    SessionStore store(kFileName, m_data);
+    const std::vector<ChargeSession> kept = {session(1, 1)};
+    store.save(kept);
+    ASSERT_TRUE(store.waitForDrained(10000));
+    ASSERT_EQ(decodedFile(store.filePath()), kept);
+
+    // Several kilobytes, under the size a buffered write would only hold in memory.
+    ChargeSession longer = session(2, 2);
+    longer.samples.assign(60, ChargeSample{5, 45.25, 40.125, 50, 31.5, 44.0, false});
+    fillDisk();
+    store.save({longer, kept[0]});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    restoreDisk();
+    EXPECT_EQ(decodedFile(store.filePath()), kept) << "the old history is still whole";
+    EXPECT_FALSE(store.status().saveError.isEmpty()) << "the failure is said";
+    EXPECT_EQ(QDir(m_data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".corvane.lock")} << kFileName)
+        << "no temporary file is left behind";
+
+    store.save({longer, kept[0]});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(store.filePath()).size(), 2U);
+    EXPECT_TRUE(store.status().saveError.isEmpty()) << "a save that succeeds ends the notice";
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionStore, FullDiskDuringSave,
+                         testing::Values(FullDisk::smallTmpfs, FullDisk::fileSizeLimit),
+                         [](const testing::TestParamInfo<FullDisk>& p) {
+                             return p.param == FullDisk::smallTmpfs ? "SmallTmpfs"
+                                                                       : "FileSizeLimit";
+                         });
+
+TEST_F(SessionStoreTest, AFifoInPlaceOfTheHistoryNeitherBlocksNorIsLost) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    SessionStore store(kFileName, dir());
+    EXPECT_TRUE(loadNow(store).empty()) << "read without waiting for a writer";
+    const std::vector<ChargeSession> list = {session(5, 5)};
+    store.save(list);
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(path()), list);
+    const QString kept = store.status().setAsidePath;
+    ASSERT_FALSE(kept.isEmpty());
+    struct stat info = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(kept).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "moved aside as it was";
+}
+
+TEST_F(SessionStoreTest, SetAsideIsReportedWithTheKeptName) {
+    writeFile(path(), "not a history");
+    SessionStore store(kFileName, dir());
+    EXPECT_TRUE(store.status().setAsidePath.isEmpty());
+    bool told = false;
+    QObject::connect(&store, &SessionStore::statusChanged, [&told] { told = true; });
+    store.save({session(1, 1)});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(fileBytes(store.status().setAsidePath), QByteArray("not a history"));
+}
+
+// --- One writer per data directory --------------------------------------------------------
+
+TEST_F(SessionStoreTest, ASecondStoreOnTheDirectoryOnlyReads) {
+    const std::vector<ChargeSession> list = {session(1, 1)};
+    SessionStore writer(kFileName, dir());
+    writer.save(list);
+    ASSERT_TRUE(writer.waitForDrained(10000));
+    ASSERT_FALSE(writer.isReadOnly());
+
+    {
+        SessionStore reader(kFileName, dir());
+        EXPECT_TRUE(reader.isReadOnly());
+        EXPECT_EQ(reader.status().lock, DataDirectoryLock::State::heldElsewhere);
+        EXPECT_EQ(reader.status().lockHolderPid, std::optional<qint64>(::getpid()));
+        EXPECT_EQ(loadNow(reader), list) << "the history is still shown";
+        reader.save({session(9, 9)});
+        reader.deleteAll();
+        ASSERT_TRUE(reader.waitForDrained(10000));
+    }
+    EXPECT_EQ(decodedFile(path()), list) << "the second one changed nothing";
+}
+
+TEST_F(SessionStoreTest, ReadOnlyWhenAskedTakesNoLock) {
+    SessionStore reader(kFileName, dir(), SessionStore::Access::readOnly);
+    EXPECT_TRUE(reader.isReadOnly());
+    SessionStore writer(kFileName, dir());
+    EXPECT_FALSE(writer.isReadOnly());
+}
+
+TEST_F(SessionStoreTest, ALockHeldByAnotherProcessIsReleasedWhenItDies) {
+    const QString lockFile = QDir(dir()).filePath(QString::fromLatin1(DataDirectoryLock::fileName));
+    QProcess holder;
+    // -o: only flock itself holds the lock, not the command it runs.
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), lockFile, QStringLiteral("-c"),
+                                           QStringLiteral("echo locked; exec sleep 5")});
+    if (!holder.waitForStarted(5000)) {
+        GTEST_SKIP() << "flock(1) is not available";
+    }
+    ASSERT_TRUE(holder.waitForReadyRead(5000));
+    {
+        SessionStore store(kFileName, dir());
+        EXPECT_TRUE(store.isReadOnly());
+        EXPECT_EQ(store.status().lock, DataDirectoryLock::State::heldElsewhere);
+    }
+    holder.kill(); // like a crash: nobody releases anything
+    holder.waitForFinished(5000);
+    SessionStore store(kFileName, dir());
+    EXPECT_FALSE(store.isReadOnly()) << "no stale lock after the holder died";
 }
 
 struct UnreadableCase {

@@ -43,6 +43,15 @@ std::optional<std::int64_t> positive(std::optional<std::int64_t> v) {
     return v && *v > 0 ? v : std::nullopt;
 }
 
+// a × b for the positive figures a driver reports, held at the largest value instead of
+// overflowing: a partner that advertises absurd volts and amps gets absurd watts, not
+// negative ones.
+std::int64_t saturatingProduct(std::int64_t a, std::int64_t b) {
+    std::int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<std::int64_t>::max()
+                                                  : product;
+}
+
 // One advertised source capability of a Type-C partner.
 struct SourceCapability {
     int position = 0;      // 1-based, from the "<position>:<kind>" directory name
@@ -51,7 +60,7 @@ struct SourceCapability {
     std::int64_t maxMv = 0;
     std::int64_t maxMa = 0;
 
-    std::int64_t milliwatts() const { return maxMv * maxMa / 1000; }
+    std::int64_t milliwatts() const { return saturatingProduct(maxMv, maxMa) / 1000; }
     bool allows(std::int64_t mv, std::int64_t ma) const {
         return mv >= minMv - kVoltageSlackMv && mv <= maxMv + kVoltageSlackMv &&
                ma <= maxMa + kCurrentSlackMa;
@@ -99,7 +108,8 @@ std::vector<SourceCapability> readSourceCapabilities(const QString& pdPath) {
             maxV = mv("maximum_voltage");
             const auto mw = positive(sysfs::readWithUnit(path + QLatin1StringView("maximum_power"), "mW"));
             if (mw && maxV) {
-                maxI = *mw * 1000 / *maxV; // the current its power allows at full voltage
+                // the current its power allows at full voltage
+                maxI = saturatingProduct(*mw, 1000) / *maxV;
             }
         }
         if (!maxV || !maxI || (minV && *minV > *maxV)) {

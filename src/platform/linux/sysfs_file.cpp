@@ -291,7 +291,10 @@ QStringList listDirectory(const QString& path) {
         return names;
     }
     g_openCount.fetch_add(1, std::memory_order_relaxed);
-    while (names.size() < kMaxDirectoryEntries) {
+    // Every name is read before the cap applies: readdir's order is the file system's, and
+    // cutting it short would drop a real sensor at random. The hard bound only stops a
+    // directory of absurd size from holding up a tick.
+    while (names.size() < kMaxDirectoryEntriesRead) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
         if (!entry) {
@@ -305,6 +308,9 @@ QStringList listDirectory(const QString& path) {
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), naturalLess);
+    if (names.size() > kMaxDirectoryEntries) {
+        names.resize(kMaxDirectoryEntries);
+    }
     return names;
 }
 

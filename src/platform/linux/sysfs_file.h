@@ -13,8 +13,11 @@ namespace corvane::sysfs {
 
 // The largest attribute this program reads. sysfs prints at most one page per attribute.
 inline constexpr std::size_t kMaxAttributeBytes = 4096;
-// Directory listings stop after this many entries.
+// Directory listings keep this many entries, the first in natural order.
 inline constexpr int kMaxDirectoryEntries = 1024;
+// How many names a listing reads at most before it sorts them and keeps the first
+// kMaxDirectoryEntries.
+inline constexpr int kMaxDirectoryEntriesRead = 64 * 1024;
 // Texts (names, labels, types) longer than this are treated as garbage.
 inline constexpr qsizetype kMaxTextLength = 255;
 

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+
+#include <cstdio>
+
 namespace corvane {
 
 QString TraceLineError::text() const {
@@ -10,7 +14,15 @@ QString TraceLineError::text() const {
 
 std::variant<std::shared_ptr<ReplayTrace>, TraceLineError> ReplayTrace::open(
     const QString& path) {
-    auto file = std::make_unique<QFile>(path);
+    auto file = std::make_unique<QFile>();
+    if (path == QStringLiteral("-")) {
+        if (!file->open(stdin, QIODevice::ReadOnly)) {
+            return TraceLineError{QStringLiteral("standard input"), 0,
+                                  QStringLiteral("cannot read: %1").arg(file->errorString())};
+        }
+        return read(std::move(file), QStringLiteral("standard input"));
+    }
+    file->setFileName(path);
     if (!file->open(QIODevice::ReadOnly)) {
         return TraceLineError{path, 0, QStringLiteral("cannot open: %1").arg(file->errorString())};
     }
@@ -21,9 +33,17 @@ std::variant<std::shared_ptr<ReplayTrace>, TraceLineError> ReplayTrace::read(
     std::unique_ptr<QIODevice> device, const QString& name) {
     std::int64_t lineNumber = 0;
     QByteArray line;
-    if (!readLine(*device, lineNumber, line)) {
+    std::optional<QString> tooLong;
+    if (!readLine(*device, lineNumber, line, tooLong)) {
+        if (tooLong) {
+            return TraceLineError{name, lineNumber, *tooLong};
+        }
         return TraceLineError{name, 1, QStringLiteral("the file is empty: a trace begins with "
                                                       "a header line")};
+    }
+    // Editors on some systems start a UTF-8 file with a byte order mark.
+    if (line.startsWith("\xEF\xBB\xBF")) {
+        line.remove(0, 3);
     }
     auto header = parseTraceHeader(line);
     if (auto error = std::get_if<TraceError>(&header)) {
@@ -40,10 +60,46 @@ ReplayTrace::ReplayTrace(std::unique_ptr<QIODevice> device, QString name, TraceH
       m_header(std::move(header)),
       m_lineNumber(headerLine) {}
 
-bool ReplayTrace::readLine(QIODevice& device, std::int64_t& lineNumber, QByteArray& line) {
-    while (!device.atEnd()) {
-        line = device.readLine();
+namespace {
+
+// One line with its end of line, read in pieces so that an overlong one is refused without
+// being read whole; an empty array at the end. Also for a pipe: a read waits for its
+// writer, where atEnd() would already say there is nothing.
+QByteArray readOneLine(QIODevice& device, qint64 limit, bool& tooLong) {
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray line;
+    for (;;) {
+        const qsizetype used = line.size();
+        line.resize(used + kPiece);
+        const qint64 got = device.readLine(line.data() + used, kPiece); // up to kPiece - 1
+        line.resize(used + std::max<qint64>(got, 0));
+        const bool ended = got <= 0 || line.endsWith('\n');
+        if (line.size() - (line.endsWith('\n') ? 1 : 0) > limit) {
+            tooLong = true;
+            return line;
+        }
+        if (ended) {
+            return line;
+        }
+    }
+}
+
+} // namespace
+
+bool ReplayTrace::readLine(QIODevice& device, std::int64_t& lineNumber, QByteArray& line,
+                           std::optional<QString>& error) {
+    for (;;) {
+        bool tooLong = false;
+        line = readOneLine(device, maxLineBytes, tooLong);
+        if (line.isEmpty()) {
+            return false;
+        }
         ++lineNumber;
+        if (tooLong) {
+            line.clear();
+            error = QStringLiteral("the line is longer than %1 MiB").arg(maxLineBytes >> 20);
+            return false;
+        }
         while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) {
             line.chop(1);
         }
@@ -51,7 +107,6 @@ bool ReplayTrace::readLine(QIODevice& device, std::int64_t& lineNumber, QByteArr
             return true;
         }
     }
-    return false;
 }
 
 void ReplayTrace::readAhead() {
@@ -64,7 +119,11 @@ void ReplayTrace::readAhead() {
         return;
     }
     QByteArray line;
-    if (!readLine(*m_device, m_lineNumber, line)) {
+    std::optional<QString> tooLong;
+    if (!readLine(*m_device, m_lineNumber, line, tooLong)) {
+        if (tooLong) {
+            m_error = TraceLineError{m_name, m_lineNumber, *tooLong};
+        }
         return;
     }
     auto tick = parseTraceTick(line);

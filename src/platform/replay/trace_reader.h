@@ -26,7 +26,8 @@ struct TraceLineError {
 // malformed line is found when the replay gets there. Blank lines are skipped.
 class ReplayTrace {
 public:
-    // Opens a file or a Qt resource (":/…") and reads its header.
+    // Opens a file, a Qt resource (":/…"), or standard input for "-", and reads its header.
+    // A pipe works like a file: its lines are read as they come.
     static std::variant<std::shared_ptr<ReplayTrace>, TraceLineError> open(const QString& path);
     // Reads from an open device; `name` is how messages call it.
     static std::variant<std::shared_ptr<ReplayTrace>, TraceLineError> read(
@@ -55,8 +56,17 @@ public:
 private:
     ReplayTrace(std::unique_ptr<QIODevice> device, QString name, TraceHeader header,
                 std::int64_t headerLine);
-    // The next non-blank line and its number; false at the end.
-    static bool readLine(QIODevice& device, std::int64_t& lineNumber, QByteArray& line);
+    // The next non-blank line and its number; false at the end, or with `error` set for a
+    // line longer than maxLineBytes (which is not read whole).
+    static bool readLine(QIODevice& device, std::int64_t& lineNumber, QByteArray& line,
+                         std::optional<QString>& error);
+
+public:
+    // The longest line a trace may hold: far beyond any real tick, and a bound on what one
+    // line can make the program hold in memory.
+    static constexpr qint64 maxLineBytes = 16 * 1024 * 1024;
+
+private:
     void readAhead();
 
     std::unique_ptr<QIODevice> m_device;

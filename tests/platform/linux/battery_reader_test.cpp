@@ -417,6 +417,25 @@ TEST(BatteryReader, UsbCChargerBehindTheAcpiAdapter) {
                                   {"Watts", 45}}));
 }
 
+// Figures a partner may advertise whose product does not fit in 64 bits: the rated watts
+// stay a positive figure instead of wrapping around.
+TEST(BatteryReader, AbsurdProfilesDoNotOverflowTheRatedWatts) {
+    SysfsTree tree;
+    writeSupply(tree, "BAT0", {{"type", "Battery"}, {"status", "Charging"}});
+    writeSupply(tree, "AC", {{"type", "Mains"}, {"online", "1"}});
+    writePort(tree, 0, "source [sink]", true,
+              {{"1:fixed_supply", {{"voltage", "9000000000000000000mV"}, {"maximum_current", "5000mA"}}},
+               {"2:battery", {{"minimum_voltage", "5000mV"}, {"maximum_voltage", "20000mV"},
+                              {"maximum_power", "9000000000000000000mW"}}}});
+    SysfsBatteryReader reader(tree.root());
+    const auto details = reader.externalAdapterDetails();
+    const PropertyValue* watts = value(details, "Watts");
+    ASSERT_NE(watts, nullptr);
+    const auto asInteger = integerValue(*watts);
+    ASSERT_TRUE(asInteger);
+    EXPECT_GT(*asInteger, 0);
+}
+
 TEST(BatteryReader, WirelessAndMeasuredChargers) {
     SysfsTree tree;
     writeSupply(tree, "battery", {{"type", "Battery"}, {"status", "Charging"}});

@@ -182,5 +182,19 @@ TEST(ListDirectory, SortsNumbersByValueAndStaysBounded) {
     EXPECT_EQ(listDirectory(tree.path("many")).size(), kMaxDirectoryEntries);
 }
 
+TEST(ListDirectory, TheCapKeepsTheFirstNamesInOrderNotTheFirstRead) {
+    SysfsTree tree;
+    // More entries than the cap, with the one sensor that matters sorting first: which
+    // ones readdir gives first is up to the file system.
+    for (int i = 0; i < kMaxDirectoryEntries + 200; ++i) {
+        tree.write(QStringLiteral("many/z%1").arg(i), "");
+    }
+    tree.mkdir(QStringLiteral("many/hwmon0"));
+    const QStringList names = listDirectory(tree.path("many"));
+    ASSERT_EQ(names.size(), kMaxDirectoryEntries);
+    EXPECT_EQ(names.front(), QStringLiteral("hwmon0"));
+    EXPECT_EQ(names.back(), QStringLiteral("z%1").arg(kMaxDirectoryEntries - 2));
+}
+
 } // namespace
 } // namespace corvane::sysfs

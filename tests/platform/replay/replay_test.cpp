@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
 namespace corvane {
 namespace {
 
@@ -60,6 +64,70 @@ TEST(ReplayTrace, StreamsTicksAndStopsAtAMalformedLineWithItsNumber) {
         << trace->error()->text().toStdString();
     EXPECT_EQ(trace->current()->t, 1.0) << "the last good tick stays current";
     EXPECT_EQ(trace->ticksPlayed(), 2);
+}
+
+TEST(ReplayTrace, AByteOrderMarkBeforeTheHeaderIsSkipped) {
+    auto trace = traceOf("\xEF\xBB\xBF" + kHeader + R"({"t":0})" "\n");
+    ASSERT_TRUE(trace);
+    EXPECT_EQ(trace->header().startedAt, Timestamp::fromSince2001(1000.0));
+}
+
+TEST(ReplayTrace, ALineOverTheCapIsRefusedWithItsNumber) {
+    QByteArray text = kHeader + R"({"t":0})" "\n" R"({"t":1,"description":")";
+    text.append(QByteArray(ReplayTrace::maxLineBytes, 'x'));
+    text.append("\"}\n");
+    auto trace = traceOf(text);
+    ASSERT_TRUE(trace);
+    ASSERT_TRUE(trace->advance());
+    EXPECT_FALSE(trace->advance());
+    ASSERT_TRUE(trace->error());
+    EXPECT_EQ(trace->error()->line, 3);
+    EXPECT_TRUE(trace->error()->message.contains(QStringLiteral("16 MiB")));
+}
+
+// A pipe has nothing to read before its writer writes: that is not the end of the trace.
+TEST(ReplayTrace, ReadsAPipeAsItsLinesCome) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::thread writer([fd = fds[1]] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const QByteArray text = kHeader + R"({"t":0})" "\n";
+        [[maybe_unused]] const auto written = ::write(fd, text.constData(), text.size());
+        ::close(fd);
+    });
+    auto file = std::make_unique<QFile>();
+    ASSERT_TRUE(file->open(fds[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    auto opened = ReplayTrace::read(std::move(file), QStringLiteral("pipe"));
+    writer.join();
+    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<ReplayTrace>>(opened))
+        << std::get<TraceLineError>(opened).text().toStdString();
+    auto trace = std::get<std::shared_ptr<ReplayTrace>>(opened);
+    EXPECT_TRUE(trace->advance());
+    EXPECT_FALSE(trace->advance());
+    EXPECT_FALSE(trace->error());
+}
+
+TEST(ReplayTrace, ADashReadsStandardInput) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const QByteArray text = kHeader + R"({"t":0})" "\n";
+    ASSERT_EQ(::write(fds[1], text.constData(), text.size()), text.size());
+    ::close(fds[1]);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ASSERT_EQ(::dup2(fds[0], STDIN_FILENO), STDIN_FILENO);
+    ::close(fds[0]);
+    auto opened = ReplayTrace::open(QStringLiteral("-"));
+    std::shared_ptr<ReplayTrace> trace;
+    if (auto* ok = std::get_if<std::shared_ptr<ReplayTrace>>(&opened)) {
+        trace = *ok;
+        EXPECT_TRUE(trace->advance());
+        EXPECT_FALSE(trace->advance());
+    }
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ASSERT_TRUE(trace) << std::get<TraceLineError>(opened).text().toStdString();
+    EXPECT_EQ(trace->name(), QStringLiteral("standard input"));
+    EXPECT_FALSE(trace->error());
 }
 
 TEST(ReplayTrace, RejectsAnEmptyFileAndABadHeaderOnLineOne) {
