@@ -3,7 +3,10 @@
 #include "screens/adapter_page.h"
 #include "screens/devices_page.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QVariantMap>
+#include <vector>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -14,6 +17,8 @@ namespace corvane {
 
 class HistoryModel;
 class PowerMonitor;
+class DashboardModel;
+struct LiveSample;
 
 // What the screens read of the one PowerMonitor, as properties QML binds to. It owns no
 // data: every property is computed from the monitor when read, and its change signal
@@ -66,6 +71,17 @@ class MonitorModel : public QObject {
     Q_PROPERTY(int liveCount READ liveCount NOTIFY liveChanged)
     // The history pages' figures and their undoable deletion.
     Q_PROPERTY(corvane::HistoryModel* history READ history CONSTANT)
+    // The open session's start; undefined while none is open.
+    Q_PROPERTY(QVariant sessionStart READ sessionStart NOTIFY currentSessionChanged)
+    // The open session's energy: inputWattHours, batteryWattHours, batteryMilliAmpHours,
+    // integratedSeconds.
+    Q_PROPERTY(QVariantMap sessionTotals READ sessionTotals NOTIFY sessionTotalsChanged)
+    // The power drawn on battery as estimated from the percentage; undefined without one.
+    Q_PROPERTY(QVariant rateEstimateWatts READ rateEstimateWatts NOTIFY rateEstimateWattsChanged)
+    Q_PROPERTY(QDateTime stateSince READ stateSince NOTIFY thermalChanged)
+
+    // The pages' own view models.
+    Q_PROPERTY(corvane::DashboardModel* dashboard READ dashboard CONSTANT)
 
     // Device facts.
     Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY snapshotChanged)
@@ -119,6 +135,13 @@ public:
     bool hasCurrentSession() const;
     int liveCount() const;
     HistoryModel* history() const { return m_history.get(); }
+    // The live history itself, by reference: a chart reads it on liveChanged without a copy.
+    const std::vector<LiveSample>& live() const;
+    QVariant sessionStart() const;
+    QVariantMap sessionTotals() const;
+    QVariant rateEstimateWatts() const;
+    QDateTime stateSince() const;
+    DashboardModel* dashboard() const { return m_dashboard; }
 
     bool sensorsAvailable() const;
     QString modelIdentifier() const;
@@ -148,12 +171,15 @@ Q_SIGNALS:
     void sessionsChanged();
     void currentSessionChanged();
     void liveChanged();
+    void sessionTotalsChanged();
+    void rateEstimateWattsChanged();
 
 private:
     PowerMonitor& m_monitor;
     std::unique_ptr<HistoryModel> m_history;
     std::unique_ptr<AdapterPage> m_adapterPage;
     std::unique_ptr<DevicesPage> m_devicesPage;
+    DashboardModel* m_dashboard = nullptr;
 };
 
 } // namespace corvane
