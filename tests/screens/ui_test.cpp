@@ -452,6 +452,8 @@ private Q_SLOTS:
         QTRY_VERIFY(child(root, "emptyPanel")->isVisible());
         QVERIFY(!child(root, "sessionRow0"));
         QVERIFY(!child(root, "deleteAllButton")->isEnabled());
+    }
+
     // The adapter and devices pages, state by state, read back as the screenshot run reads
     // them: the texts a person sees, in reading order.
     void adapterPageConnectedWithItsMenu() {
