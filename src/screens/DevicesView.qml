@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Corvane
@@ -53,6 +54,7 @@ PageScaffold {
                 }
             }
             ChargeBar {
+                devices: page.devices
                 visible: page.devices.hasPercent
                 percent: page.devices.percent
                 charging: page.devices.charging
@@ -67,6 +69,7 @@ PageScaffold {
         delegate: DeviceCard {
             required property var modelData
             card: modelData
+            devices: page.devices
         }
     }
 
@@ -86,6 +89,7 @@ PageScaffold {
     component DeviceCard: Panel {
         id: deviceCard
         property var card
+        property DevicesPage devices
 
         objectName: "deviceCard"
         ColumnLayout {
@@ -117,20 +121,21 @@ PageScaffold {
                         Repeater {
                             model: deviceCard.card.chips
                             delegate: Row {
+                                id: chip
                                 required property var modelData
                                 spacing: 2
                                 Icon {
-                                    visible: modelData.icon !== ""
-                                    name: modelData.icon
+                                    visible: chip.modelData.icon !== ""
+                                    name: chip.modelData.icon
                                     size: 9
-                                    color: Colours[modelData.tint]
+                                    color: Colours[chip.modelData.tint]
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                                 BodyText {
-                                    text: modelData.text
-                                    color: Colours[modelData.tint]
+                                    text: chip.modelData.text
+                                    color: Colours[chip.modelData.tint]
                                     font.pixelSize: 10
-                                    font.weight: modelData.strong ? Font.DemiBold : Font.Normal
+                                    font.weight: chip.modelData.strong ? Font.DemiBold : Font.Normal
                                 }
                             }
                         }
@@ -144,6 +149,7 @@ PageScaffold {
                 }
             }
             ChargeBar {
+                devices: deviceCard.devices
                 visible: deviceCard.card.singleBar
                 percent: deviceCard.card.barPercent
                 charging: deviceCard.card.barCharging
@@ -159,6 +165,7 @@ PageScaffold {
                     delegate: PartGauge {
                         required property var modelData
                         gauge: modelData
+                        devices: deviceCard.devices
                     }
                 }
             }
@@ -169,6 +176,7 @@ PageScaffold {
     component PartGauge: Rectangle {
         id: partGauge
         property var gauge
+        property DevicesPage devices
 
         Layout.fillWidth: true
         implicitHeight: column.implicitHeight + 16
@@ -206,6 +214,7 @@ PageScaffold {
                 Layout.alignment: Qt.AlignHCenter
             }
             ChargeBar {
+                devices: partGauge.devices
                 percent: partGauge.gauge.percent
                 charging: partGauge.gauge.charging
                 tint: Colours[partGauge.gauge.tint]
@@ -253,6 +262,8 @@ PageScaffold {
         property bool charging
         property color tint
         property real barHeight: 7
+        // The page's model, which knows how wide the fill is.
+        property DevicesPage devices
 
         Layout.fillWidth: true
         implicitHeight: barHeight
@@ -272,7 +283,7 @@ PageScaffold {
             id: fill
             objectName: "chargeFill"
             height: parent.height
-            width: page.devices.barFillWidth(bar.percent, bar.width, bar.barHeight)
+            width: bar.devices ? bar.devices.barFillWidth(bar.percent, bar.width, bar.barHeight) : 0
             tint: bar.tint
             Behavior on width { NumberAnimation { duration: 400; easing.type: Easing.OutQuad } }
         }

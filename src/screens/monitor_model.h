@@ -100,8 +100,8 @@ class MonitorModel : public QObject {
     Q_PROPERTY(QString systemText READ systemText CONSTANT)
 
     // The adapter and devices pages' own models.
-    Q_PROPERTY(AdapterPage* adapterPage READ adapterPage CONSTANT)
-    Q_PROPERTY(DevicesPage* devicesPage READ devicesPage CONSTANT)
+    Q_PROPERTY(corvane::AdapterPage* adapterPage READ adapterPage CONSTANT)
+    Q_PROPERTY(corvane::DevicesPage* devicesPage READ devicesPage CONSTANT)
 
     // The settings page's figures.
     Q_PROPERTY(QString batteryWattHoursText READ batteryWattHoursText NOTIFY

@@ -260,7 +260,7 @@ TEST_F(SessionStoreTest, ASaveThroughALinkToNowhereIsSaidAndLeavesTheLink) {
 // privileges.
 enum class FullDisk { smallTmpfs, fileSizeLimit };
 
-class FullDiskDuringSave : public SessionStoreTest, public testing::WithParamInterface<FullDisk> {
+class FullDiskDuringSave : public SessionStoreTest, public ::testing::WithParamInterface<FullDisk> {
 protected:
     void SetUp() override {
         SessionStoreTest::SetUp();
@@ -337,8 +337,8 @@ TEST_P(FullDiskDuringSave, KeepsTheHistoryOnDiskAndSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SessionStore, FullDiskDuringSave,
-                         testing::Values(FullDisk::smallTmpfs, FullDisk::fileSizeLimit),
-                         [](const testing::TestParamInfo<FullDisk>& p) {
+                         ::testing::Values(FullDisk::smallTmpfs, FullDisk::fileSizeLimit),
+                         [](const ::testing::TestParamInfo<FullDisk>& p) {
                              return p.param == FullDisk::smallTmpfs ? "SmallTmpfs"
                                                                        : "FileSizeLimit";
                          });
