@@ -2,6 +2,7 @@
 // Keys differ between devices and system versions, so each property tries its keys in a
 // fixed order of preference.
 
+#include "model/battery_presence.h"
 #include "model/power_snapshot.h"
 
 #include "model/registry_keys.h"
@@ -97,11 +98,20 @@ bool PowerSnapshot::isChargingOnHold() const {
     return !m_batteryRailCurrent || std::abs(*m_batteryRailCurrent) < 0.3;
 }
 
+bool hasBattery(const PowerSnapshot& snapshot) {
+    return !snapshot.registry().empty() || snapshot.powerSource().has_value();
+}
+
 QString PowerSnapshot::statusText() const {
     const bool charging = isCharging();
     const bool external = externalConnected();
     const char* text = nullptr;
-    if (isChargingOnHold()) {
+    if (!hasBattery(*this)) {
+        // Nothing to discharge: say so, and say where the power comes from when an adapter
+        // (a mains supply) is known to be online.
+        text = m_adapterDetails ? QT_TRANSLATE_NOOP("PowerSnapshot", "No battery, on mains power")
+                                : QT_TRANSLATE_NOOP("PowerSnapshot", "No battery");
+    } else if (isChargingOnHold()) {
         text = QT_TRANSLATE_NOOP("PowerSnapshot", "Charging on hold");
     } else if (isFullyCharged() && external) {
         text = QT_TRANSLATE_NOOP("PowerSnapshot", "Full");

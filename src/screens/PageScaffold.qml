@@ -5,6 +5,8 @@ import Corvane
 
 // A page: the backdrop, a large title that scrolls with the content, an optional toolbar
 // item at the trailing end of the top bar, and the content in a column 14 points apart.
+// A window at least `wideWidth` wide (a desktop) sets the content out in two columns of
+// equal width, filled left to right and top to bottom in the content's order.
 Item {
     id: page
     property string title
@@ -12,6 +14,8 @@ Item {
     property Component toolbar: null
     // Room left under the content for bars that lie over the page (the tab bar).
     property real bottomInset: 0
+    property real wideWidth: 720
+    readonly property bool wide: width >= wideWidth
     default property alias content: column.data
     readonly property alias flickable: scroll
 
@@ -40,12 +44,27 @@ Item {
             font.weight: Font.Bold
             elide: Text.ElideRight
         }
-        ColumnLayout {
+        GridLayout {
             id: column
             x: 16
             y: largeTitle.y + largeTitle.height + 4
             width: page.width - 32
-            spacing: 14
+            columns: page.wide ? 2 : 1
+            rowSpacing: 14
+            columnSpacing: 14
+
+            // Equal columns, each panel at the top of its cell.
+            function fitColumns() {
+                const cell = page.wide ? (column.width - column.columnSpacing) / 2 : -1
+                for (let i = 0; i < column.children.length; ++i) {
+                    const item = column.children[i]
+                    item.Layout.preferredWidth = cell
+                    item.Layout.alignment = Qt.AlignTop
+                }
+            }
+            onChildrenChanged: fitColumns()
+            onWidthChanged: fitColumns()
+            onColumnsChanged: fitColumns()
         }
     }
 

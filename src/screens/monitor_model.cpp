@@ -1,11 +1,14 @@
 #include "screens/monitor_model.h"
 
+#include "model/battery_presence.h"
 #include "monitor/power_monitor.h"
 #include "screens/adapter_page.h"
+#include "screens/dashboard_model.h"
 #include "screens/devices_page.h"
 #include "screens/history_model.h"
 #include "screens/live_history.h"
 #include "screens/platform_texts.h"
+#include "screens/power_rules.h"
 #include "screens/view_rules.h"
 
 #include <QCoreApplication>
@@ -28,7 +31,8 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
       m_adapterPage(std::make_unique<AdapterPage>(monitor)),
       m_devicesPage(std::make_unique<DevicesPage>(monitor)),
       m_liveHistory(std::make_unique<LiveHistory>(monitor)),
-      m_thermalPage(std::make_unique<ThermalPage>(monitor, monitor.deviceForm())) {
+      m_thermalPage(std::make_unique<ThermalPage>(monitor, monitor.deviceForm())),
+      m_dashboard(new DashboardModel(monitor, this)) {
     connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
     connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
     connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);
@@ -44,8 +48,13 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
     connect(&monitor, &PowerMonitor::currentSessionChanged, this,
             &MonitorModel::currentSessionChanged);
     connect(&monitor, &PowerMonitor::liveChanged, this, &MonitorModel::liveChanged);
+    connect(&monitor, &PowerMonitor::sessionTotalsChanged, this,
+            &MonitorModel::sessionTotalsChanged);
+    connect(&monitor, &PowerMonitor::rateEstimateWattsChanged, this,
+            &MonitorModel::rateEstimateWattsChanged);
     if (auto* thermal = monitor.thermal()) {
-        for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged}) {
+        for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged,
+                            &ThermalMonitor::stateSinceChanged}) {
             connect(thermal, signal, this, &MonitorModel::thermalChanged);
         }
         connect(thermal, &ThermalMonitor::stateChanged, this, &MonitorModel::stateTintChanged);
@@ -108,15 +117,35 @@ bool MonitorModel::lowPowerMode() const {
     return m_monitor.thermal() && m_monitor.thermal()->lowPowerMode();
 }
 QString MonitorModel::stateTint() const {
-    if (throttled()) return QStringLiteral("heat");
-    if (isWirelessInput()) return QStringLiteral("wireless");
-    if (externalConnected()) return QStringLiteral("charger");
-    return QStringLiteral("caution");
+    switch (view::stateTint(throttled(), isWirelessInput(), externalConnected(),
+                            hasBattery(m_monitor.snapshot()))) {
+    case view::PaletteColour::heat: return QStringLiteral("heat");
+    case view::PaletteColour::wireless: return QStringLiteral("wireless");
+    case view::PaletteColour::charger: return QStringLiteral("charger");
+    case view::PaletteColour::muted: return QStringLiteral("muted");
+    default: return QStringLiteral("caution");
+    }
 }
 
 int MonitorModel::sessionCount() const { return static_cast<int>(m_monitor.sessions().size()); }
 bool MonitorModel::hasCurrentSession() const { return m_monitor.currentSession().has_value(); }
 int MonitorModel::liveCount() const { return static_cast<int>(m_monitor.live().size()); }
+const std::vector<LiveSample>& MonitorModel::live() const { return m_monitor.live(); }
+QVariant MonitorModel::sessionStart() const {
+    const auto& session = m_monitor.currentSession();
+    return session ? QVariant(session->start.toDateTime()) : QVariant();
+}
+QVariantMap MonitorModel::sessionTotals() const {
+    const EnergyTotals& t = m_monitor.sessionTotals();
+    return {{QStringLiteral("inputWattHours"), t.inputWattHours},
+            {QStringLiteral("batteryWattHours"), t.batteryWattHours},
+            {QStringLiteral("batteryMilliAmpHours"), t.batteryMilliAmpHours},
+            {QStringLiteral("integratedSeconds"), t.integratedSeconds}};
+}
+QVariant MonitorModel::rateEstimateWatts() const { return m_monitor.rateEstimateWattsValue(); }
+QDateTime MonitorModel::stateSince() const {
+    return m_monitor.thermal() ? m_monitor.thermal()->stateSinceDateTime() : QDateTime();
+}
 
 bool MonitorModel::sensorsAvailable() const {
     return m_monitor.hasSensors() && m_monitor.sensorServiceCount() > 0;

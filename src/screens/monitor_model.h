@@ -5,7 +5,10 @@
 #include "screens/live_history.h"
 #include "screens/thermal_page.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QVariantMap>
+#include <vector>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -16,6 +19,8 @@ namespace corvane {
 
 class HistoryModel;
 class PowerMonitor;
+class DashboardModel;
+struct LiveSample;
 
 // What the screens read of the one PowerMonitor, as properties QML binds to. It owns no
 // data: every property is computed from the monitor when read, and its change signal
@@ -72,6 +77,17 @@ class MonitorModel : public QObject {
     Q_PROPERTY(corvane::LiveHistory* liveHistory READ liveHistory CONSTANT)
     // What the Thermal page shows.
     Q_PROPERTY(corvane::ThermalPage* thermalPage READ thermalPage CONSTANT)
+    // The open session's start; undefined while none is open.
+    Q_PROPERTY(QVariant sessionStart READ sessionStart NOTIFY currentSessionChanged)
+    // The open session's energy: inputWattHours, batteryWattHours, batteryMilliAmpHours,
+    // integratedSeconds.
+    Q_PROPERTY(QVariantMap sessionTotals READ sessionTotals NOTIFY sessionTotalsChanged)
+    // The power drawn on battery as estimated from the percentage; undefined without one.
+    Q_PROPERTY(QVariant rateEstimateWatts READ rateEstimateWatts NOTIFY rateEstimateWattsChanged)
+    Q_PROPERTY(QDateTime stateSince READ stateSince NOTIFY thermalChanged)
+
+    // The pages' own view models.
+    Q_PROPERTY(corvane::DashboardModel* dashboard READ dashboard CONSTANT)
 
     // Device facts.
     Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY snapshotChanged)
@@ -127,6 +143,13 @@ public:
     HistoryModel* history() const { return m_history.get(); }
     LiveHistory* liveHistory() const { return m_liveHistory.get(); }
     ThermalPage* thermalPage() const { return m_thermalPage.get(); }
+    // The live history itself, by reference: a chart reads it on liveChanged without a copy.
+    const std::vector<LiveSample>& live() const;
+    QVariant sessionStart() const;
+    QVariantMap sessionTotals() const;
+    QVariant rateEstimateWatts() const;
+    QDateTime stateSince() const;
+    DashboardModel* dashboard() const { return m_dashboard; }
 
     bool sensorsAvailable() const;
     QString modelIdentifier() const;
@@ -156,6 +179,8 @@ Q_SIGNALS:
     void sessionsChanged();
     void currentSessionChanged();
     void liveChanged();
+    void sessionTotalsChanged();
+    void rateEstimateWattsChanged();
 
 private:
     PowerMonitor& m_monitor;
@@ -164,6 +189,7 @@ private:
     std::unique_ptr<DevicesPage> m_devicesPage;
     std::unique_ptr<LiveHistory> m_liveHistory;
     std::unique_ptr<ThermalPage> m_thermalPage;
+    DashboardModel* m_dashboard = nullptr;
 };
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "screens/painted_items.h"
 
+#include "screens/store_if_changed.h"
 #include "screens/view_rules.h"
 
 #include <QLinearGradient>
@@ -10,33 +11,37 @@
 
 namespace corvane {
 
-namespace {
-template <typename T> bool store(T& field, const T& value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-} // namespace
-
 BackdropCanvas::BackdropCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &BackdropCanvas::changed, this, [this] { update(); });
 }
 
-void BackdropCanvas::setGlow(const QColor& c) { if (store(m_glow, c)) Q_EMIT changed(); }
+void BackdropCanvas::setGlow(const QColor& c) {
+    if (storeIfChanged(m_glow, c))
+        Q_EMIT changed();
+}
 void BackdropCanvas::setGlowIntensity(double v) {
-    if (store(m_glowIntensity, v)) Q_EMIT changed();
+    if (storeIfChanged(m_glowIntensity, v))
+        Q_EMIT changed();
 }
 void BackdropCanvas::setSpacing(double v) {
-    if (!store(m_spacing, v)) return;
+    if (!storeIfChanged(m_spacing, v))
+        return;
     Q_EMIT changed();
     Q_EMIT geometryLinesChanged();
 }
-void BackdropCanvas::setBackgroundTop(const QColor& c) { if (store(m_top, c)) Q_EMIT changed(); }
-void BackdropCanvas::setBackgroundBottom(const QColor& c) {
-    if (store(m_bottom, c)) Q_EMIT changed();
+void BackdropCanvas::setBackgroundTop(const QColor& c) {
+    if (storeIfChanged(m_top, c))
+        Q_EMIT changed();
 }
-void BackdropCanvas::setGridColour(const QColor& c) { if (store(m_grid, c)) Q_EMIT changed(); }
+void BackdropCanvas::setBackgroundBottom(const QColor& c) {
+    if (storeIfChanged(m_bottom, c))
+        Q_EMIT changed();
+}
+void BackdropCanvas::setGridColour(const QColor& c) {
+    if (storeIfChanged(m_grid, c))
+        Q_EMIT changed();
+}
 
 QList<qreal> BackdropCanvas::verticalLines() const {
     const auto lines = view::gridLines(m_spacing, width());
@@ -49,13 +54,15 @@ QList<qreal> BackdropCanvas::horizontalLines() const {
 
 void BackdropCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) Q_EMIT geometryLinesChanged();
+    if (newGeometry.size() != oldGeometry.size())
+        Q_EMIT geometryLinesChanged();
 }
 
 void BackdropCanvas::paint(QPainter* painter) {
     const double w = width();
     const double h = height();
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0)
+        return;
 
     QLinearGradient background(0, 0, 0, h);
     background.setColorAt(0, m_top);
@@ -65,8 +72,10 @@ void BackdropCanvas::paint(QPainter* painter) {
     QPen pen(m_grid);
     pen.setWidthF(0.5);
     painter->setPen(pen);
-    for (double x : view::gridLines(m_spacing, w)) painter->drawLine(QLineF(x, 0, x, h));
-    for (double y : view::gridLines(m_spacing, h)) painter->drawLine(QLineF(0, y, w, y));
+    for (double x : view::gridLines(m_spacing, w))
+        painter->drawLine(QLineF(x, 0, x, h));
+    for (double y : view::gridLines(m_spacing, h))
+        painter->drawLine(QLineF(0, y, w, y));
 
     const double opacity = std::clamp(m_glowIntensity * 0.22, 0.0, 1.0);
     if (opacity > 0 && m_glow.isValid()) {
@@ -86,12 +95,19 @@ TintFill::TintFill(QQuickItem* parent) : QQuickPaintedItem(parent) {
     connect(this, &TintFill::changed, this, [this] { update(); });
 }
 
-void TintFill::setTint(const QColor& c) { if (store(m_tint, c)) Q_EMIT changed(); }
-void TintFill::setRadius(double r) { if (store(m_radius, r)) Q_EMIT changed(); }
+void TintFill::setTint(const QColor& c) {
+    if (storeIfChanged(m_tint, c))
+        Q_EMIT changed();
+}
+void TintFill::setRadius(double r) {
+    if (storeIfChanged(m_radius, r))
+        Q_EMIT changed();
+}
 
 void TintFill::paint(QPainter* painter) {
     const QRectF r(0, 0, width(), height());
-    if (r.isEmpty() || !m_tint.isValid()) return;
+    if (r.isEmpty() || !m_tint.isValid())
+        return;
     const double radius = m_radius < 0 ? std::min(r.width(), r.height()) / 2 : m_radius;
     QLinearGradient gradient(r.topLeft(), r.bottomRight());
     gradient.setColorAt(0, view::withOpacity(m_tint, 0.55));

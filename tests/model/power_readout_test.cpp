@@ -62,6 +62,13 @@ SnapshotParts withPowerSource(PropertyDictionary registry, PropertyDictionary so
     return p;
 }
 
+// A desktop: no battery, a mains supply online.
+SnapshotParts noBatteryOnMains() {
+    SnapshotParts p;
+    p.adapterDetails = dict({{"Source", "Mains"}});
+    return p;
+}
+
 SnapshotParts withChargeStatus(SnapshotParts p, const char* status) {
     p.chargeStatus = dict({{"chargeStatus", status}});
     return p;
@@ -70,7 +77,11 @@ SnapshotParts withChargeStatus(SnapshotParts p, const char* status) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChargingState,
     ::testing::Values(
-        StateCase{"nothing", {}, false, false, false, false, "On battery"},
+        StateCase{"noBattery", {}, false, false, false, false, "No battery"},
+        StateCase{"noBatteryOnMains", noBatteryOnMains(), false, false, false, false,
+                  "No battery, on mains power"},
+        StateCase{"emptyBatteryRecordIsABattery", withPowerSource({}, {}), false, false, false,
+                  false, "On battery"},
         StateCase{"registryTextDecidesFalse",
                   withPowerSource(dict({{"IsCharging", "Yes"}, {"ExternalConnected", true}}),
                                   dict({{"Is Charging", true}})),

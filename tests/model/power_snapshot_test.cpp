@@ -1,5 +1,6 @@
 #include "model/power_snapshot.h"
 
+#include "model/battery_presence.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +215,8 @@ TEST(Snapshot, EmptyHasNothing) {
                  s.adapterSerial() || s.adapterSource() || s.activeProfile() ||
                  s.adapterRatedWatts() || s.adapterUtilisation());
     EXPECT_TRUE(s.pdProfiles().empty());
-    EXPECT_EQ(s.statusText(), QStringLiteral("On battery"));
+    EXPECT_FALSE(hasBattery(s));
+    EXPECT_EQ(s.statusText(), QStringLiteral("No battery"));
 }
 
 TEST(Snapshot, ComparesAndHashesByContent) {

@@ -1,6 +1,7 @@
 // What the monitor shows for each fixture device: the Linux readers over the fixture's sysfs
 // tree, one tick of the monitor, and its published snapshot.
 
+#include "model/battery_presence.h"
 #include "monitor_fixture.h"
 #include "platform/linux/linux_readers.h"
 
@@ -98,6 +99,8 @@ TEST(FixtureSnapshot, DesktopShowsZonesAndNoBattery) {
     EXPECT_EQ(s.batteryRailVoltage(), std::nullopt);
     EXPECT_FALSE(s.externalConnected());
     EXPECT_EQ(s.adapter(), std::nullopt);
+    EXPECT_FALSE(hasBattery(s));
+    EXPECT_EQ(s.statusText(), QStringLiteral("No battery")); // not "On battery"
     EXPECT_EQ(zonesOf(s), (std::vector{ThermalZone::soc, ThermalZone::storage, ThermalZone::radio,
                                        ThermalZone::other}));
     ASSERT_TRUE(s.hottestSensor());

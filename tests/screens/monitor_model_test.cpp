@@ -95,11 +95,33 @@ TEST_F(Model, MissingFiguresAreUndefinedNotZero) {
     EXPECT_FALSE(model.percent().isValid());
     EXPECT_FALSE(model.inputWatts().isValid());
     EXPECT_FALSE(model.hottestTemperature().isValid());
+    EXPECT_EQ(model.stateTint(), QStringLiteral("muted")); // nothing read: no battery known
+    fakes.battery->setState(false, 50, false);
+    monitor->refresh();
     EXPECT_EQ(model.stateTint(), QStringLiteral("caution"));
     fakes.battery->setState(true, 50, true, 2000);
     monitor->refresh();
     EXPECT_EQ(model.stateTint(), QStringLiteral("charger"));
     EXPECT_EQ(model.percent(), QVariant(qint64{50}));
+}
+
+TEST_F(Model, TheOpenSessionItsTotalsAndTheEstimate) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_FALSE(model.sessionStart().isValid());
+    EXPECT_FALSE(model.rateEstimateWatts().isValid());
+    ASSERT_NE(model.dashboard(), nullptr);
+    SignalCount totals(&model, &MonitorModel::sessionTotalsChanged);
+    for (int second = 0; second <= 36; ++second) {
+        chargingTick(1.0, 12.0); // 8 W stored (4 V, 2 A)
+    }
+    EXPECT_TRUE(model.sessionStart().toDateTime().isValid());
+    const QVariantMap map = model.sessionTotals();
+    EXPECT_NEAR(map.value(QStringLiteral("inputWattHours")).toDouble(), 0.12, 1e-9);
+    EXPECT_NEAR(map.value(QStringLiteral("batteryWattHours")).toDouble(), 0.08, 1e-9);
+    EXPECT_NEAR(map.value(QStringLiteral("integratedSeconds")).toDouble(), 36.0, 1e-9);
+    EXPECT_GE(totals.count, 1);
+    EXPECT_EQ(&model.live(), &monitor->live()); // the chart reads the history in place
 }
 
 } // namespace

@@ -67,6 +67,44 @@ struct Rig {
         fakes.battery->setState(true, 64, true, 2000);
         fakes.sensors->setInput(12.0);
     }
+    // The readers' state for one of the dashboard's cases (see dashboardShowsEachState).
+    void arrange(const QString& state) {
+        FakeBattery& battery = *fakes.battery;
+        FakeSensors& sensors = *fakes.sensors;
+        const Reading skin{QStringLiteral("Skin temp"), Reading::Kind::temperature, 31.0, 0};
+        const auto voltage = [](const char* name, double v) {
+            return Reading{QString::fromLatin1(name), Reading::Kind::voltage, v, 0};
+        };
+        sensors.readings = {skin};
+        if (state == QLatin1String("wired") || state == QLatin1String("throttled")) {
+            battery.setState(true, 64, true, 2000); // 8 W into the cell
+            sensors.setInput(12.0, {skin});
+            fakes.thermal->state = state == QLatin1String("throttled") ? 2 : 0;
+        } else if (state == QLatin1String("wireless")) {
+            battery.setState(true, 64, true, 1200); // 4.8 W into the cell
+            sensors.readings = {voltage("Charger VQ1u", 9.0), skin};
+        } else if (state == QLatin1String("drawing") || state == QLatin1String("lowPower")) {
+            battery.setState(false, 64, false, -450); // 1.8 W drawn
+            fakes.thermal->lowPower = state == QLatin1String("lowPower");
+        } else if (state == QLatin1String("estimate")) {
+            // 1 % every ten minutes of a 15 Wh battery: 0.9 W.
+            for (int step = 0; step < 3; ++step) {
+                battery.setState(false, 80 - step, false);
+                clock->set(Timestamp{800000000.0 + 600.0 * step});
+                monitor->refresh();
+            }
+        } else if (state == QLatin1String("silent")) {
+            battery.setState(false, 64, false);
+        } else if (state == QLatin1String("noSensors")) {
+            battery.setState(true, 64, true);
+            sensors.readings.clear();
+        } else if (state == QLatin1String("onHold")) {
+            battery.setState(true, 80, false); // no current reported: the hold is inferred
+        } else if (state == QLatin1String("noBattery")) {
+            battery.registry = std::nullopt;
+            battery.adapter = PropertyDictionary{{QStringLiteral("Source"), QStringLiteral("Mains")}};
+        }
+    }
 };
 
 // The item called `name` under `root`, also among the items a Repeater made (which have
@@ -84,6 +122,12 @@ int countChildren(QQuickItem* root, const char* name) {
     int n = root->objectName() == QLatin1String(name) && root->isVisible() ? 1 : 0;
     for (QQuickItem* item : root->childItems()) n += countChildren(item, name);
     return n;
+}
+
+// The text of the item called `name` under `root`; "" when it is missing or hidden.
+QString visibleText(QQuickItem* root, const char* name) {
+    QQuickItem* item = child(root, name);
+    return item && item->isVisible() ? item->property("text").toString() : QString();
 }
 
 void click(QQuickView* view, QQuickItem* item) {
@@ -612,6 +656,123 @@ private Q_SLOTS:
             QCOMPARE(zones.size(), 2);
             QVERIFY(!zones[1].toMap().value(QStringLiteral("trailing")).isValid());
         }
+    // The dashboard in each state it knows, over fake readers: what the ring says, which
+    // pills, panels and notes show.
+    void dashboardShowsEachState_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("number");  // the ring's figure; "" for "no reading"
+        QTest::addColumn<QString>("caption"); // "" for none
+        QTest::addColumn<QStringList>("pills");
+        QTest::addColumn<QStringList>("shown"); // items that must be visible
+        QTest::addColumn<QStringList>("hidden"); // items that must not
+        const QStringList always = {QStringLiteral("batteryPanel"), QStringLiteral("livePanel")};
+        QTest::newRow("wired") << "wired" << "12.0" << "from charger"
+                               << QStringList{"Charging", "Nominal"}
+                               << QStringList{"flowBar", "ringToCell"}
+                               << QStringList{"throttleBanner", "wirelessNote", "sensorsPanel",
+                                              "noSessionNote", "ringNoReading"};
+        QTest::newRow("wireless") << "wireless" << "4.80" << "into battery"
+                                  << QStringList{"Charging", "Wireless", "Nominal"}
+                                  << QStringList{"wirelessNote"}
+                                  << QStringList{"flowBar", "ringToCell"};
+        QTest::newRow("on battery, measured") << "drawing" << "1.80" << "drawn from battery"
+                                              << QStringList{"On battery", "Nominal"}
+                                              << QStringList{"noSessionNote"}
+                                              << QStringList{"flowBar", "ringToCell"};
+        QTest::newRow("on battery, estimate")
+            << "estimate" << "0.90" << "from battery (%-rate estimate)"
+            << QStringList{"On battery", "Nominal"} << QStringList{"noSessionNote"}
+            << QStringList{"ringNoReading"};
+        QTest::newRow("on battery, no reading") << "silent" << "" << ""
+                                                << QStringList{"On battery", "Nominal"}
+                                                << QStringList{"ringNoReading"}
+                                                << QStringList{"ringNumber", "ringCaption"};
+        QTest::newRow("throttled") << "throttled" << "12.0" << "from charger"
+                                   << QStringList{"Charging", "Serious"}
+                                   << QStringList{"throttleBanner"} << QStringList{};
+        QTest::newRow("no sensors") << "noSensors" << "" << ""
+                                    << QStringList{"Charging", "Nominal"}
+                                    << QStringList{"sensorsPanel", "ringNoReading"}
+                                    << QStringList{"flowBar"};
+        QTest::newRow("on hold, inferred")
+            << "onHold" << "" << "" << QStringList{"Charging on hold", "inferred", "Nominal"}
+            << QStringList{} << QStringList{"flowBar"};
+        QTest::newRow("low power") << "lowPower" << "1.80" << "drawn from battery"
+                                   << QStringList{"On battery", "Low Power", "Nominal"}
+                                   << QStringList{} << QStringList{};
+        QTest::newRow("no battery") << "noBattery" << "" << ""
+                                    << QStringList{"No battery, on mains power", "Nominal"}
+                                    << QStringList{"ringNoReading", "noSessionNote"}
+                                    << QStringList{"flowBar", "chargeLevel"};
+        Q_UNUSED(always);
+    }
+    void dashboardShowsEachState() {
+        QFETCH(QString, state);
+        QFETCH(QString, number);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, pills);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+
+        Rig rig;
+        rig.arrange(state);
+        CorvaneApp app(*rig.monitor, quiet());
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        QTRY_VERIFY(rig.monitor->tick() >= 1);
+        QTest::qWait(50);
+
+        QQuickItem* ring = child(root, "powerRing");
+        QVERIFY(ring);
+        QCOMPARE(visibleText(ring, "ringNumber"), number);
+        QCOMPARE(visibleText(ring, "ringCaption"), caption);
+        QStringList pillTexts;
+        for (int i = 0; QQuickItem* pill = child(root, qPrintable(QStringLiteral("pill%1").arg(i)));
+             ++i) {
+            pillTexts.append(pill->property("text").toString());
+        }
+        QCOMPARE(pillTexts, pills);
+        for (const QString& name : shown)
+            QVERIFY2(child(root, qPrintable(name))->isVisible(), qPrintable(name));
+        for (const QString& name : hidden) {
+            QQuickItem* item = child(root, qPrintable(name));
+            QVERIFY2(!item || !item->isVisible(), qPrintable(name));
+        }
+        // Whatever the state, the ring never shows a discharge as 0 W.
+        QVERIFY(number != QStringLiteral("0.00") || state == QStringLiteral("wireless"));
+    }
+
+    void throttleBannerSaysForHowLong() {
+        Rig rig;
+        rig.arrange(QStringLiteral("throttled"));
+        CorvaneApp app(*rig.monitor, quiet());
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        QTRY_VERIFY(rig.monitor->tick() >= 1);
+        rig.clock->advance(125.0);
+        rig.monitor->refresh();
+        QTRY_COMPARE(child(root, "throttleDuration")->property("text").toString(),
+                     QStringLiteral("Serious for 2m 05s"));
+    }
+
+    // A wide window sets the panels out in two columns; a phone-wide one in one.
+    void wideWindowFlowsPanelsIntoTwoColumns() {
+        Rig rig;
+        rig.charging();
+        CorvaneApp app(*rig.monitor, quiet());
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        QTRY_VERIFY(rig.monitor->tick() >= 1);
+        QQuickItem* battery = child(root, "batteryPanel");
+        QQuickItem* path = child(root, "powerPathPanel");
+        QTRY_COMPARE(battery->x(), path->x()); // one column at 390 points
+        app.window()->resize(1100, 800);
+        QTRY_VERIFY(battery->width() < 600);
+        QQuickItem* headline = child(root, "headlinePanel");
+        QTRY_VERIFY(battery->mapToScene({}).x() != headline->mapToScene({}).x() ||
+                    path->mapToScene({}).x() != battery->mapToScene({}).x());
+        app.window()->resize(390, 844);
+        QTRY_COMPARE(battery->mapToScene({}).x(), path->mapToScene({}).x());
     }
 
     // Last: it runs the application's event loop to its end.

@@ -1,0 +1,111 @@
+import QtQuick
+import Corvane
+
+// A gauge of power: a tick scale, an outer arc for the main reading, an inner arc for the
+// power reaching the cell, and the reading as a large number in the middle.
+Item {
+    id: ring
+    property var inputWatts // a number, or undefined: "no reading"
+    property var batteryWatts // a number, or undefined
+    property real fullScale: 30
+    property var caption // a text, or undefined
+    property color tint: Colours.charger
+    property real size: 232
+    property real sweep: 0.7777777777777778 // 280°
+    property real startAngle: 130
+
+    readonly property bool hasReading: inputWatts !== undefined && inputWatts !== null
+    readonly property bool hasCaption: caption !== undefined && caption !== null
+    readonly property real inputFraction: PowerRules.ringFraction(inputWatts, fullScale)
+    readonly property real batteryFraction: PowerRules.ringFraction(batteryWatts, fullScale)
+    readonly property var toCellText: PowerRules.toCellText(batteryWatts)
+    readonly property string numberText: hasReading ? Rules.wattsText(inputWatts) : ""
+
+    implicitWidth: size
+    implicitHeight: size
+
+    PowerRingCanvas {
+        objectName: "ringCanvas"
+        anchors.fill: parent
+        sweep: ring.sweep
+        startAngle: ring.startAngle
+        tint: ring.tint
+        cellColour: Colours.cell
+        mutedColour: Colours.muted
+        inputFraction: ring.inputFraction
+        batteryFraction: ring.batteryFraction
+        Behavior on inputFraction { NumberAnimation { duration: 450; easing.type: Easing.OutCubic } }
+        Behavior on batteryFraction { NumberAnimation { duration: 450; easing.type: Easing.OutCubic } }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: ring.size - 68
+        spacing: 2
+
+        BodyText {
+            objectName: "ringNoReading"
+            visible: !ring.hasReading
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("no reading")
+            color: Colours.alpha(Colours.muted, 0.6)
+            font.pixelSize: 22
+            font.weight: Font.Medium
+        }
+        Item {
+            visible: ring.hasReading
+            anchors.horizontalCenter: parent.horizontalCenter
+            implicitWidth: number.implicitWidth + 3 + unit.implicitWidth
+            implicitHeight: number.implicitHeight
+            BodyText {
+                id: number
+                objectName: "ringNumber"
+                text: ring.numberText
+                color: ring.tint
+                font.pixelSize: 52
+                font.weight: Font.DemiBold
+                // The new figure rolls up into place.
+                transform: Translate { id: roll }
+                onTextChanged: rollUp.restart()
+                SequentialAnimation {
+                    id: rollUp
+                    PropertyAction { target: roll; property: "y"; value: 8 }
+                    NumberAnimation { target: roll; property: "y"; to: 0; duration: 250
+                                      easing.type: Easing.OutCubic }
+                }
+            }
+            BodyText {
+                id: unit
+                x: number.width + 3
+                anchors.baseline: number.baseline
+                text: "W"
+                color: Colours.muted
+                font.pixelSize: 20
+                font.weight: Font.Medium
+            }
+        }
+        BodyText {
+            objectName: "ringCaption"
+            visible: ring.hasCaption
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, parent.width)
+            text: ring.hasCaption ? ring.caption : ""
+            color: Colours.muted
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+        }
+        Item { width: 1; height: 2; visible: toCell.visible } // 4 points above the line
+        BodyText {
+            id: toCell
+            objectName: "ringToCell"
+            visible: ring.toCellText !== undefined
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: visible ? ring.toCellText : ""
+            color: Colours.cell
+            font.family: Rules.monoFamily
+            font.pixelSize: 11
+        }
+    }
+}

@@ -1,0 +1,174 @@
+#include "screens/power_items.h"
+
+#include "screens/power_rules.h"
+#include "screens/store_if_changed.h"
+#include "screens/view_rules.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+
+namespace corvane {
+
+PowerRingCanvas::PowerRingCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &PowerRingCanvas::changed, this, [this] { update(); });
+}
+
+void PowerRingCanvas::setInputFraction(double f) {
+    if (storeIfChanged(m_inputFraction, f))
+        Q_EMIT changed();
+}
+void PowerRingCanvas::setBatteryFraction(double f) {
+    if (storeIfChanged(m_batteryFraction, f))
+        Q_EMIT changed();
+}
+void PowerRingCanvas::setSweep(double s) {
+    if (storeIfChanged(m_sweep, s))
+        Q_EMIT changed();
+}
+void PowerRingCanvas::setStartAngle(double degrees) {
+    if (storeIfChanged(m_startAngle, degrees))
+        Q_EMIT changed();
+}
+void PowerRingCanvas::setTint(const QColor& c) {
+    if (storeIfChanged(m_tint, c))
+        Q_EMIT changed();
+}
+void PowerRingCanvas::setCellColour(const QColor& c) {
+    if (storeIfChanged(m_cell, c))
+        Q_EMIT changed();
+}
+void PowerRingCanvas::setMutedColour(const QColor& c) {
+    if (storeIfChanged(m_muted, c))
+        Q_EMIT changed();
+}
+
+void PowerRingCanvas::paint(QPainter* painter) {
+    if (width() <= 0 || height() <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintTicks(painter);
+    paintArc(painter, m_tint, outerWidth, outerInset, m_inputFraction);
+    paintArc(painter, m_cell, innerWidth, innerInset, m_batteryFraction);
+}
+
+void PowerRingCanvas::paintTicks(QPainter* painter) const {
+    QPen major(view::withOpacity(m_muted, 0.45));
+    major.setWidthF(1.5);
+    QPen minor(view::withOpacity(m_muted, 0.20));
+    minor.setWidthF(1.0);
+    for (const auto& tick : view::ringTicks(QSizeF(width(), height()), m_startAngle)) {
+        painter->setPen(tick.major ? major : minor);
+        painter->drawLine(QLineF(tick.inner, tick.outer));
+    }
+}
+
+void PowerRingCanvas::paintArc(QPainter* painter, const QColor& colour, double lineWidth,
+                               double inset, double fraction) const {
+    // The circle is inscribed in the inset square and stroked on its outline.
+    const double side = std::min(width(), height()) - 2 * inset;
+    if (side <= 0)
+        return;
+    const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
+    // QPainter counts angles anticlockwise in sixteenths of a degree; ours run clockwise
+    // with y down.
+    const int start = qRound(-m_startAngle * 16);
+    const auto span = [&](double f) {
+        return qRound(-std::clamp(f, 0.0, 1.0) * m_sweep * 360 * 16);
+    };
+
+    QPen track(view::withOpacity(m_muted, 0.14));
+    track.setWidthF(lineWidth);
+    track.setCapStyle(Qt::RoundCap);
+    painter->setPen(track);
+    painter->drawArc(square, start, span(1.0));
+
+    if (fraction <= 0 || !colour.isValid())
+        return;
+    if (view::arcGlows(fraction)) {
+        // A soft glow: the value stroke widened in fading layers around it.
+        for (int layer = 3; layer >= 1; --layer) {
+            QPen glow(view::withOpacity(colour, 0.55 * 0.12 * (4 - layer)));
+            glow.setWidthF(lineWidth + 6.0 * layer);
+            glow.setCapStyle(Qt::RoundCap);
+            painter->setPen(glow);
+            painter->drawArc(square, start, span(fraction));
+        }
+    }
+    QLinearGradient gradient(square.topLeft(), square.bottomRight());
+    gradient.setColorAt(0, view::withOpacity(colour, 0.55));
+    gradient.setColorAt(1, colour);
+    QPen value(QBrush(gradient), lineWidth);
+    value.setCapStyle(Qt::RoundCap);
+    painter->setPen(value);
+    painter->drawArc(square, start, span(fraction));
+}
+
+FlowRow::FlowRow(QQuickItem* parent) : QQuickItem(parent) {}
+
+void FlowRow::setSpacing(double spacing) {
+    if (!storeIfChanged(m_spacing, spacing))
+        return;
+    Q_EMIT spacingChanged();
+    polish();
+}
+
+QList<QQuickItem*> FlowRow::shownChildren() const {
+    QList<QQuickItem*> shown;
+    // As in Qt's positioners, a hidden child or one without a size (a Repeater, say) takes
+    // no place.
+    for (QQuickItem* child : childItems()) {
+        if (child->isVisible() && child->implicitWidth() > 0 && child->implicitHeight() > 0)
+            shown.append(child);
+    }
+    return shown;
+}
+
+void FlowRow::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change == ItemChildAddedChange) {
+        QQuickItem* child = data.item;
+        for (auto signal : {&QQuickItem::implicitWidthChanged, &QQuickItem::implicitHeightChanged,
+                            &QQuickItem::visibleChanged}) {
+            connect(child, signal, this, &QQuickItem::polish);
+        }
+        polish();
+    } else if (change == ItemChildRemovedChange) {
+        disconnect(data.item, nullptr, this, nullptr);
+        polish();
+    }
+}
+
+void FlowRow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        polish();
+}
+
+void FlowRow::updatePolish() {
+    const QList<QQuickItem*> children = shownChildren();
+    std::vector<QSizeF> sizes;
+    sizes.reserve(children.size());
+    for (QQuickItem* child : children)
+        sizes.emplace_back(child->implicitWidth(), child->implicitHeight());
+
+    // Before a width is given, the row measures as one line.
+    const std::optional<double> proposed =
+        width() > 0 ? std::optional<double>(width()) : std::nullopt;
+    double lineWidth = 0;
+    for (const QSizeF& s : sizes)
+        lineWidth += s.width() + (lineWidth > 0 ? m_spacing : 0);
+    setImplicitWidth(lineWidth);
+    setImplicitHeight(view::flowRowHeight(sizes, m_spacing, proposed));
+
+    const auto positions = view::flowRowPositions(
+        sizes, m_spacing, QRectF(0, 0, width() > 0 ? width() : lineWidth, height()));
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        children[i]->setPosition(positions[static_cast<std::size_t>(i)]);
+        children[i]->setSize(sizes[static_cast<std::size_t>(i)]);
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvane {
+
+// The power components' rules as QML calls them (PowerRules.ringFraction(w, s), …).
+class PowerRulesObject : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PowerRules)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // `watts` may be undefined (no reading).
+    Q_INVOKABLE double ringFraction(const QVariant& watts, double fullScale) const;
+    Q_INVOKABLE bool arcGlows(double fraction) const;
+    // The "… W to cell" line, or undefined when it is not shown.
+    Q_INVOKABLE QVariant toCellText(const QVariant& batteryWatts) const;
+    Q_INVOKABLE double flowStoredWidth(double input, double toBattery, double width) const;
+    Q_INVOKABLE double flowOtherWidth(double input, double toBattery, double width) const;
+};
+
+} // namespace corvane
