@@ -257,10 +257,10 @@ PageScaffold {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 10
-            Item {
-                objectName: "liveChartArea"
+            LivePowerChart {
+                objectName: "liveChart"
                 Layout.fillWidth: true
-                implicitHeight: 130
+                history: dashboard.monitor.liveHistory
             }
             Row {
                 spacing: 14

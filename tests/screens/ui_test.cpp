@@ -656,6 +656,8 @@ private Q_SLOTS:
             QCOMPARE(zones.size(), 2);
             QVERIFY(!zones[1].toMap().value(QStringLiteral("trailing")).isValid());
         }
+    }
+
     // The dashboard in each state it knows, over fake readers: what the ring says, which
     // pills, panels and notes show.
     void dashboardShowsEachState_data() {
