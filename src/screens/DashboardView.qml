@@ -258,9 +258,8 @@ PageScaffold {
             Layout.fillWidth: true
             spacing: 10
             LivePowerChart {
-                objectName: "liveChartArea"
+                objectName: "liveChart"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 130
                 history: dashboard.monitor.liveHistory
             }
             Row {
