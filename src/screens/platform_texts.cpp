@@ -26,7 +26,7 @@ constexpr std::array table = {
           QT_TRANSLATE_NOOP("PlatformText", "Sensors are only read while Corvane is open, so a charge is only recorded for as long as the device stays awake. With this on, the screen is held on — but only while a charger is connected and Corvane is in front, never on battery.")},
     Entry{"settings.battery.note",
           QT_TRANSLATE_NOOP("PlatformText", "Used only for the %-rate estimate, which is the sole way to see discharge power: no discharge-current sensor is exposed to a sandboxed app. Look up your model's rating — an iPhone 17 Pro Max is about 19.7 Wh — and enter it here."),
-          QT_TRANSLATE_NOOP("PlatformText", "Used only for the %-rate estimate, which shows discharge power when the battery reports neither its current nor its power. Look up your battery's rating in watt-hours — it is printed on the battery or in the device's specifications — and enter it here.")},
+          QT_TRANSLATE_NOOP("PlatformText", "Used only for the %-rate estimate, which shows discharge power when the battery reports neither its current nor its power. Look up your battery's rating in watt-hours — it is printed on the battery or in the device's technical data — and enter it here.")},
     Entry{"settings.designCapacity.prefix",
           QT_TRANSLATE_NOOP("PlatformText", "IOKit reported a design capacity of "),
           QT_TRANSLATE_NOOP("PlatformText", "The battery reported a design capacity of ")},
