@@ -1,3 +1,4 @@
+#include "pd_menu_entry.h"
 #include "screens/adapter_rules.h"
 #include "screens/platform_texts.h"
 #include "screens/usb_ids.h"
@@ -9,6 +10,8 @@
 
 namespace corvane::view {
 namespace {
+
+using corvane::testing::menuEntry;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -96,18 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RailCase{"NotFinite", nan, 1.0, "\u2014", "1.00 A", "\u2014"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// A menu entry as the Linux reader writes it.
-PropertyValue entry(std::int64_t index, const char* type, std::int64_t maxMv, std::int64_t maxMa,
-                    std::optional<std::int64_t> minMv = std::nullopt) {
-    PropertyDictionary d;
-    d[QStringLiteral("Index")] = index;
-    d[QStringLiteral("Type")] = QString::fromLatin1(type);
-    d[QStringLiteral("MaxVoltage")] = maxMv;
-    d[QStringLiteral("MaxCurrent")] = maxMa;
-    if (minMv) d[QStringLiteral("MinVoltage")] = *minMv;
-    return PropertyValue(std::move(d));
-}
-
 struct ProfileCase {
     const char* name;
     std::int64_t index;
@@ -119,12 +110,12 @@ class ProfileFormatting : public ::testing::TestWithParam<ProfileCase> {};
 TEST_P(ProfileFormatting, FixedAsAPointRangesAsARange) {
     PropertyDictionary adapter;
     adapter[QStringLiteral("UsbHvcMenu")] = PropertyList{
-        entry(1, "fixed", 9000, 2220),
-        entry(2, "programmable", 21000, 5000, 3300),
-        entry(3, "adjustable", 28000, 5000, 15000),
-        entry(4, "variable", 12000, 1500, 5000),
-        entry(5, "programmable", 11000, 3000),       // no bottom: shown as fixed
-        entry(6, "programmable", 5900, 3000, 5900),  // a range of one point
+        menuEntry(1, "fixed", 9000, 2220),
+        menuEntry(2, "programmable", 21000, 5000, 3300),
+        menuEntry(3, "adjustable", 28000, 5000, 15000),
+        menuEntry(4, "variable", 12000, 1500, 5000),
+        menuEntry(5, "programmable", 11000, 3000),       // no bottom: shown as fixed
+        menuEntry(6, "programmable", 5900, 3000, 5900),  // a range of one point
     };
     const auto& c = GetParam();
     std::int64_t mv = 0, ma = 0;

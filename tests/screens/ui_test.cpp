@@ -1,4 +1,5 @@
 // The whole interface, offscreen, over a monitor of fake readers.
+#include "pd_menu_entry.h"
 #include "fakes.h"
 #include "monitor/power_monitor.h"
 #include "screens/corvane_app.h"
@@ -150,18 +151,6 @@ bool takeScreenshots(Rig& rig, const QString& directory) {
     options.screenshotTicks = 1;
     CorvaneApp app(*rig.monitor, options);
     return app.show() && app.exec() == 0;
-}
-
-// A menu entry as the Linux reader writes it.
-PropertyValue menuEntry(std::int64_t index, const char* type, std::int64_t maxMv,
-                        std::int64_t maxMa, std::optional<std::int64_t> minMv = std::nullopt) {
-    PropertyDictionary d;
-    d[QStringLiteral("Index")] = index;
-    d[QStringLiteral("Type")] = QString::fromLatin1(type);
-    d[QStringLiteral("MaxVoltage")] = maxMv;
-    d[QStringLiteral("MaxCurrent")] = maxMa;
-    if (minMv) d[QStringLiteral("MinVoltage")] = *minMv;
-    return PropertyValue(std::move(d));
 }
 
 // The texts of tab `index` after the first tick, whole page, in reading order.
