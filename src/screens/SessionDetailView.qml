@@ -75,7 +75,7 @@ Item {
                             Layout.alignment: Qt.AlignTop
                         }
                         Metric {
-                            caption: qsTr("Lost")
+                            caption: Rules.text("history.lost")
                             value: page.info.exists ? page.info.lost : ""
                             unit: "Wh"
                             tint: Colours.caution
@@ -96,7 +96,7 @@ Item {
                             Layout.alignment: Qt.AlignTop
                         }
                         Metric {
-                            caption: qsTr("Round trip")
+                            caption: Rules.text("history.roundTrip")
                             value: page.info.exists ? page.info.roundTrip : ""
                             unit: "%"
                             tint: Colours.caution
@@ -135,6 +135,11 @@ Item {
                     visible: page.info.exists && page.info.hasSamples
                     spacing: 8
                     Layout.fillWidth: true
+                    SessionPowerChart {
+                        objectName: "sessionPowerChart"
+                        chartData: page.info.chart ?? ({})
+                        implicitHeight: 150
+                    }
                     Flow {
                         spacing: 14
                         Layout.fillWidth: true
@@ -171,6 +176,11 @@ Item {
                     visible: page.info.exists && page.info.hasSamples
                     spacing: 8
                     Layout.fillWidth: true
+                    SessionClimateChart {
+                        objectName: "sessionClimateChart"
+                        chartData: page.info.chart ?? ({})
+                        chartHeight: 150
+                    }
                     Flow {
                         spacing: 14
                         Layout.fillWidth: true
@@ -244,6 +254,7 @@ Item {
                 objectName: "deleteSessionButton"
                 systemImage: "trash"
                 tint: Colours.heat
+                enabled: page.model.canDelete
                 onClicked: page.model.deleteSession(page.sessionId)
             }
         }

@@ -69,9 +69,9 @@ AbstractButton {
                 Layout.fillWidth: true
                 Sparkline {
                     objectName: "rowSparkline"
-                    values: button.row.sparkline
+                    points: button.row.sparkline
+                    ceiling: button.row.sparklineTop
                     tint: Colours[button.row.sparklineTint]
-                    implicitHeight: 26
                     Layout.fillWidth: true
                     Layout.preferredHeight: 26
                 }

@@ -81,6 +81,12 @@ PageScaffold {
                     Layout.alignment: Qt.AlignTop
                 }
             }
+            SessionPowerChart {
+                objectName: "inProgressChart"
+                visible: history.model.inProgressChart !== undefined
+                chartData: history.model.inProgressChart ?? ({})
+                implicitHeight: 110
+            }
         }
     }
 
@@ -113,7 +119,7 @@ PageScaffold {
             }
             Metric {
                 objectName: "summaryRoundTrip"
-                caption: qsTr("Round trip")
+                caption: Rules.text("history.roundTrip")
                 value: history.model.summary.roundTrip
                 unit: "%"
                 tint: Colours.caution

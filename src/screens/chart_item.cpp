@@ -174,7 +174,7 @@ Chart::Layout Chart::layout() const {
     qreal right = width();
     qreal bottom = height();
     if (m_yAxis != Hidden && m_yLabels != NoLabels && !l.yMarks.empty()) {
-        qreal widest = 0;
+        qreal widest = metrics.horizontalAdvance(m_trailingLabelReserve);
         for (double mark : l.yMarks)
             widest = std::max(widest, metrics.horizontalAdvance(chart::markLabel(mark, formOf(m_yLabels))));
         right -= std::ceil(widest) + trailingGap;

@@ -161,6 +161,9 @@ class Chart : public QQuickPaintedItem {
     Q_PROPERTY(QColor gridColour MEMBER m_gridColour NOTIFY axesChanged)
     Q_PROPERTY(QColor labelColour MEMBER m_labelColour NOTIFY axesChanged)
     Q_PROPERTY(QString labelFamily MEMBER m_labelFamily NOTIFY axesChanged)
+    // The trailing labels take at least the width of this text, so that charts stacked
+    // above each other keep their plots aligned whatever their labels read.
+    Q_PROPERTY(QString trailingLabelReserve MEMBER m_trailingLabelReserve NOTIFY axesChanged)
     // What the axes show for the current data (read-only, for tests and the text dump).
     Q_PROPERTY(QList<qreal> shownYMarks READ shownYMarks NOTIFY layoutChanged)
     Q_PROPERTY(QStringList shownYLabels READ shownYLabels NOTIFY layoutChanged)
@@ -234,6 +237,7 @@ private:
     QColor m_gridColour = QColor(43, 58, 85, 26);
     QColor m_labelColour = QColor(96, 104, 122);
     QString m_labelFamily = QStringLiteral("DejaVu Sans Mono");
+    QString m_trailingLabelReserve;
 };
 
 } // namespace corvane

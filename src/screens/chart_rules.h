@@ -22,8 +22,9 @@ struct Domain {
 // 0 … max(headroom × M, 5) where M is the largest finite value; 0 … 5 without one. The
 // bottom stays at 0 whatever negative values there are.
 Domain zeroBasedDomain(std::span<const double> values, double headroom);
-// The power charts: live (charger and battery power, headroom 1.25) and session (only the
-// charger's power sets the range, headroom 1.2).
+// The power charts' headroom over their largest power: live 1.25, a recorded session 1.2.
+// Both count the charger's and the battery's power, so that a charge without an input
+// sensor keeps its battery line inside the chart.
 inline constexpr double livePowerHeadroom = 1.25;
 inline constexpr double sessionPowerHeadroom = 1.2;
 

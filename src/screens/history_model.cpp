@@ -42,8 +42,8 @@ QVariantMap chartData(const ChargeSession& session) {
         cell.append(s.batteryTemperature.value_or(std::numeric_limits<double>::quiet_NaN()));
         throttled.append(s.throttled ? 1.0 : 0.0);
     }
-    const view::Domain power = view::sessionPowerDomain(session.samples);
-    const view::Domain time = view::climateTimeDomain(session.samples);
+    const chart::Domain power = view::sessionPowerDomain(session.samples);
+    const chart::Domain time = view::climateTimeDomain(session.samples);
     const auto temperature = view::cellTemperatureDomain(session.samples);
     QVariantMap chart{{QStringLiteral("offsets"), QVariant::fromValue(offsets)},
                       {QStringLiteral("input"), QVariant::fromValue(input)},
@@ -51,11 +51,11 @@ QVariantMap chartData(const ChargeSession& session) {
                       {QStringLiteral("percent"), QVariant::fromValue(percent)},
                       {QStringLiteral("cellTemperature"), QVariant::fromValue(cell)},
                       {QStringLiteral("throttled"), QVariant::fromValue(throttled)},
-                      {QStringLiteral("powerUpper"), power.upper},
-                      {QStringLiteral("timeUpper"), time.upper}};
+                      {QStringLiteral("powerUpper"), power.hi},
+                      {QStringLiteral("timeUpper"), time.hi}};
     if (temperature) {
-        chart.insert(QStringLiteral("temperatureLower"), temperature->lower);
-        chart.insert(QStringLiteral("temperatureUpper"), temperature->upper);
+        chart.insert(QStringLiteral("temperatureLower"), temperature->lo);
+        chart.insert(QStringLiteral("temperatureUpper"), temperature->hi);
     }
     return chart;
 }
@@ -112,6 +112,8 @@ HistoryModel::HistoryModel(PowerMonitor& monitor, QObject* parent)
     m_undoTimer.setInterval(undoMilliseconds);
     connect(&m_undoTimer, &QTimer::timeout, this, &HistoryModel::commitPendingDeletion);
     connect(&monitor, &PowerMonitor::sessionsChanged, this, &HistoryModel::rebuild);
+    connect(this, &HistoryModel::rowsChanged, this, &HistoryModel::deletableChanged);
+    connect(&monitor, &PowerMonitor::storeStatusChanged, this, &HistoryModel::deletableChanged);
     connect(&monitor, &PowerMonitor::isLoadedChanged, this, [this] {
         Q_EMIT loadedChanged();
         rebuild();
@@ -132,7 +134,9 @@ bool HistoryModel::loaded() const { return m_monitor.isLoaded(); }
 
 bool HistoryModel::showsEmptyNote() const { return loaded() && m_rows.isEmpty(); }
 
-bool HistoryModel::canDeleteAll() const { return !m_monitor.sessions().empty(); }
+bool HistoryModel::canDelete() const { return !m_monitor.storeStatus().readOnly; }
+
+bool HistoryModel::canDeleteAll() const { return canDelete() && !m_monitor.sessions().empty(); }
 
 bool HistoryModel::canExport() const {
     return !m_rows.isEmpty() || m_monitor.currentSession().has_value();
@@ -151,8 +155,9 @@ QVariantMap HistoryModel::rowFor(const ChargeSession& session) const {
     const Timestamp now = m_monitor.clock().now();
     const bool delivered = session.totals.inputWattHours > 0.001;
     const double energy = delivered ? session.totals.inputWattHours : session.totals.batteryWattHours;
+    const std::vector<double> points = chart::sparklinePoints(view::sparklineValues(session));
     QVariantList sparkline;
-    for (double v : view::thinSparkline(view::sparklineValues(session))) sparkline.append(v);
+    for (double v : points) sparkline.append(v);
     const auto roundTrip = view::roundTripPercent(session.totals);
     const double hot = session.throttledFraction(now);
     return {
@@ -166,6 +171,7 @@ QVariantMap HistoryModel::rowFor(const ChargeSession& session) const {
                                          .arg(session.startPercent)
                                          .arg(session.endPercent)},
         {QStringLiteral("sparkline"), sparkline},
+        {QStringLiteral("sparklineTop"), chart::sparklineTop(points)},
         {QStringLiteral("sparklineTint"),
          session.measuredInput() ? QStringLiteral("charger") : QStringLiteral("cell")},
         {QStringLiteral("roundTripPill"),
@@ -278,6 +284,7 @@ QVariantMap HistoryModel::detail(const QString& id) const {
 }
 
 void HistoryModel::deleteSession(const QString& id) {
+    if (!canDelete()) return;
     const QUuid uuid(id);
     const auto& sessions = m_monitor.sessions();
     const auto it = std::find_if(sessions.begin(), sessions.end(),
@@ -313,6 +320,7 @@ void HistoryModel::commitPendingDeletion() {
 }
 
 void HistoryModel::deleteAll() {
+    if (!canDelete()) return;
     const bool hadPending = !takePendingDeletion().isNull();
     m_monitor.deleteAllSessions();
     rebuild();

@@ -32,7 +32,9 @@ class HistoryModel : public QObject {
     // "count", "delivered", "stored", "roundTrip" over the rows.
     Q_PROPERTY(QVariant summary READ summary NOTIFY rowsChanged)
     Q_PROPERTY(bool showsEmptyNote READ showsEmptyNote NOTIFY rowsChanged)
-    Q_PROPERTY(bool canDeleteAll READ canDeleteAll NOTIFY rowsChanged)
+    // Deleting needs the history to be ours to write: not while another Corvane holds it.
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY deletableChanged)
+    Q_PROPERTY(bool canDeleteAll READ canDeleteAll NOTIFY deletableChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY exportableChanged)
     // Bumped whenever a session changes, so that a detail page reads its session again.
     Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
@@ -59,6 +61,7 @@ public:
     QVariantList rows() const { return m_rows; }
     QVariant summary() const { return m_summary; }
     bool showsEmptyNote() const;
+    bool canDelete() const;
     bool canDeleteAll() const;
     bool canExport() const;
     int revision() const { return m_revision; }
@@ -97,6 +100,7 @@ Q_SIGNALS:
     void inProgressChartChanged();
     void pendingDeletionChanged();
     void exportableChanged();
+    void deletableChanged();
 
 private:
     void rebuild();

@@ -82,72 +82,30 @@ std::vector<double> sparklineValues(const ChargeSession& session) {
     return values;
 }
 
-std::vector<double> thinSparkline(const std::vector<double>& values) {
-    const std::size_t n = values.size();
-    if (n <= sparklinePointLimit) return values;
-    std::vector<double> points;
-    points.reserve(sparklinePointLimit);
-    const double s = static_cast<double>(n) / static_cast<double>(sparklinePointLimit);
-    for (std::size_t i = 0; i < sparklinePointLimit; ++i) {
-        const auto start = static_cast<std::size_t>(std::floor(s * static_cast<double>(i)));
-        const auto end = std::min(
-            n, std::max(static_cast<std::size_t>(std::floor(s * static_cast<double>(i + 1))),
-                        start + 1));
-        points.push_back(*std::max_element(values.begin() + static_cast<std::ptrdiff_t>(start),
-                                           values.begin() + static_cast<std::ptrdiff_t>(end)));
-    }
-    return points;
-}
-
-double sparklineTop(const std::vector<double>& points) {
-    const double top = points.empty() ? 1.0 : *std::max_element(points.begin(), points.end());
-    return top <= 0.001 ? 0.001 : top;
-}
-
-std::vector<QPointF> sparklinePolyline(const std::vector<double>& values, double width,
-                                       double height) {
-    const std::vector<double> points = thinSparkline(values);
-    if (points.size() < 2) return {};
-    const double top = sparklineTop(points);
-    const double last = static_cast<double>(points.size() - 1);
-    std::vector<QPointF> line;
-    line.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        line.emplace_back(width * static_cast<double>(i) / last, (1.0 - points[i] / top) * height);
-    }
-    return line;
-}
-
-Domain sessionPowerDomain(const std::vector<ChargeSample>& samples) {
-    double largest = 0.0;
-    bool any = false;
+chart::Domain sessionPowerDomain(const std::vector<ChargeSample>& samples) {
+    std::vector<double> watts;
+    watts.reserve(samples.size() * 2);
     for (const ChargeSample& sample : samples) {
-        for (double watts : {sample.inputWatts, sample.batteryWatts}) {
-            if (std::isfinite(watts)) {
-                largest = any ? std::max(largest, watts) : watts;
-                any = true;
-            }
-        }
+        watts.push_back(sample.inputWatts);
+        watts.push_back(sample.batteryWatts);
     }
-    return {0.0, any ? std::max(1.2 * largest, 5.0) : 5.0};
+    return chart::zeroBasedDomain(watts, chart::sessionPowerHeadroom);
 }
 
-Domain climateTimeDomain(const std::vector<ChargeSample>& samples) {
-    return {0.0, samples.empty() ? 1.0 : std::max(samples.back().offset, 1.0)};
+chart::Domain climateTimeDomain(const std::vector<ChargeSample>& samples) {
+    std::vector<double> offsets;
+    offsets.reserve(samples.size());
+    for (const ChargeSample& sample : samples) offsets.push_back(sample.offset);
+    return chart::elapsedDomain(offsets);
 }
 
-std::optional<Domain> cellTemperatureDomain(const std::vector<ChargeSample>& samples) {
-    std::optional<double> lo;
-    std::optional<double> hi;
+std::optional<chart::Domain> cellTemperatureDomain(const std::vector<ChargeSample>& samples) {
+    std::vector<double> celsius;
     for (const ChargeSample& sample : samples) {
-        if (!sample.batteryTemperature) continue;
-        const double t = *sample.batteryTemperature;
-        lo = std::min(lo.value_or(t), t);
-        hi = std::max(hi.value_or(t), t);
+        if (sample.batteryTemperature) celsius.push_back(*sample.batteryTemperature);
     }
-    if (!lo) return std::nullopt;
-    const double pad = std::max(0.2 * (*hi - *lo), 1.0);
-    return Domain{*lo - pad, *hi + pad};
+    if (celsius.empty()) return std::nullopt;
+    return chart::cellTemperatureDomain(celsius);
 }
 
 } // namespace corvane::view

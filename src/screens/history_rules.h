@@ -5,10 +5,10 @@
 
 #include "model/energy_accumulator.h"
 #include "model/timestamp.h"
+#include "screens/chart_rules.h"
 #include "sessions/charge_session.h"
 
 #include <QLocale>
-#include <QPointF>
 #include <QString>
 #include <QTimeZone>
 #include <cstdint>
@@ -50,32 +50,14 @@ std::optional<QString> measuredForNote(double integratedSeconds, double span);
 // a measurement).
 std::vector<double> sparklineValues(const ChargeSession& session);
 
-// At most 64 points: more values are cut into 64 buckets and each bucket shows its
-// largest value, so no peak is lost.
-inline constexpr std::size_t sparklinePointLimit = 64;
-std::vector<double> thinSparkline(const std::vector<double>& values);
-// The value at the top of the sparkline's box: the largest point (1 without points), at
-// least 0.001.
-double sparklineTop(const std::vector<double>& points);
-// The polyline through the thinned values in a box `width` × `height` (y grows down; the
-// box's bottom is 0 and its top sparklineTop). Nothing with fewer than two points.
-std::vector<QPointF> sparklinePolyline(const std::vector<double>& values, double width,
-                                       double height);
-
-struct Domain {
-    double lower = 0.0;
-    double upper = 0.0;
-    friend bool operator==(const Domain&, const Domain&) = default;
-};
-
 // The session power chart's watts: 0 … max(1.2 × the largest finite power, 5). Both the
 // charger's and the battery's power count, so that a session without an input sensor
 // keeps its battery line inside the chart.
-Domain sessionPowerDomain(const std::vector<ChargeSample>& samples);
+chart::Domain sessionPowerDomain(const std::vector<ChargeSample>& samples);
 // The climate chart's shared time axis: 0 … max(last offset, 1) seconds.
-Domain climateTimeDomain(const std::vector<ChargeSample>& samples);
+chart::Domain climateTimeDomain(const std::vector<ChargeSample>& samples);
 // The cell temperature axis: the recorded range padded by max(20 % of it, 1 °C); nothing
 // when no sample has a cell temperature.
-std::optional<Domain> cellTemperatureDomain(const std::vector<ChargeSample>& samples);
+std::optional<chart::Domain> cellTemperatureDomain(const std::vector<ChargeSample>& samples);
 
 } // namespace corvane::view

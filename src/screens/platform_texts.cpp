@@ -56,6 +56,15 @@ constexpr std::array table = {
     Entry{"history.transport.wired",
           QT_TRANSLATE_NOOP("PlatformText", "USB-C"),
           QT_TRANSLATE_NOOP("PlatformText", "Wired")},
+    // What the charger delivered and the cell did not store also ran the computer, so on
+    // Linux it is not all lost (the power page says "System and losses"; a third of a
+    // phone-wide row has room for two words only).
+    Entry{"history.lost",
+          QT_TRANSLATE_NOOP("PlatformText", "Lost"),
+          QT_TRANSLATE_NOOP("PlatformText", "Not stored")},
+    Entry{"history.roundTrip",
+          QT_TRANSLATE_NOOP("PlatformText", "Round trip"),
+          QT_TRANSLATE_NOOP("PlatformText", "Stored share")},
     Entry{"adapter.notConnected",
           QT_TRANSLATE_NOOP("PlatformText", "Plug in a charger to read its handshake. USB-PD adapters advertise a menu of voltage/current profiles; the phone picks one and this page shows which, alongside what is actually flowing."),
           QT_TRANSLATE_NOOP("PlatformText", "Plug in a charger to read its handshake. USB-PD adapters advertise a menu of voltage/current profiles; the device picks one and this page shows which, alongside what is actually flowing.")},

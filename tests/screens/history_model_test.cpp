@@ -158,6 +158,25 @@ TEST_F(History, DeleteAllSaysWhenItAlsoEndsTheChargeInProgress) {
     EXPECT_FALSE(storedSessions().has_value());
 }
 
+// Another Corvane holds the history: this one shows it but deletes nothing, not even in
+// memory, since the holder would write its own list back over any change.
+TEST_F(History, AHistoryOpenedReadOnlyCannotBeDeletedFrom) {
+    writeStoredSessions(twoCharges());
+    MonitorOptions readOnly = options();
+    readOnly.readOnly = true;
+    monitor = std::make_unique<PowerMonitor>(fakes.make(), clock, readOnly);
+    ASSERT_TRUE(waitUntil([this] { return monitor->isLoaded(); }));
+    model = std::make_unique<HistoryModel>(*monitor);
+    EXPECT_EQ(rowIds().size(), 2);
+    EXPECT_FALSE(model->canDelete());
+    EXPECT_FALSE(model->canDeleteAll());
+    model->deleteSession(id(kWired));
+    model->deleteAll();
+    EXPECT_EQ(rowIds().size(), 2);
+    EXPECT_TRUE(model->pendingDeletion().isEmpty());
+    EXPECT_EQ(storedSessions()->size(), 2u);
+}
+
 TEST_F(History, ExportWritesTheShownSessionsOrOneAndSaysSo) {
     load(twoCharges());
     QTemporaryDir out;

@@ -96,45 +96,6 @@ TEST(MeasuredForNote, SpeaksOfTheComputerOnLinux) {
     platform_text::setLinuxWording(true);
 }
 
-TEST(Sparkline, SixtyFiveValuesMakeSixtyFourBucketsAndKeepThePeak) {
-    std::vector<double> values(65);
-    for (int i = 0; i < 65; ++i) values[static_cast<std::size_t>(i)] = i;
-    const auto points = thinSparkline(values);
-    ASSERT_EQ(points.size(), 64u);
-    for (std::size_t i = 0; i < 63; ++i) EXPECT_EQ(points[i], static_cast<double>(i));
-    EXPECT_EQ(points[63], 64.0); // values 63 and 64 share the last bucket
-
-    values[64] = 0.0; // the larger of the last bucket is now its first value
-    EXPECT_EQ(thinSparkline(values)[63], 63.0);
-}
-
-TEST(Sparkline, ShortSeriesAreKeptAndLongOnesNeverLoseAPeak) {
-    const std::vector<double> few{3, 1, 2};
-    EXPECT_EQ(thinSparkline(few), few);
-    EXPECT_EQ(thinSparkline(std::vector<double>(64, 1.0)).size(), 64u);
-    std::vector<double> many(1500, 1.0);
-    many[777] = 42.0;
-    const auto points = thinSparkline(many);
-    ASSERT_EQ(points.size(), 64u);
-    EXPECT_EQ(*std::max_element(points.begin(), points.end()), 42.0);
-}
-
-TEST(Sparkline, AllZerosLieAlongTheBottomAndOnePointDrawsNothing) {
-    const auto flat = sparklinePolyline(std::vector<double>(10, 0.0), 90.0, 26.0);
-    ASSERT_EQ(flat.size(), 10u);
-    for (const QPointF& p : flat) EXPECT_DOUBLE_EQ(p.y(), 26.0);
-    EXPECT_DOUBLE_EQ(flat.front().x(), 0.0);
-    EXPECT_DOUBLE_EQ(flat.back().x(), 90.0);
-    EXPECT_DOUBLE_EQ(sparklineTop({0.0, -1.0}), 0.001);
-    EXPECT_DOUBLE_EQ(sparklineTop({}), 1.0);
-    EXPECT_TRUE(sparklinePolyline({5.0}, 90.0, 26.0).empty());
-
-    const auto line = sparklinePolyline({0.0, 10.0, 5.0}, 100.0, 20.0);
-    ASSERT_EQ(line.size(), 3u);
-    EXPECT_EQ(line[1], QPointF(50.0, 0.0)); // the peak touches the top
-    EXPECT_EQ(line[2], QPointF(100.0, 10.0));
-}
-
 TEST(Sparkline, ASessionWithoutInputDrawsItsBatteryPower) {
     ChargeSession session;
     session.samples = {sample(0, 0, 4.0), sample(5, 0, 6.0)};
@@ -153,7 +114,7 @@ class SessionPowerDomain : public ::testing::TestWithParam<PowerDomainCase> {};
 TEST_P(SessionPowerDomain, FromZeroToTheLargestPowerWithRoom) {
     std::vector<ChargeSample> samples;
     for (auto [in, battery] : GetParam().watts) samples.push_back(sample(0, in, battery));
-    EXPECT_EQ(sessionPowerDomain(samples), (Domain{0.0, GetParam().upper}));
+    EXPECT_EQ(sessionPowerDomain(samples), (chart::Domain{0.0, GetParam().upper}));
 }
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
@@ -168,15 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ClimateDomains, TimeFromZeroToTheLastSampleAtLeastOneSecond) {
-    EXPECT_EQ(climateTimeDomain({}), (Domain{0.0, 1.0}));
-    EXPECT_EQ(climateTimeDomain({sample(0, 1, 1)}), (Domain{0.0, 1.0}));
-    EXPECT_EQ(climateTimeDomain({sample(0, 1, 1), sample(3600, 1, 1)}), (Domain{0.0, 3600.0}));
+    EXPECT_EQ(climateTimeDomain({}), (chart::Domain{0.0, 1.0}));
+    EXPECT_EQ(climateTimeDomain({sample(0, 1, 1)}), (chart::Domain{0.0, 1.0}));
+    EXPECT_EQ(climateTimeDomain({sample(0, 1, 1), sample(3600, 1, 1)}), (chart::Domain{0.0, 3600.0}));
 }
 
 struct TemperatureCase {
     const char* label;
     std::vector<std::optional<double>> cells;
-    std::optional<Domain> domain;
+    std::optional<chart::Domain> domain;
 };
 class CellTemperatureDomain : public ::testing::TestWithParam<TemperatureCase> {};
 TEST_P(CellTemperatureDomain, PaddedByAFifthOfTheRangeAtLeastOneDegree) {
@@ -185,14 +146,14 @@ TEST_P(CellTemperatureDomain, PaddedByAFifthOfTheRangeAtLeastOneDegree) {
     const auto domain = cellTemperatureDomain(samples);
     ASSERT_EQ(domain.has_value(), GetParam().domain.has_value());
     if (domain) {
-        EXPECT_NEAR(domain->lower, GetParam().domain->lower, 1e-9);
-        EXPECT_NEAR(domain->upper, GetParam().domain->upper, 1e-9);
+        EXPECT_NEAR(domain->lo, GetParam().domain->lo, 1e-9);
+        EXPECT_NEAR(domain->hi, GetParam().domain->hi, 1e-9);
     }
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, CellTemperatureDomain,
-    ::testing::Values(TemperatureCase{"AllEqual", {35.0, 35.0, 35.0}, Domain{34.0, 36.0}},
-                      TemperatureCase{"WideRange", {30.0, std::nullopt, 40.0}, Domain{28.0, 42.0}},
+    ::testing::Values(TemperatureCase{"AllEqual", {35.0, 35.0, 35.0}, chart::Domain{34.0, 36.0}},
+                      TemperatureCase{"WideRange", {30.0, std::nullopt, 40.0}, chart::Domain{28.0, 42.0}},
                       TemperatureCase{"NoneRecorded", {std::nullopt, std::nullopt}, std::nullopt},
                       TemperatureCase{"NoSamples", {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.label); });
