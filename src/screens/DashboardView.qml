@@ -22,6 +22,7 @@ PageScaffold {
     toolbar: Component {
         IconButton {
             objectName: "settingsButton"
+            label: qsTr("Settings")
             systemImage: "gearshape"
             tint: Colours.charger
             onClicked: dashboard.showingSettings = true // qmllint disable unqualified

@@ -245,14 +245,17 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
-            TextButton {
+            // Icons here leave the title room to be read in a phone-wide bar.
+            IconButton {
                 objectName: "exportSessionButton"
-                text: qsTr("Export…")
+                systemImage: "square.and.arrow.down"
+                label: qsTr("Export…")
                 onClicked: page.exportRequested(page.sessionId)
             }
             IconButton {
                 objectName: "deleteSessionButton"
                 systemImage: "trash"
+                label: qsTr("Delete this session")
                 tint: Colours.heat
                 enabled: page.model.canDelete
                 onClicked: page.model.deleteSession(page.sessionId)

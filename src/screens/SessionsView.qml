@@ -32,6 +32,7 @@ PageScaffold {
             }
             IconButton {
                 objectName: "deleteAllButton"
+                label: qsTr("Delete all saved sessions")
                 systemImage: "trash"
                 tint: Colours.heat
                 enabled: history.model.canDeleteAll // qmllint disable unqualified

@@ -66,6 +66,7 @@ constexpr std::array table = {
     Entry{"questionmark.circle", 0xe8fd},                // help_outline
     Entry{"record.circle", 0xe837},                      // radio_button_checked
     Entry{"sensor", 0xe51e},                             // sensors
+    Entry{"square.and.arrow.down", 0xe171},              // save_alt
     Entry{"square.on.square", 0xe3e0},                   // filter_none
     Entry{"square.stack.3d.up.fill", 0xe53b},            // layers
     Entry{"sum", 0xe24a},                                // functions

@@ -4,6 +4,7 @@
 #include "screens/palette.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFont>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace corvane::screenshots {
 
@@ -36,6 +38,36 @@ QQuickItem* findByName(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
+// Runs the event loop until `done` holds, for at most `timeoutMs`: on a busy machine the
+// slides run late, and a picture taken mid-slide shows two pages at once.
+void pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs) pump(20);
+}
+
+// Waits until `item` has stopped moving in the scene (a slide has ended).
+QQuickItem* settled(QQuickItem* item) {
+    if (!item) return nullptr;
+    QPointF last(qQNaN(), qQNaN());
+    pumpUntil([&] {
+        const QPointF now = item->mapToScene(QPointF(0, 0));
+        const bool still = now == last;
+        last = now;
+        if (!still) pump(60);
+        return still;
+    });
+    return item;
+}
+
+// Waits until the item called `name` is gone or hidden.
+void waitUntilHidden(QQuickItem* root, const QString& name) {
+    pumpUntil([&] {
+        QQuickItem* item = findByName(root, name);
+        return !item || !item->isVisible();
+    });
+}
+
 // A tab of the root view: the root's `pages` stack holds one page per tab, in tab order.
 Page tab(const char* name, int index) {
     return {QString::fromLatin1(name),
@@ -54,11 +86,12 @@ Page settingsSheet() {
             [](QQuickItem* root) -> QQuickItem* {
                 QMetaObject::invokeMethod(root, "openSettings");
                 pump(450); // the sheet slides up
-                return findByName(root, QStringLiteral("settingsView"));
+                return settled(findByName(root, QStringLiteral("settingsView")));
             },
             [](QQuickItem* root) {
                 QMetaObject::invokeMethod(root, "closeSettings");
                 pump(450);
+                waitUntilHidden(root, QStringLiteral("settingsView"));
             }};
 }
 
@@ -74,12 +107,13 @@ Page historyDetail() {
                       !opened.toBool())
                       return nullptr;
                   pump(450); // the page slides in
-                  return findByName(root, QStringLiteral("sessionDetailView"));
+                  return settled(findByName(root, QStringLiteral("sessionDetailView")));
               },
               [](QQuickItem* root) {
                   if (QQuickItem* tab = findByName(root, QStringLiteral("historyTab")))
                       QMetaObject::invokeMethod(tab, "back");
                   pump(450);
+                  waitUntilHidden(root, QStringLiteral("sessionDetailView"));
                   root->setProperty("currentIndex", 0);
               }};
     page.onlyWithData = true;
