@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -53,6 +54,23 @@ constexpr double kLongestTickDelayMs = std::numeric_limits<int>::max();
 CommandLineExit usageError(const QString& message) {
     return {2, {}, QStringLiteral("corvane: %1 (see --help)").arg(message)};
 }
+
+} // namespace
+
+std::optional<CommandLineExit> checkArgumentEncoding(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(QByteArrayView(argv[i]));
+        if (!utf8.hasError()) continue;
+        return usageError(QStringLiteral("argument %1 is not valid UTF-8 (\"%2\"); Corvane "
+                                         "reads and writes file names as UTF-8 only")
+                              .arg(i)
+                              .arg(text));
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 // --export reads the stored sessions and nothing else: only --data-dir goes with it.
 std::optional<QString> checkExport(const QCommandLineParser& parser, CommandLine& line) {

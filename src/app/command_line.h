@@ -49,6 +49,11 @@ struct CommandLineExit {
 // values, stray arguments and options that do not go together are usage errors.
 std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& arguments);
 
+// The arguments as the system gave them, before they become text: one that is not valid
+// UTF-8 is a usage error. Qt would read its bytes as replacement characters, and a path
+// made of them names another file than the one meant, so data would go elsewhere.
+std::optional<CommandLineExit> checkArgumentEncoding(int argc, const char* const* argv);
+
 // The Qt resource path of the bundled demo trace.
 inline const QString demoTracePath = QStringLiteral(":/corvane/data/laptop-charge.jsonl");
 

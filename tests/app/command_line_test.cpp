@@ -66,6 +66,31 @@ TEST(CommandLineParsing, HelpAndVersionPrintAndEndWithZero) {
                     .standardOutput.startsWith(QStringLiteral("corvane ")));
 }
 
+struct EncodingCase {
+    const char* label;
+    const char* argument;
+    bool refused;
+};
+class ArgumentEncoding : public ::testing::TestWithParam<EncodingCase> {};
+TEST_P(ArgumentEncoding, OnlyUtf8ArgumentsAreTakenAsText) {
+    const char* argv[] = {"corvane", "--data-dir", GetParam().argument};
+    const auto refused = checkArgumentEncoding(3, argv);
+    ASSERT_EQ(refused.has_value(), GetParam().refused);
+    if (refused) {
+        EXPECT_EQ(refused->status, 2);
+        EXPECT_TRUE(refused->standardError.startsWith(QStringLiteral("corvane: argument 2 ")));
+        EXPECT_FALSE(refused->standardError.contains(QLatin1Char('\n')));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgumentEncoding,
+    ::testing::Values(EncodingCase{"Ascii", "/tmp/history", false},
+                      EncodingCase{"Utf8", "/home/j\xc3\xb6rg/Ladeger\xc3\xa4t", false},
+                      EncodingCase{"Latin1Byte", "/home/j\xf6rg", true},
+                      EncodingCase{"CutSequence", "/tmp/\xe2\x82", true},
+                      EncodingCase{"OverlongSlash", "/tmp/\xc0\xaf", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 struct UsageCase {
     const char* label;
     std::vector<const char*> arguments;
