@@ -2,8 +2,8 @@
 """The page texts of the screenshot run against the state --print gives for the same tick.
 
 Plays the first TICKS ticks of a trace twice: once with --print (the engine's figures as
-JSON), once with --screenshot; then checks that the adapter and devices pages show those
-figures, formatted as the pages format them.
+JSON), once with --screenshot; then checks that the adapter, devices, thermal and history
+pages show those figures, formatted as the pages format them.
 usage: screenshot_texts_test.py CORVANE TRACE TICKS WORKDIR
 """
 import json
@@ -96,7 +96,70 @@ for device in monitor["devices"]:
     elif device["percent"] is not None and device["groupName"] is None:
         expect(devices, str(device["percent"]), device["name"])
 
+
+
+def duration(seconds):
+    seconds = int(max(seconds, 0))
+    if seconds < 60:
+        return "%ds" % seconds
+    if seconds < 3600:
+        return "%dm %02ds" % (seconds // 60, seconds % 60)
+    return "%dh %02dm" % (seconds // 3600, seconds % 3600 // 60)
+
+
+thermal = page("thermal")
+states = ["Nominal", "Fair", "Serious", "Critical"]
+if "SYSTEM THERMAL STATE" in thermal:
+    at = thermal.index("SYSTEM THERMAL STATE")
+    since = monitor["thermal"]["stateSince"]
+    shown = thermal[at + 1: at + 3]
+    wanted = [duration(snap["date"] - since), states[monitor["thermal"]["state"]]]
+    if since is not None and shown != wanted:
+        failures.append(f"thermal state: {shown!r} instead of {wanted!r}")
+else:
+    failures.append("thermal: no state panel")
+if snap["hottestSensor"] is not None:
+    expect(thermal, snap["hottestSensor"]["name"], "hottest sensor")
+    expect(thermal, "%.1f" % snap["hottestSensor"]["value"], "hottest value")
+for zone in snap["temperaturesByZone"]:
+    for reading in zone["readings"]:
+        expect(thermal, reading["name"], "sensor")
+        expect(thermal, "%.1f °C" % reading["value"], reading["name"])
+
+
+def delivered(totals):
+    return "%.2f" % totals["inputWattHours"] if totals["inputWattHours"] > 0.001 else "\u2014"
+
+
+history = page("history")
+current = monitor["currentSession"]
+if current is not None:
+    expect(history, "IN PROGRESS", "in progress")
+    expect(history, delivered(monitor["sessionTotals"]), "delivered so far")
+    expect(history, "%.2f" % monitor["sessionTotals"]["batteryWattHours"], "stored so far")
+    expect(history, "+%d" % max(current["endPercent"] - current["startPercent"], 0), "gained")
+sessions = monitor["sessions"]
+if sessions:
+    expect(history, str(len(sessions)), "session count")
+    for session in sessions:
+        t = session["totals"]
+        energy = t["inputWattHours"] if t["inputWattHours"] > 0.001 else t["batteryWattHours"]
+        expect(history, "%.2f Wh" % energy, "row energy")
+        expect(history, "%d%% → %d%%" % (session["startPercent"], session["endPercent"]),
+               "row percents")
+    newest, t = sessions[0], sessions[0]["totals"]
+    detail = page("history-detail")
+    expect(detail, duration(newest["end"] - newest["start"]), "span")
+    expect(detail, delivered(t), "delivered")
+    expect(detail, "%.2f" % t["batteryWattHours"], "stored")
+    expect(detail, "%.2f" % max(t["inputWattHours"] - t["batteryWattHours"], 0), "not stored")
+    expect(detail, "%.0f" % t["batteryMilliAmpHours"], "into cell")
+    expect(detail, str(len(newest["samples"])), "samples")
+    expect(detail, "%.2f W" % newest["peakBatteryWatts"], "peak into cell")
+elif current is None:
+    expect(history, "NO FINISHED CHARGES YET", "empty history")
+
 if failures:
     print("\n".join(failures))
     sys.exit(1)
-print(f"adapter and devices pages match --print at tick {ticks}")
+print(f"adapter, devices, thermal and history pages match --print at tick {ticks}")
