@@ -215,9 +215,11 @@ void HistoryModel::refreshInProgress() {
         return;
     }
     // The chart is redrawn only when a sample is written (every few seconds), not per tick.
-    if (current->samples.size() != m_inProgressSamples || !m_inProgressChart.isValid()) {
-        m_inProgressSamples = current->samples.size();
-        m_inProgressChart = chartData(*current);
+    // Without a sample there is no chart at all, not an empty one.
+    const std::size_t count = current->samples.size();
+    if (count != m_inProgressSamples || (count > 0 && !m_inProgressChart.isValid())) {
+        m_inProgressSamples = count;
+        m_inProgressChart = count > 0 ? QVariant(chartData(*current)) : QVariant();
         Q_EMIT inProgressChartChanged();
     }
     const EnergyTotals& totals = m_monitor.sessionTotals();
