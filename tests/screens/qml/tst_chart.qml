@@ -60,6 +60,16 @@ Item {
         }
     }
 
+    // A history row's sparkline, 100 × 20, in black.
+    Component {
+        id: sparkline
+        Sparkline {
+            width: 100
+            height: 20
+            tint: "#000000"
+        }
+    }
+
     TestCase {
         name: "Chart"
         when: windowShown
@@ -115,6 +125,34 @@ Item {
             verify(chart.plotArea.width < 300 && chart.plotArea.width > 260,
                    "plot width " + chart.plotArea.width)
             compare(chart.plotArea.height, 130)
+        }
+
+        function test_sparklineSpansTheBoxFromZeroToItsCeiling() {
+            // A peak reaches the top edge; zeros lie along the bottom edge.
+            const peaked = createTemporaryObject(sparkline, host, { ceiling: 10 })
+            peaked.points = [0, 10, 0]
+            waitForRendering(peaked)
+            let image = grabImage(peaked)
+            verify(image.pixel(50, 0).r < 0.5, "peak at the top: " + image.pixel(50, 0))
+            verify(image.pixel(2, 19).r < 0.5, "zero at the bottom: " + image.pixel(2, 19))
+            verify(blank(image.pixel(50, 19)), "under the peak: " + image.pixel(50, 19))
+
+            const flat = createTemporaryObject(sparkline, host, { ceiling: 0.001 })
+            flat.points = [0, 0, 0, 0]
+            waitForRendering(flat)
+            image = grabImage(flat)
+            verify(image.pixel(50, 19).r < 0.5, "flat along the bottom: " + image.pixel(50, 19))
+            verify(blank(image.pixel(50, 10)), "nothing above: " + image.pixel(50, 10))
+        }
+
+        function test_sparklineOfOnePointDrawsNothing() {
+            const single = createTemporaryObject(sparkline, host, { ceiling: 5 })
+            single.points = [5]
+            waitForRendering(single)
+            const image = grabImage(single)
+            for (let x = 0; x < 100; x += 7)
+                for (let y = 0; y < 20; y += 3)
+                    verify(blank(image.pixel(x, y)), "pixel " + x + "," + y)
         }
 
         function test_explicitMarksOverrideTheAutomaticOnes() {
