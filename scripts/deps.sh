@@ -7,11 +7,13 @@ CORVANE_PACKAGES=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-shapes qml6-module-qtquick-window qml6-module-qtquick-templates
     qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qttest
-    qml6-module-qtquick-dialogs
+    qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
     libgl-dev libvulkan-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev rapidjson-dev
     python3 python3-dbusmock dbus
     fonts-material-design-icons-iconfont fonts-dejavu-core
+    qt6-l10n-tools qt6-tools-dev
+    desktop-file-utils appstream groff-base dpkg-dev
 )
 
 corvane_missing_packages() {

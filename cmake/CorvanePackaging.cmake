@@ -1,0 +1,29 @@
+# `cpack -G DEB` in the build folder: a Debian package of what `cmake --install` puts in
+# place. The libraries the program links come from dpkg-shlibdeps; what it loads at run
+# time by name (QML modules, the window system plugins, fonts) is listed here.
+set(CPACK_PACKAGE_NAME corvane)
+set(CPACK_PACKAGE_VENDOR "The Corvane developers")
+set(CPACK_PACKAGE_CONTACT "The Corvane developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows how a device charges")
+set(CPACK_PACKAGE_DESCRIPTION "Corvane shows the power coming in from the charger, the \
+power going into the battery, what is lost on the way, the charger's USB Power Delivery \
+menu, every temperature sensor, thermal throttling, accessory batteries and a history of \
+charges. It reads sysfs, UPower and power-profiles-daemon.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/corvane/corvane")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Only the program: the test programs are not installed.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, \
+qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, \
+qml6-module-qtquick-shapes, qml6-module-qtquick-window, qml6-module-qtquick-dialogs, \
+qml6-module-qt-labs-folderlistmodel, qt6-qpa-plugins, \
+fonts-material-design-icons-iconfont, fonts-dejavu-core")
+# The readers ask UPower and power-profiles-daemon over the system bus and hold the screen
+# on through the session bus: without them the pages say what is missing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus, upower, power-profiles-daemon, qt6-wayland")
+include(CPack)

@@ -1,0 +1,48 @@
+# Makes the Debian package from the build and reads it back: the program and its desktop
+# files are inside, the libraries and the modules it loads at run time are dependencies,
+# and nothing of the build's tools is.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
+                WORKING_DIRECTORY ${BUILD_DIR}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cpack -G DEB failed (${status}): ${out}${err}")
+endif()
+file(GLOB packages ${WORK_DIR}/corvane_*.deb)
+list(LENGTH packages count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one package in ${WORK_DIR}, found: ${packages}")
+endif()
+
+execute_process(COMMAND ${DPKG_DEB} --field ${packages} Depends
+                OUTPUT_VARIABLE depends RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb cannot read ${packages}")
+endif()
+foreach(needed libqt6quick6 libqt6dbus6 libqt6quickcontrols2-6 qml6-module-qtquick-controls
+               qml6-module-qtquick-layouts qml6-module-qtquick-shapes qt6-qpa-plugins
+               fonts-material-design-icons-iconfont fonts-dejavu-core)
+    string(REGEX MATCH "(^|[ ,])${needed}([ ,(]|$)" found "${depends}")
+    if(NOT found)
+        message(FATAL_ERROR "the package does not depend on ${needed}: ${depends}")
+    endif()
+endforeach()
+string(REGEX MATCH "(-dev|cmake|ninja|g\\+\\+|googletest|gtest)([ ,(]|$)" tool "${depends}")
+if(tool)
+    message(FATAL_ERROR "the package depends on a build tool (${tool}): ${depends}")
+endif()
+
+execute_process(COMMAND ${DPKG_DEB} --contents ${packages} OUTPUT_VARIABLE contents)
+foreach(file usr/bin/corvane usr/share/applications/io.github.corvane.Corvane.desktop
+             usr/share/metainfo/io.github.corvane.Corvane.metainfo.xml
+             usr/share/man/man1/corvane.1)
+    string(FIND "${contents}" "./${file}\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the package lacks /${file}:\n${contents}")
+    endif()
+endforeach()
+string(FIND "${contents}" "_tests" at)
+if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the package holds a test program:\n${contents}")
+endif()
