@@ -18,6 +18,7 @@
 #endif
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
@@ -205,10 +206,33 @@ private:
 };
 
 #ifdef CORVANE_HAVE_UI
+// Where the window keeps its size: beside the preferences of a data directory given on
+// the command line, else in the user's configuration directory (a replay's own data
+// directory is new on every run).
+QString windowStateFile(const CommandLine& line) {
+    const QString dir = line.dataDirectory
+                            ? QDir(*line.dataDirectory).absolutePath()
+                            : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("window.ini"));
+}
+
+// What the window title says about where the figures come from.
+QString sourceTitle(const CommandLine& line) {
+    if (line.demo) return QCoreApplication::translate("corvane", "Demo");
+    if (!line.replayFile) return {};
+    if (*line.replayFile == QLatin1String("-"))
+        return QCoreApplication::translate("corvane", "Replay of standard input");
+    return QCoreApplication::translate("corvane", "Replay of %1")
+        .arg(QFileInfo(*line.replayFile).fileName());
+}
+
 UiOptions uiOptions(const CommandLine& line) {
     UiOptions options;
     options.screenshotDirectory = line.screenshotDirectory.value_or(QString());
     options.screenshotTicks = line.screenshotTicks;
+    options.windowStateFile = windowStateFile(line);
+    options.saveWindowState = !line.readOnly;
+    options.sourceTitle = sourceTitle(line);
     return options;
 }
 
@@ -268,6 +292,11 @@ RunStreams standardStreams() {
 void setApplicationIdentity() {
     QCoreApplication::setApplicationName(QStringLiteral("corvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+#ifdef CORVANE_HAVE_UI
+    // The window's application id on Wayland: the launcher matches it to the installed
+    // desktop entry, which gives the window its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.corvane.Corvane"));
+#endif
 }
 
 int runCorvane(const QStringList& arguments, const RunStreams& streams) {

@@ -25,6 +25,13 @@ Item {
     implicitWidth: 390
     implicitHeight: 844
 
+    DesktopShortcuts {
+        settingsOpen: root.settingsOpen
+        onShowTab: index => { root.closeSettings(); root.currentIndex = index }
+        onOpenSettings: root.openSettings()
+        onCloseSettings: root.closeSettings()
+    }
+
     StackLayout {
         id: pages
         objectName: "pages" // the screenshot run finds each tab's page here

@@ -1,5 +1,6 @@
 #include "screens/corvane_app.h"
 
+#include "screens/desktop_window.h"
 #include "monitor/power_monitor.h"
 #include "screens/history_model.h"
 #include "screens/icons.h"
@@ -14,10 +15,13 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QScreen>
 #include <QSGRendererInterface>
 #include <QTimer>
 #include <algorithm>
@@ -62,9 +66,8 @@ bool CorvaneApp::show() {
 
     m_view = std::make_unique<QQuickView>();
     m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    m_view->setTitle(QStringLiteral("Corvane"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->resize(390, 844);
+    m_view->resize(desktop::phoneSize);
     m_view->setInitialProperties({{QStringLiteral("monitor"), QVariant::fromValue(m_model.get())}});
     m_view->setSource(rootViewUrl);
     if (m_view->status() != QQuickView::Ready) {
@@ -72,18 +75,66 @@ bool CorvaneApp::show() {
         return false;
     }
     if (auto* p = palette()) m_view->setColor(p->backgroundBottom());
+    // Qt.quit() from the keyboard ends the program as closing the window does.
+    connect(m_view->engine(), &QQmlEngine::quit, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    QQmlProperty(m_view->rootObject(), QStringLiteral("currentIndex"))
+        .connectNotifySignal(this, SLOT(updateTitle()));
+    updateTitle();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (m_shutDown) return;
         m_shutDown = true;
+        rememberWindow();
         if (m_inhibitor) m_inhibitor->setInhibited(false);
         m_model->history()->commitPendingDeletion(); // a deletion not undone is kept
         m_monitor.shutdown();
     });
 
-    m_view->show();
+    placeWindow();
     m_lifecycle->followApplicationState();
     return true;
+}
+
+void CorvaneApp::placeWindow() {
+    if (!m_options.screenshotDirectory.isEmpty()) {
+        m_view->show(); // the pages at the phone width, which the screenshots keep
+        return;
+    }
+    const QSize available = m_view->screen() ? m_view->screen()->availableSize() : QSize();
+    const desktop::WindowState state = desktop::readWindowState(m_options.windowStateFile);
+    m_view->setMinimumSize(desktop::minimumSize.boundedTo(
+        available.isEmpty() ? desktop::minimumSize : available));
+    m_view->resize(desktop::restoredWindowSize(state.size, available));
+    m_rememberedSize = state.size;
+    if (state.maximized) m_view->showMaximized();
+    else m_view->show();
+}
+
+void CorvaneApp::rememberWindow() {
+    if (!m_view || m_options.windowStateFile.isEmpty() || !m_options.saveWindowState ||
+        !m_options.screenshotDirectory.isEmpty())
+        return;
+    desktop::WindowState state;
+    state.maximized = m_view->windowStates().testFlag(Qt::WindowMaximized);
+    // A maximised window's own size is the screen's: keep the size it had before.
+    state.size = state.maximized ? m_rememberedSize : std::optional<QSize>(m_view->size());
+    if (!desktop::writeWindowState(m_options.windowStateFile, state))
+        std::fprintf(stderr, "corvane: the window's size could not be kept in %s\n",
+                     qPrintable(QDir::toNativeSeparators(m_options.windowStateFile)));
+}
+
+void CorvaneApp::updateTitle() {
+    QQuickItem* root = m_view ? m_view->rootObject() : nullptr;
+    if (!root) return;
+    const int index = root->property("currentIndex").toInt();
+    QVariant tabsValue = root->property("tabs");
+    if (tabsValue.canConvert<QJSValue>()) tabsValue = tabsValue.value<QJSValue>().toVariant();
+    const QVariantList tabs = tabsValue.toList();
+    const QString page = index >= 0 && index < tabs.size()
+                             ? tabs.at(index).toMap().value(QStringLiteral("label")).toString()
+                             : QString();
+    m_view->setTitle(desktop::windowTitle(page, m_options.sourceTitle));
 }
 
 int CorvaneApp::exec() {

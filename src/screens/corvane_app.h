@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QQuickView;
 class QQmlEngine;
@@ -28,6 +30,14 @@ struct UiOptions {
     // Whether the screen is kept from blanking while the screen-on rule holds (through the
     // session bus's portal or screen saver). Screenshots never hold it.
     bool holdScreen = true;
+    // Where the window keeps its size between runs; empty: it opens at the default size
+    // and remembers nothing. Screenshots always use the phone width.
+    QString windowStateFile;
+    // Whether the size is written back when the window closes (not in a read-only run).
+    bool saveWindowState = true;
+    // Where the figures come from, for the window title ("Demo", a trace's name); empty
+    // for this device's own readings.
+    QString sourceTitle;
 };
 
 // Prepares the process for the interface; call before the QGuiApplication is created.
@@ -56,8 +66,13 @@ public:
     Palette* palette() const;
     SceneLifecycle& lifecycle() const { return *m_lifecycle; }
 
+private Q_SLOTS:
+    void updateTitle();
+
 private:
     int takeScreenshots();
+    void placeWindow();
+    void rememberWindow();
 
     PowerMonitor& m_monitor;
     UiOptions m_options;
@@ -66,6 +81,7 @@ private:
     std::unique_ptr<SceneLifecycle> m_lifecycle;
     std::unique_ptr<QQuickView> m_view;
     QStringList m_errors;
+    std::optional<QSize> m_rememberedSize; // what the window state held at the start
     bool m_shutDown = false;
 };
 

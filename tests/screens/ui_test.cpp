@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "monitor/power_monitor.h"
 #include "screens/corvane_app.h"
+#include "screens/desktop_window.h"
 #include "screens/history_model.h"
 #include "screens/icons.h"
 #include "screens/monitor_model.h"
@@ -23,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRawFont>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,13 +326,18 @@ private Q_SLOTS:
         QCOMPARE(rig.monitor->tick(), 1); // held at the asked tick while the pictures are taken
         const QDir dir(out.path());
         const QStringList pages = {"power", "thermal", "adapter", "devices", "history", "settings"};
-        QCOMPARE(dir.entryList({QStringLiteral("*.png")}).size(), pages.size() * 2);
+        // Each page whole at the phone width, and in a desktop window, in both schemes.
+        QCOMPARE(dir.entryList({QStringLiteral("*.png")}).size(), pages.size() * 4);
         QCOMPARE(dir.entryList({QStringLiteral("*.txt")}).size(), pages.size());
         for (const QString& page : pages) {
             for (const char* appearance : {"-light.png", "-dark.png"}) {
                 const QImage image(dir.filePath(page + QLatin1String(appearance)));
                 QCOMPARE(image.width() / image.devicePixelRatio(), 390.0);
                 QVERIFY(image.height() / image.devicePixelRatio() >= 844.0);
+            }
+            for (const char* appearance : {"-desktop-light.png", "-desktop-dark.png"}) {
+                const QImage image(dir.filePath(page + QLatin1String(appearance)));
+                QCOMPARE(image.size() / image.devicePixelRatio(), desktop::desktopSize);
             }
             QFile texts(dir.filePath(page + QStringLiteral(".txt")));
             QVERIFY(texts.open(QIODevice::ReadOnly));
@@ -766,16 +773,69 @@ private Q_SLOTS:
         QTRY_COMPARE(battery->mapToScene({}).x(), path->mapToScene({}).x());
     }
 
-    // Last: it runs the application's event loop to its end.
-    void closingTheWindowLeavesTheOpenSessionSaved() {
+    // The keyboard of a desktop window, and the title that follows the page.
+    void keyboardShowsTabsAndSettings() {
+        Rig rig;
+        UiOptions options = quiet();
+        options.sourceTitle = QStringLiteral("Demo");
+        CorvaneApp app(*rig.monitor, options);
+        QVERIFY(app.show());
+        QQuickView* view = app.window();
+        QQuickItem* root = view->rootObject();
+        QCOMPARE(view->title(), QStringLiteral("Power — Demo — Corvane"));
+        QTest::keyClick(view, Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(root->property("currentIndex").toInt(), 2);
+        QCOMPARE(view->title(), QStringLiteral("Adapter — Demo — Corvane"));
+        QTest::keyClick(view, Qt::Key_Comma, Qt::ControlModifier);
+        QTRY_VERIFY(root->property("settingsOpen").toBool());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!root->property("settingsOpen").toBool());
+        // A tab chosen while the sheet is open closes the sheet to show it.
+        QTest::keyClick(view, Qt::Key_Comma, Qt::ControlModifier);
+        QTRY_VERIFY(root->property("settingsOpen").toBool());
+        QTest::keyClick(view, Qt::Key_5, Qt::ControlModifier);
+        QTRY_VERIFY(!root->property("settingsOpen").toBool());
+        QCOMPARE(root->property("currentIndex").toInt(), 4);
+    }
+
+    // A first window opens at a desktop size that fits the screen, not at a phone's.
+    void firstWindowOpensAtTheDesktopSize() {
+        Rig rig;
+        UiOptions options = quiet();
+        options.windowStateFile = rig.dir.filePath(QStringLiteral("window.ini"));
+        CorvaneApp app(*rig.monitor, options);
+        QVERIFY(app.show());
+        const QSize available = app.window()->screen()->availableSize();
+        QCOMPARE(app.window()->size(), desktop::defaultWindowSize(available));
+        QVERIFY(app.window()->width() > 390);
+    }
+
+    // Last: they run the application's event loop to its end. Closing the window and
+    // Ctrl+Q both end in order: the open session saved, the window's size kept for the
+    // next run.
+    void leavingSavesTheSessionAndTheWindowSize_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("closeTheWindow") << false;
+        QTest::newRow("ctrlQ") << true;
+    }
+    void leavingSavesTheSessionAndTheWindowSize() {
+        QFETCH(bool, byKeyboard);
         Rig rig;
         rig.charging();
-        CorvaneApp app(*rig.monitor, quiet());
-        QVERIFY(app.show());
-        QTRY_VERIFY(rig.monitor->currentSession().has_value());
-        QTimer::singleShot(0, app.window(), [&] { app.window()->close(); });
-        QTimer::singleShot(10000, qApp, &QCoreApplication::quit); // never hang the run
-        app.exec();
+        UiOptions options = quiet();
+        options.windowStateFile = rig.dir.filePath(QStringLiteral("window.ini"));
+        {
+            CorvaneApp app(*rig.monitor, options);
+            QVERIFY(app.show());
+            app.window()->resize(700, 600);
+            QTRY_VERIFY(rig.monitor->currentSession().has_value());
+            QTimer::singleShot(0, app.window(), [&] {
+                if (byKeyboard) QTest::keyClick(app.window(), Qt::Key_Q, Qt::ControlModifier);
+                else app.window()->close();
+            });
+            QTimer::singleShot(10000, qApp, &QCoreApplication::quit); // never hang the run
+            app.exec();
+        }
         QVERIFY(!rig.monitor->isRunning());
         QFile file(rig.dir.filePath(QStringLiteral("charge-sessions.json")));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -783,6 +843,7 @@ private Q_SLOTS:
         QVERIFY(sessions.has_value());
         QCOMPARE(sessions->size(), std::size_t{1});
         QVERIFY(!sessions->front().end.has_value());
+        QCOMPARE(desktop::readWindowState(options.windowStateFile).size, QSize(700, 600));
     }
 };
 
