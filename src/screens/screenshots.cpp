@@ -1,5 +1,6 @@
 #include "screens/screenshots.h"
 
+#include "screens/desktop_window.h"
 #include "screens/icons.h"
 #include "screens/palette.h"
 
@@ -201,6 +202,19 @@ bool writeText(const QString& path, const QStringList& lines) {
     return file.commit();
 }
 
+// The page as a desktop window shows it: the window at the desktop size, the page
+// scrolled to its top. The window gets its size back after.
+bool takeDesktopPicture(QQuickView& view, QQuickItem* page, const QString& path,
+                        const QSize& restore) {
+    view.resize(desktop::desktopSize);
+    pump(150); // the panels flow into two columns
+    if (QQuickItem* scroll = firstVisibleFlickable(page)) scroll->setProperty("contentY", 0.0);
+    const QImage image = view.grabWindow();
+    view.resize(restore);
+    pump(150);
+    return !image.isNull() && image.save(path);
+}
+
 } // namespace
 
 const std::vector<Page>& pages() {
@@ -308,6 +322,9 @@ QStringList takeAll(QQuickView& view, const QString& dir, QStringList& errors) {
                 note(textFile, writeText(textFile, readingOrder(visibleTexts(item))));
             }
             view.resize(screen);
+            const QString desktopPicture = stem + QStringLiteral("-desktop-") + appearance +
+                                           QStringLiteral(".png");
+            note(desktopPicture, takeDesktopPicture(view, item, desktopPicture, screen));
             if (page.leave) page.leave(root);
             pump(100);
         }

@@ -54,6 +54,8 @@ int fitWholePage(QQuickView& view, QQuickItem* page);
 
 // Renders every page in the light and the dark appearance to DIR/NAME-light.png and
 // DIR/NAME-dark.png, and writes DIR/NAME.txt with the page's texts in reading order.
+// Beside them, DIR/NAME-desktop-light.png and DIR/NAME-desktop-dark.png show the page in a
+// desktop window (1100 x 760), as far as it fits.
 // Returns the files written; `errors` gets one line per file that could not be written.
 QStringList takeAll(QQuickView& view, const QString& dir, QStringList& errors);
 
