@@ -230,6 +230,7 @@ UiOptions uiOptions(const CommandLine& line) {
     UiOptions options;
     options.screenshotDirectory = line.screenshotDirectory.value_or(QString());
     options.screenshotTicks = line.screenshotTicks;
+    options.desktopWindow = true;
     options.windowStateFile = windowStateFile(line);
     options.saveWindowState = !line.readOnly;
     options.sourceTitle = sourceTitle(line);

@@ -97,7 +97,7 @@ bool CorvaneApp::show() {
 }
 
 void CorvaneApp::placeWindow() {
-    if (!m_options.screenshotDirectory.isEmpty()) {
+    if (!m_options.desktopWindow || !m_options.screenshotDirectory.isEmpty()) {
         m_view->show(); // the pages at the phone width, which the screenshots keep
         return;
     }
@@ -112,8 +112,8 @@ void CorvaneApp::placeWindow() {
 }
 
 void CorvaneApp::rememberWindow() {
-    if (!m_view || m_options.windowStateFile.isEmpty() || !m_options.saveWindowState ||
-        !m_options.screenshotDirectory.isEmpty())
+    if (!m_view || !m_options.desktopWindow || m_options.windowStateFile.isEmpty() ||
+        !m_options.saveWindowState || !m_options.screenshotDirectory.isEmpty())
         return;
     desktop::WindowState state;
     state.maximized = m_view->windowStates().testFlag(Qt::WindowMaximized);

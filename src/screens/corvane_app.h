@@ -30,8 +30,11 @@ struct UiOptions {
     // Whether the screen is kept from blanking while the screen-on rule holds (through the
     // session bus's portal or screen saver). Screenshots never hold it.
     bool holdScreen = true;
-    // Where the window keeps its size between runs; empty: it opens at the default size
-    // and remembers nothing. Screenshots always use the phone width.
+    // Whether the window opens at a size for the screen it is on (the desktop size, or the
+    // one it had last time) rather than at the phone size the pages are laid out for.
+    // Screenshots always use the phone width.
+    bool desktopWindow = false;
+    // Where the window keeps its size between runs; empty: it remembers nothing.
     QString windowStateFile;
     // Whether the size is written back when the window closes (not in a read-only run).
     bool saveWindowState = true;

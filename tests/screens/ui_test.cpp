@@ -802,6 +802,7 @@ private Q_SLOTS:
     void firstWindowOpensAtTheDesktopSize() {
         Rig rig;
         UiOptions options = quiet();
+        options.desktopWindow = true;
         options.windowStateFile = rig.dir.filePath(QStringLiteral("window.ini"));
         CorvaneApp app(*rig.monitor, options);
         QVERIFY(app.show());
@@ -823,6 +824,7 @@ private Q_SLOTS:
         Rig rig;
         rig.charging();
         UiOptions options = quiet();
+        options.desktopWindow = true;
         options.windowStateFile = rig.dir.filePath(QStringLiteral("window.ini"));
         {
             CorvaneApp app(*rig.monitor, options);
