@@ -35,6 +35,10 @@ const OptionSpec kOptions[] = {
      "window does when another Corvane records into the same data directory)."},
     {"headless", nullptr,
      "Run without a window until the replay ends or SIGINT/SIGTERM, then save and exit."},
+    {"recorder", nullptr,
+     "Run without a window as the background recorder: wait for the data directory, record "
+     "every charge into it, sample once a minute on battery, and answer the windows over "
+     "D-Bus (io.github.corvane.Recorder1)."},
     {"print", nullptr,
      "Run one tick (or the whole replay, as fast as possible), print the state as JSON and "
      "exit."},
@@ -157,17 +161,33 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
 
     const bool headless = parser.isSet(QStringLiteral("headless"));
     const bool print = parser.isSet(QStringLiteral("print"));
+    const bool recorder = parser.isSet(QStringLiteral("recorder"));
     if (headless && print) {
         return usageError(QStringLiteral("--headless and --print cannot be used together"));
     }
-    line.mode = headless ? CommandLine::Mode::headless
-                : print  ? CommandLine::Mode::print
-                         : CommandLine::Mode::window;
+    if (recorder && (headless || print)) {
+        return usageError(QStringLiteral("--recorder runs without a window already; it cannot "
+                                         "be used with --%1")
+                              .arg(headless ? QStringLiteral("headless") : QStringLiteral("print")));
+    }
+    if (recorder && line.recordFile) {
+        return usageError(QStringLiteral("--recorder cannot be used with --record"));
+    }
+    if (recorder && line.readOnly) {
+        return usageError(QStringLiteral("--recorder writes the history; it cannot be used with "
+                                         "--read-only"));
+    }
+    line.mode = recorder   ? CommandLine::Mode::recorder
+                : headless ? CommandLine::Mode::headless
+                : print    ? CommandLine::Mode::print
+                           : CommandLine::Mode::window;
 
     if (line.screenshotDirectory && line.mode != CommandLine::Mode::window) {
         return usageError(QStringLiteral("--screenshot renders the window; it cannot be used "
                                          "with --%1")
-                              .arg(headless ? QStringLiteral("headless") : QStringLiteral("print")));
+                              .arg(recorder   ? QStringLiteral("recorder")
+                                   : headless ? QStringLiteral("headless")
+                                              : QStringLiteral("print")));
     }
     if (auto ticks = optional("screenshot-ticks")) {
         if (!line.screenshotDirectory) {

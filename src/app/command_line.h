@@ -13,6 +13,7 @@ struct CommandLine {
         window,   // the interface (printing the state until the window exists)
         headless, // the engine alone, until the replay ends or a signal arrives
         print,    // one tick (or the whole replay), then the state as JSON
+        recorder, // headless as the one writer of the history (the background service)
     };
     Mode mode = Mode::window;
     // A trace to play instead of the live readers; the bundled demo for --demo.

@@ -2,8 +2,10 @@
 
 #include "app/export_command.h"
 #include "app/print_document.h"
+#include "app/recorder_run.h"
 #include "app/signal_watcher.h"
 #include "monitor/power_monitor.h"
+#include "monitor/recorder_client.h"
 #include "platform/platform_factory.h"
 #include "platform/replay/replay_readers.h"
 #include "platform/replay/trace_reader.h"
@@ -11,6 +13,7 @@
 #include "sessions/session_store.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #ifdef CORVANE_HAVE_UI
 #include "screens/corvane_app.h"
@@ -327,6 +330,15 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     const std::shared_ptr<TraceRecorder> recorder = setup.recorder;
 
     SignalWatcher signals;
+    if (line.mode == CommandLine::Mode::recorder) {
+        // The one writer: it waits for a window that holds the directory to close.
+        const QString directory = setup.options.dataDirectory.isEmpty()
+                                      ? SessionStore::defaultDirectory()
+                                      : setup.options.dataDirectory;
+        if (!waitForDataDirectory(directory, signals, streams)) {
+            return 0;
+        }
+    }
     PowerMonitor monitor(std::move(setup.platform), setup.clock, setup.options);
     if (recorder) {
         QObject::connect(&monitor, &PowerMonitor::snapshotChanged, &monitor, [&] {
@@ -340,6 +352,13 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     }
     if (!monitor.preferencesError().isEmpty()) {
         streams.err(QStringLiteral("corvane: ") + monitor.preferencesError());
+    }
+    std::shared_ptr<RecorderClient> recorderLink;
+    if (monitor.isViewer() && line.mode == CommandLine::Mode::window) {
+        // Another process writes this history: deletions go to it, and it says what the
+        // charge in progress looks like between its saves.
+        recorderLink = std::make_shared<RecorderClient>(QDBusConnection::sessionBus(), monitor);
+        monitor.setSessionWriter(recorderLink);
     }
     StoreReport report(monitor, streams);
     if (const StoreStatus store = monitor.storeStatus(); store.readOnly && !line.readOnly) {
@@ -398,6 +417,18 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
                 loop.exec();
             }
             break;
+        case CommandLine::Mode::recorder: {
+            streams.err(QStringLiteral("corvane: recording charges from %1 into %2")
+                            .arg(setup.source.description,
+                                 QDir::toNativeSeparators(monitor.store().filePath())));
+            const RecorderBusPresence presence(monitor, streams);
+            if (trace) {
+                playTrace(monitor, *trace, line.tickDelayMs(), signals);
+            } else {
+                runLiveRecorder(monitor, signals, streams);
+            }
+            break;
+        }
         }
     }
 

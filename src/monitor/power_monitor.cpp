@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSettings>
@@ -99,8 +100,10 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_store(std::make_unique<SessionStore>(kSessionFileName, m_options.dataDirectory,
                                              m_options.readOnly ? SessionStore::Access::readOnly
                                                                 : SessionStore::Access::readWrite)) {
-    // Another process holds the directory: its preferences are not ours to write either.
+    // Another process holds the directory: its preferences are not ours to write either,
+    // and the sessions are the ones it records.
     m_preferencesWritable = m_preferencesWritable && !m_store->isReadOnly();
+    m_viewer = m_store->status().lock == DataDirectoryLock::State::heldElsewhere;
     connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);
     connect(this, &PowerMonitor::sessionsChanged, this, [this] { m_storedCopy.reset(); });
     if (!m_batteryCenter) {
@@ -113,6 +116,9 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
 
     readPreferences();
     loadStoredSessions();
+    if (m_viewer) {
+        watchWriterFile();
+    }
 }
 
 PowerMonitor::~PowerMonitor() = default;
@@ -206,7 +212,9 @@ void PowerMonitor::refresh() {
     const PowerSnapshot& snapshot = m_snapshot;
     appendLiveSample(snapshot);
     updateRateEstimate(snapshot);
-    recordSession(snapshot);
+    if (!m_viewer) {
+        recordSession(snapshot);
+    }
     assign(m_lastExternalConnected, std::optional<bool>(connected),
            &PowerMonitor::lastExternalConnectedChanged);
     updateKeepScreenAwake();
@@ -270,7 +278,13 @@ QString PowerMonitor::modelIdentifier() const {
     return identifier;
 }
 
-StoreStatus PowerMonitor::storeStatus() const { return m_store->status(); }
+StoreStatus PowerMonitor::storeStatus() const {
+    StoreStatus status = m_store->status();
+    if (!m_writerError.isEmpty()) {
+        status.writerError = m_writerError;
+    }
+    return status;
+}
 
 QVariant PowerMonitor::rateEstimateWattsValue() const {
     return m_rateEstimateWatts ? QVariant(*m_rateEstimateWatts) : QVariant();

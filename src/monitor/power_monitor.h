@@ -5,6 +5,7 @@
 #include "model/timestamp.h"
 #include "monitor/clock.h"
 #include "monitor/live_sample.h"
+#include "monitor/session_writer.h"
 #include "platform/external_battery_device.h"
 #include "platform/platform_factory.h"
 #include "platform/readers.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 class QSettings;
+class QFileSystemWatcher;
 
 namespace corvane {
 
@@ -119,6 +121,24 @@ public:
     Q_INVOKABLE void deleteSession(const QString& id) { deleteSession(QUuid(id)); }
     // Removes every session, the open one included, and the file. No save follows.
     Q_INVOKABLE void deleteAllSessions();
+
+    // --- Viewing the history another process records ----------------------------------------
+    // Another process holds the data directory (the background recorder, or another window):
+    // this monitor still reads the device for the live figures, but records no session. Its
+    // sessions are the ones that process saves, reloaded whenever the file is replaced; the
+    // open one shows as the charge in progress. Deletions go to that process.
+    bool isViewer() const { return m_viewer; }
+    // Where deletions go while viewing; without one they are refused with a reason.
+    void setSessionWriter(std::shared_ptr<SessionWriter> writer);
+    // The writer's open session as it announces it (fresher than the file, saved every 30 s);
+    // nothing once it has none. Ignored unless viewing.
+    void showWriterOpenSession(std::optional<ChargeSession> session);
+    // The writer is gone or was never heard: its file alone says what is open.
+    void forgetWriterOpenSession();
+    // Reads the file again now (the watcher does this on every replacement of the file).
+    void reloadWriterSessions();
+    // Why the last deletion sent to the writer did not happen; empty when it did.
+    QString writerError() const { return m_writerError; }
 
     // --- Preferences and identity --------------------------------------------------------
     bool keepScreenAwakeWhileCharging() const { return m_keepScreenAwakeWhileCharging; }
@@ -241,6 +261,12 @@ private:
     void loadStoredSessions();
     void mergeStoredSessions(std::vector<ChargeSession> stored);
 
+    // Viewing another process's history (power_monitor_viewer.cpp).
+    void watchWriterFile();
+    void applyWriterSessions(std::vector<ChargeSession> stored);
+    void showViewedOpenSession();
+    void setWriterError(const QString& error);
+
     // Construction inputs.
     std::shared_ptr<Clock> m_clock;
     DeviceForm m_deviceForm = DeviceForm::desktop;
@@ -288,6 +314,18 @@ private:
 
     bool m_sceneActive = false;
     bool m_keepScreenAwake = false;
+
+    // Viewing (see isViewer()).
+    bool m_viewer = false;
+    std::shared_ptr<SessionWriter> m_writer;
+    std::unique_ptr<QFileSystemWatcher> m_fileWatcher;
+    QTimer m_reloadDelay;
+    bool m_reloading = false;
+    bool m_reloadAgain = false;
+    std::optional<ChargeSession> m_fileOpenSession;
+    // What the writer announced last: outer empty while it has said nothing.
+    std::optional<std::optional<ChargeSession>> m_announcedOpenSession;
+    QString m_writerError;
 };
 
 } // namespace corvane

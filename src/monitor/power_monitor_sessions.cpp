@@ -223,12 +223,44 @@ void PowerMonitor::bridgeClockStep(Timestamp previous, Timestamp now) {
 }
 
 void PowerMonitor::deleteSession(const QUuid& id) {
+    if (m_viewer) {
+        std::erase_if(m_sessions, [&id](const ChargeSession& session) { return session.id == id; });
+        Q_EMIT sessionsChanged();
+        QPointer<PowerMonitor> self(this);
+        const auto done = [self](const QString& error) {
+            if (self) self->setWriterError(error);
+        };
+        if (m_writer) {
+            m_writer->deleteSession(id, done);
+        } else {
+            done(tr("no Corvane recorder answers for this history, so nothing can be deleted "
+                    "from this window"));
+        }
+        return;
+    }
     std::erase_if(m_sessions, [&id](const ChargeSession& session) { return session.id == id; });
     Q_EMIT sessionsChanged();
     persistSessions();
 }
 
 void PowerMonitor::deleteAllSessions() {
+    if (m_viewer) {
+        assign(m_sessions, std::vector<ChargeSession>(), &PowerMonitor::sessionsChanged);
+        m_fileOpenSession.reset();
+        m_announcedOpenSession.reset();
+        showViewedOpenSession();
+        QPointer<PowerMonitor> self(this);
+        const auto done = [self](const QString& error) {
+            if (self) self->setWriterError(error);
+        };
+        if (m_writer) {
+            m_writer->deleteAll(done);
+        } else {
+            done(tr("no Corvane recorder answers for this history, so nothing can be deleted "
+                    "from this window"));
+        }
+        return;
+    }
     assign(m_discardedStoredSessions, true, &PowerMonitor::discardedStoredSessionsChanged);
     assign(m_sessions, std::vector<ChargeSession>(), &PowerMonitor::sessionsChanged);
     assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
@@ -250,6 +282,12 @@ void PowerMonitor::loadStoredSessions() {
 
 void PowerMonitor::mergeStoredSessions(std::vector<ChargeSession> stored) {
     if (m_isLoaded) {
+        return;
+    }
+    if (m_viewer) {
+        applyWriterSessions(std::move(stored));
+        m_isLoaded = true;
+        Q_EMIT isLoadedChanged();
         return;
     }
     if (!m_discardedStoredSessions) {

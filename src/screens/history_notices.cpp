@@ -11,13 +11,15 @@ QString tr(const char* text) { return QCoreApplication::translate("HistoryNotice
 
 QString readOnlyNotice(const StoreStatus& status, const QString& directory) {
     if (status.lock == DataDirectoryLock::State::heldElsewhere) {
+        // That process records every charge, this window's included: the list follows its
+        // file, and deletions are sent to it.
         return status.lockHolderPid
-                   ? tr("This history is read-only: another Corvane (process %1) is recording "
-                        "into %2. Charges seen here are not saved.")
+                   ? tr("This history is read-only here: another Corvane (process %1) is "
+                        "recording into %2. This window shows the charges it saves.")
                          .arg(*status.lockHolderPid)
                          .arg(directory)
-                   : tr("This history is read-only: another Corvane is recording into %1. "
-                        "Charges seen here are not saved.")
+                   : tr("This history is read-only here: another Corvane is recording into %1. "
+                        "This window shows the charges it saves.")
                          .arg(directory);
     }
     if (status.lock == DataDirectoryLock::State::unavailable) {
@@ -40,6 +42,9 @@ QStringList historyNotices(const StoreStatus& status, const QString& directory) 
         notices << tr("Saving failed: %1. The sessions stay in this window; the next save "
                       "tries again.")
                        .arg(status.saveError);
+    }
+    if (!status.writerError.isEmpty()) {
+        notices << tr("Not deleted: %1.").arg(status.writerError);
     }
     if (!status.setAsidePath.isEmpty()) {
         notices << tr("The saved history could not be read. It is kept unchanged as %1, and a "

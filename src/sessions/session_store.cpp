@@ -30,9 +30,7 @@ namespace {
 constexpr int kShutdownDrainMs = 5000;
 
 QString resolveDirectory(const QString& requested) {
-    const QString directory = requested.isEmpty()
-                                  ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                  : requested;
+    const QString directory = requested.isEmpty() ? SessionStore::defaultDirectory() : requested;
     if (!directory.isEmpty() && QDir().mkpath(directory)) {
         return directory;
     }
@@ -299,6 +297,10 @@ SessionStore::~SessionStore() {
     // the bounded drain is dropped with the worker.
     m_thread.wait();
     m_lock.release(); // only now: the worker wrote its last byte
+}
+
+QString SessionStore::defaultDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString SessionStore::filePath() const { return m_filePath; }

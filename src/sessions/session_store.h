@@ -30,6 +30,9 @@ struct StoreStatus {
     QString saveError;
     // Where an unreadable history file was moved to keep it; empty when none was.
     QString setAsidePath;
+    // Why the process that writes this history did not do what this one asked of it (a
+    // deletion sent from a window that only views it); empty when it did.
+    QString writerError;
 
     friend bool operator==(const StoreStatus&, const StoreStatus&) = default;
 };
@@ -56,6 +59,8 @@ public:
 
     QString filePath() const;
     QString directory() const;
+    // The directory an empty `directory` stands for: the per-user data directory.
+    static QString defaultDirectory();
     // The worker's label: the application identifier followed by ".sessions".
     QString queueLabel() const;
     // Safe to call from any thread.

@@ -47,6 +47,9 @@ TEST(CommandLineParsing, ReadsEveryOption) {
     EXPECT_TRUE(live.readOnly);
     EXPECT_FALSE(live.isReplay());
     EXPECT_FALSE(replay.readOnly);
+
+    const CommandLine recorder = parsed({"--recorder", "--data-dir", "d"});
+    EXPECT_EQ(recorder.mode, CommandLine::Mode::recorder);
 }
 
 TEST(CommandLineParsing, HelpAndVersionPrintAndEndWithZero) {
@@ -140,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"recordWithDemo", {"--demo", "--record", "r"}, "--record"},
         UsageCase{"sysfsRootWithReplay", {"--replay", "t", "--sysfs-root", "/s"}, "--sysfs-root"},
         UsageCase{"headlessWithPrint", {"--headless", "--print"}, "--print"},
+        UsageCase{"recorderWithHeadless", {"--recorder", "--headless"}, "--headless"},
+        UsageCase{"recorderWithPrint", {"--recorder", "--print"}, "--print"},
+        UsageCase{"recorderWithRecord", {"--recorder", "--record", "r"}, "--record"},
+        UsageCase{"recorderReadOnly", {"--recorder", "--read-only"}, "--read-only"},
+        UsageCase{"recorderWithScreenshot", {"--recorder", "--screenshot", "d"}, "--recorder"},
         UsageCase{"strayArgument", {"stray"}, "stray"},
         UsageCase{"exportToText", {"--export", "s.txt"}, "--export"},
         UsageCase{"exportWithoutExtension", {"--export", "s"}, "--export"},

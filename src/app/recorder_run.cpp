@@ -1,0 +1,110 @@
+#include "app/recorder_run.h"
+
+#include "app/signal_watcher.h"
+#include "monitor/power_monitor.h"
+#include "monitor/recorder_service.h"
+#include "platform/linux/power_supply_events.h"
+#include "sessions/data_directory_lock.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace corvane {
+
+namespace {
+
+// How often a waiting recorder looks whether the directory is free.
+constexpr int kLockRetryMs = 3000;
+// Events come in bursts (online, then the battery's status, then the PD contract): one tick
+// shortly after the first is enough, and by then sysfs says what changed.
+constexpr int kWakeDelayMs = 250;
+
+} // namespace
+
+int recorderTickIntervalMs(bool externalConnected) {
+    return externalConnected ? kRecorderChargingTickMs : kRecorderIdleTickMs;
+}
+
+bool waitForDataDirectory(const QString& directory, const SignalWatcher& signals,
+                          const RunStreams& streams) {
+    QDir().mkpath(directory);
+    DataDirectoryLock probe(directory);
+    bool said = false;
+    while (!signals.received()) {
+        if (probe.acquire()) {
+            probe.release(); // the session store takes it for good
+            return true;
+        }
+        if (probe.state() == DataDirectoryLock::State::unavailable) {
+            return true; // the store says why, and the run ends there
+        }
+        if (!said) {
+            said = true;
+            streams.err(
+                QStringLiteral("corvane: another Corvane%1 records into %2; waiting until it ends")
+                    .arg(probe.holderPid() ? QStringLiteral(" (process %1)").arg(*probe.holderPid())
+                                           : QString(),
+                         QDir::toNativeSeparators(directory)));
+        }
+        QEventLoop loop;
+        QTimer::singleShot(kLockRetryMs, &loop, &QEventLoop::quit);
+        QObject::connect(&signals, &SignalWatcher::signalReceived, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return false;
+}
+
+struct RecorderBusPresence::Parts {
+    std::unique_ptr<RecorderService> service;
+};
+
+RecorderBusPresence::RecorderBusPresence(PowerMonitor& monitor, const RunStreams& streams)
+    : m_parts(std::make_unique<Parts>()) {
+    m_parts->service = std::make_unique<RecorderService>(monitor);
+    if (auto error = m_parts->service->registerOn(QDBusConnection::sessionBus())) {
+        streams.err(QStringLiteral("corvane: %1; windows cannot delete sessions while this "
+                                   "recorder runs")
+                        .arg(*error));
+    }
+}
+
+RecorderBusPresence::~RecorderBusPresence() = default;
+
+void runLiveRecorder(PowerMonitor& monitor, const SignalWatcher& signals,
+                     const RunStreams& streams) {
+    // The pace follows the charger: decided at the end of each tick, before the next is armed.
+    QObject::connect(&monitor, &PowerMonitor::lastExternalConnectedChanged, &monitor, [&monitor] {
+        monitor.setTickInterval(
+            recorderTickIntervalMs(monitor.lastExternalConnected().value_or(false)));
+    });
+    monitor.setTickInterval(kRecorderIdleTickMs);
+
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setInterval(kWakeDelayMs);
+    QObject::connect(&wake, &QTimer::timeout, &monitor, [&monitor] {
+        if (monitor.isRunning() && monitor.tickInterval() > kRecorderChargingTickMs) {
+            monitor.stop();
+            monitor.start(); // a tick now, then the pace it decides
+        }
+    });
+    QString why;
+    const std::unique_ptr<PowerSupplyEvents> events = PowerSupplyEvents::open(&why);
+    if (events) {
+        QObject::connect(events.get(), &PowerSupplyEvents::changed, &wake,
+                         qOverload<>(&QTimer::start));
+    } else {
+        streams.err(QStringLiteral("corvane: %1; a charger plugged in is noticed at the next "
+                                   "tick, within a minute")
+                        .arg(why));
+    }
+
+    QEventLoop loop;
+    QObject::connect(&signals, &SignalWatcher::signalReceived, &loop, &QEventLoop::quit);
+    monitor.start();
+    loop.exec();
+}
+
+} // namespace corvane

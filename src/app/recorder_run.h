@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/run.h"
+
+#include <QString>
+
+namespace corvane {
+
+class PowerMonitor;
+class SignalWatcher;
+
+// The background recorder's pace: a tick a second while a charger is connected (a charge is
+// measured as in the window), one a minute on battery, where nothing is recorded and a
+// wake-up from the kernel's power-supply events brings the next tick forward.
+inline constexpr int kRecorderChargingTickMs = 1000;
+inline constexpr int kRecorderIdleTickMs = 60000;
+int recorderTickIntervalMs(bool externalConnected);
+
+// Waits until this process can take the data directory (a window may hold it; it is let go
+// when that window closes), checking every few seconds and saying once why it waits.
+// Returns false when a signal ended the wait.
+bool waitForDataDirectory(const QString& directory, const SignalWatcher& signals,
+                          const RunStreams& streams);
+
+// Serves the recorder's D-Bus interface for as long as it lives (see RecorderService);
+// says on standard error when it cannot, and the recording goes on without it.
+class RecorderBusPresence {
+public:
+    RecorderBusPresence(PowerMonitor& monitor, const RunStreams& streams);
+    ~RecorderBusPresence();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// Reads this device until a signal arrives, at the recorder's pace.
+void runLiveRecorder(PowerMonitor& monitor, const SignalWatcher& signals,
+                     const RunStreams& streams);
+
+} // namespace corvane

@@ -1,0 +1,120 @@
+// PowerMonitor while another process writes the history (the rest of the class is in
+// power_monitor.cpp): the sessions are that process's, read back from its file whenever it
+// replaces it, and its open session is the charge in progress.
+#include "monitor/power_monitor.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+// A burst of changes (the temporary file written, then renamed over the old one) is read
+// once, shortly after it ends.
+constexpr int kReloadDelayMs = 150;
+
+} // namespace
+
+void PowerMonitor::watchWriterFile() {
+    // The directory is watched, not the file: every save renames a new file over the old
+    // one, which a watch on the file itself would lose after the first replacement.
+    m_fileWatcher = std::make_unique<QFileSystemWatcher>();
+    m_fileWatcher->addPath(m_store->directory());
+    m_reloadDelay.setSingleShot(true);
+    m_reloadDelay.setInterval(kReloadDelayMs);
+    connect(m_fileWatcher.get(), &QFileSystemWatcher::directoryChanged, &m_reloadDelay,
+            qOverload<>(&QTimer::start));
+    connect(&m_reloadDelay, &QTimer::timeout, this, &PowerMonitor::reloadWriterSessions);
+}
+
+void PowerMonitor::setSessionWriter(std::shared_ptr<SessionWriter> writer) {
+    m_writer = std::move(writer);
+}
+
+void PowerMonitor::reloadWriterSessions() {
+    if (!m_viewer || !m_isLoaded) {
+        return; // the first load is on its way
+    }
+    if (m_reloading) {
+        m_reloadAgain = true; // one more read once this one is in
+        return;
+    }
+    m_reloading = true;
+    QPointer<PowerMonitor> self(this);
+    m_store->loaded([self](std::vector<ChargeSession> stored) {
+        if (!self) return;
+        self->m_reloading = false;
+        self->applyWriterSessions(std::move(stored));
+        if (std::exchange(self->m_reloadAgain, false)) {
+            self->reloadWriterSessions();
+        }
+    });
+}
+
+void PowerMonitor::applyWriterSessions(std::vector<ChargeSession> stored) {
+    // The file holds the finished sessions and, while a charge goes on, the open one (no
+    // end). The writer keeps no more than the store's cap, newest first.
+    std::optional<ChargeSession> open;
+    std::vector<ChargeSession> finished;
+    finished.reserve(stored.size());
+    for (auto& session : stored) {
+        if (!session.end) {
+            if (!open || session.start > open->start) open = std::move(session);
+        } else {
+            finished.push_back(std::move(session));
+        }
+    }
+    std::stable_sort(finished.begin(), finished.end(),
+                     [](const ChargeSession& a, const ChargeSession& b) { return a.start > b.start; });
+    if (finished.size() > SessionStore::maxSessions) {
+        finished.resize(SessionStore::maxSessions);
+    }
+    m_fileOpenSession = std::move(open);
+    assign(m_sessions, std::move(finished), &PowerMonitor::sessionsChanged);
+    showViewedOpenSession();
+}
+
+void PowerMonitor::showWriterOpenSession(std::optional<ChargeSession> session) {
+    if (!m_viewer) {
+        return;
+    }
+    m_announcedOpenSession = std::move(session);
+    showViewedOpenSession();
+}
+
+void PowerMonitor::forgetWriterOpenSession() {
+    m_announcedOpenSession.reset();
+    showViewedOpenSession();
+}
+
+void PowerMonitor::showViewedOpenSession() {
+    // The writer's own word is fresher than its file; the file serves until it has spoken.
+    std::optional<ChargeSession> open =
+        m_announcedOpenSession ? *m_announcedOpenSession : m_fileOpenSession;
+    if (open && std::any_of(m_sessions.begin(), m_sessions.end(),
+                            [&open](const ChargeSession& s) { return s.id == open->id; })) {
+        open.reset(); // finished in the meantime: it is listed once, as finished
+    }
+    const EnergyTotals totals = open ? open->totals : EnergyTotals{};
+    assign(m_currentSession, std::move(open), &PowerMonitor::currentSessionChanged);
+    assign(m_sessionTotals, totals, &PowerMonitor::sessionTotalsChanged);
+}
+
+void PowerMonitor::setWriterError(const QString& error) {
+    if (error == m_writerError) {
+        if (!error.isEmpty()) reloadWriterSessions();
+        return;
+    }
+    m_writerError = error;
+    Q_EMIT storeStatusChanged();
+    if (!error.isEmpty()) {
+        // What was taken off the list at once comes back: the file still holds it.
+        reloadWriterSessions();
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,110 @@
+#include "monitor/recorder_service.h"
+
+#include "monitor/power_monitor.h"
+#include "sessions/session_json.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <algorithm>
+#include <unistd.h>
+
+namespace corvane {
+
+QString currentSessionDocument(const PowerMonitor& monitor) {
+    std::vector<const ChargeSession*> open;
+    if (const auto& session = monitor.currentSession()) {
+        open.push_back(&*session);
+    }
+    return QString::fromUtf8(encodeWritableSessions(open));
+}
+
+RecorderService::RecorderService(PowerMonitor& monitor, QObject* parent)
+    : QObject(parent), m_monitor(monitor) {
+    // Announced at each stored sample (every few seconds), not at every tick.
+    connect(&monitor, &PowerMonitor::currentSessionChanged, this,
+            &RecorderService::announceIfChanged);
+}
+
+RecorderService::~RecorderService() {
+    if (m_bus) {
+        m_bus->unregisterService(recorder_bus::service);
+        m_bus->unregisterObject(recorder_bus::path);
+    }
+}
+
+std::optional<QString> RecorderService::registerOn(QDBusConnection bus) {
+    if (!bus.isConnected()) {
+        return QStringLiteral("no session bus (%1)").arg(bus.lastError().message());
+    }
+    if (!bus.registerObject(recorder_bus::path, this,
+                            QDBusConnection::ExportScriptableSlots |
+                                QDBusConnection::ExportScriptableSignals)) {
+        return QStringLiteral("cannot export %1 on the session bus").arg(recorder_bus::path);
+    }
+    if (!bus.registerService(recorder_bus::service)) {
+        bus.unregisterObject(recorder_bus::path);
+        return QStringLiteral("%1 is already taken on the session bus (another recorder runs)")
+            .arg(recorder_bus::service);
+    }
+    m_bus = bus;
+    return std::nullopt;
+}
+
+bool RecorderService::callerAllowed() {
+    if (!calledFromDBus()) {
+        return true;
+    }
+    const auto uid = connection().interface()->serviceUid(message().service());
+    if (uid.isValid() && uid.value() == ::getuid()) {
+        return true;
+    }
+    sendErrorReply(QDBusError::AccessDenied,
+                   QStringLiteral("only the user this recorder runs for may change its history"));
+    return false;
+}
+
+void RecorderService::DeleteSession(const QString& id) {
+    if (!callerAllowed()) return;
+    const QUuid uuid(id);
+    if (uuid.isNull()) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("'%1' is not a session id").arg(id));
+        return;
+    }
+    const auto& sessions = m_monitor.sessions();
+    if (std::none_of(sessions.begin(), sessions.end(),
+                     [&uuid](const ChargeSession& s) { return s.id == uuid; })) {
+        sendErrorReply(recorder_bus::unknownSessionError,
+                       QStringLiteral("no finished session %1 in the history").arg(id));
+        return;
+    }
+    m_monitor.deleteSession(uuid);
+}
+
+void RecorderService::DeleteAll() {
+    if (!callerAllowed()) return;
+    m_monitor.deleteAllSessions();
+}
+
+QString RecorderService::CurrentSession() {
+    if (!callerAllowed()) return {};
+    return currentSessionDocument(m_monitor);
+}
+
+QString RecorderService::DataDirectory() {
+    if (!callerAllowed()) return {};
+    return m_monitor.store().directory();
+}
+
+void RecorderService::announceIfChanged() {
+    const auto& open = m_monitor.currentSession();
+    const std::optional<QUuid> id = open ? std::optional<QUuid>(open->id) : std::nullopt;
+    const std::size_t samples = open ? open->samples.size() : 0;
+    if (id == m_announcedId && samples == m_announcedSamples) {
+        return;
+    }
+    m_announcedId = id;
+    m_announcedSamples = samples;
+    Q_EMIT CurrentSessionChanged(currentSessionDocument(m_monitor));
+}
+
+} // namespace corvane

@@ -1,0 +1,232 @@
+// The background recorder and a window on one data directory, on a private session bus: the
+// recorder (the built program, replaying a charge) is the only writer; the window side (a
+// monitor in this process) shows what it records and sends deletions to it.
+#include "monitor/power_monitor.h"
+#include "monitor/recorder_client.h"
+#include "monitor/recorder_service.h"
+#include "private_bus.h"
+#include "sessions/session_json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+using testing::ChildProcess;
+using testing::PrivateBus;
+using testing::waitUntil;
+
+// A trace of stretches on and off the charger, one tick a second from `startedAt`: the
+// percentage rises a point every ten ticks on the charger and stays put off it.
+struct Stretch {
+    bool plugged;
+    int ticks;
+};
+QByteArray chargeTrace(const std::vector<Stretch>& stretches) {
+    QByteArray text = R"({"corvaneTrace":1,"startedAt":700000000,"description":"test charge"})"
+                      "\n";
+    int t = 0;
+    int percent = 20;
+    for (const Stretch& stretch : stretches) {
+        for (int i = 0; i < stretch.ticks; ++i, ++t) {
+            if (stretch.plugged && i > 0 && i % 10 == 0) percent = std::min(100, percent + 1);
+            text += QStringLiteral(R"({"t":%1,"registry":{"ExternalConnected":%2,"IsCharging":%2,)"
+                                   R"("CurrentCapacity":%3,"Voltage":4000,"InstantAmperage":%4},)"
+                                   R"("readings":[],"thermalState":0,"devices":[]})")
+                        .arg(t)
+                        .arg(QLatin1String(stretch.plugged ? "true" : "false"))
+                        .arg(percent)
+                        .arg(stretch.plugged ? 2000 : -800)
+                        .toUtf8() +
+                    "\n";
+        }
+    }
+    return text;
+}
+
+class RecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto missing = testing::missingTools()) {
+            GTEST_SKIP() << missing->toStdString();
+        }
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+    }
+
+    QString dataDir() const { return dir.filePath(QStringLiteral("data")); }
+
+    // The recorder replaying `trace` at `speed` ticks a second, once it answers on the bus.
+    ChildProcess startRecorder(const QByteArray& trace, double speed) {
+        const QString path = dir.filePath(QStringLiteral("trace-%1.jsonl").arg(++traces));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(trace);
+        file.close();
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(CORVANE_PROGRAM),
+                       {QStringLiteral("--recorder"), QStringLiteral("--replay"), path,
+                        QStringLiteral("--speed"), QString::number(speed),
+                        QStringLiteral("--data-dir"), dataDir()});
+        EXPECT_TRUE(process->waitForStarted(5000));
+        EXPECT_TRUE(waitUntil([this] { return bus.hasOwner(recorder_bus::service); }))
+            << "the recorder never answered on the bus";
+        return ChildProcess(std::move(process));
+    }
+
+    // The window's side: a monitor over no readers of its own, on the same directory.
+    std::unique_ptr<PowerMonitor> openWindow() {
+        MonitorOptions options;
+        options.dataDirectory = dataDir();
+        options.settingsFile = QDir(dataDir()).filePath(QStringLiteral("preferences.ini"));
+        auto monitor = std::make_unique<PowerMonitor>(Platform{}, nullptr, options);
+        link = std::make_shared<RecorderClient>(bus.connection(), *monitor);
+        monitor->setSessionWriter(link);
+        EXPECT_TRUE(waitUntil([&] { return monitor->isLoaded(); }));
+        return monitor;
+    }
+
+    std::vector<ChargeSession> fileSessions() const {
+        QFile file(QDir(dataDir()).filePath(QStringLiteral("charge-sessions.json")));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QByteArray bytes = file.readAll();
+        bytes.reserve(bytes.size() + kSessionDecodePadding);
+        return decodeSessions(bytes).value_or(std::vector<ChargeSession>{});
+    }
+
+    static bool ended(ChildProcess& process, int timeoutMs = 30000) {
+        return !process.isRunning() || process.get()->waitForFinished(timeoutMs);
+    }
+
+    QTemporaryDir dir;
+    PrivateBus bus;
+    std::shared_ptr<RecorderClient> link;
+    int traces = 0;
+};
+
+TEST_F(RecorderTest, AWindowOpenedHalfwayShowsTheWholeChargeAndTheFileHoldsItOnce) {
+    // 600 s of charging at 100 ticks a second: the window opens while it goes on.
+    ChildProcess recorder = startRecorder(chargeTrace({{true, 600}, {false, 20}}), 100);
+    ASSERT_TRUE(waitUntil([this] { return !fileSessions().empty(); }))
+        << "the recorder saved nothing while charging";
+
+    const auto window = openWindow();
+    ASSERT_TRUE(window->isViewer());
+    ASSERT_TRUE(waitUntil([&] { return window->currentSession().has_value(); }))
+        << "the recorder's open session is not in progress in the window";
+    EXPECT_TRUE(window->sessions().empty());
+    const QUuid id = window->currentSession()->id;
+    const std::size_t seenSamples = window->currentSession()->samples.size();
+    EXPECT_TRUE(waitUntil([&] {
+        return window->currentSession() && window->currentSession()->samples.size() > seenSamples;
+    })) << "the charge in progress does not grow in the window";
+
+    ASSERT_TRUE(ended(recorder)) << "the replay did not end";
+    EXPECT_EQ(recorder.get()->exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return window->sessions().size() == 1; }));
+    EXPECT_FALSE(window->currentSession()) << "a finished charge is listed once, not in progress";
+    const ChargeSession& shown = window->sessions().front();
+    EXPECT_EQ(shown.id, id);
+    EXPECT_EQ(shown.start.seconds, 700000000.0) << "the charge starts at its first tick";
+    EXPECT_EQ(shown.startPercent, 20);
+    EXPECT_EQ(shown.endPercent, 79);
+    EXPECT_GE(shown.samples.back().offset, 590.0);
+
+    const auto stored = fileSessions();
+    ASSERT_EQ(stored.size(), 1u) << "the file holds the charge exactly once";
+    EXPECT_EQ(stored.front(), shown);
+}
+
+TEST_F(RecorderTest, ADeletionFromTheWindowReachesTheFileOnce) {
+    // A short charge, a pause, then a long one that keeps the recorder running.
+    ChildProcess recorder =
+        startRecorder(chargeTrace({{true, 60}, {false, 10}, {true, 100000}}), 100);
+    const auto window = openWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->sessions().size() == 1 && window->currentSession(); }));
+    const QUuid first = window->sessions().front().id;
+    const auto holdsFirst = [&] {
+        const auto stored = fileSessions();
+        return std::any_of(stored.begin(), stored.end(),
+                           [&](const ChargeSession& s) { return s.id == first; });
+    };
+    ASSERT_TRUE(holdsFirst());
+
+    window->deleteSession(first);
+    EXPECT_TRUE(window->sessions().empty()) << "the window takes it off at once";
+    EXPECT_TRUE(waitUntil([&] { return !holdsFirst(); })) << "the deletion never reached the file";
+    testing::spin(300); // a reload after the recorder's next save
+    EXPECT_TRUE(window->sessions().empty()) << "the deleted session came back";
+    EXPECT_TRUE(window->writerError().isEmpty()) << window->writerError().toStdString();
+    EXPECT_TRUE(window->store().isReadOnly()) << "the window never writes";
+
+    // Once gone, it cannot be deleted again: the window says so.
+    window->deleteSession(first);
+    EXPECT_TRUE(waitUntil([&] { return !window->writerError().isEmpty(); }));
+    EXPECT_TRUE(window->storeStatus().writerError.contains(first.toString(QUuid::WithoutBraces)))
+        << window->storeStatus().writerError.toStdString();
+    EXPECT_FALSE(holdsFirst());
+    ASSERT_TRUE(window->currentSession()) << "the charge in progress is untouched";
+}
+
+TEST_F(RecorderTest, AKilledRecorderLosesAtMostItsLastThirtySeconds) {
+    ChildProcess recorder = startRecorder(chargeTrace({{true, 100000}}), 50);
+    const auto window = openWindow();
+    ASSERT_TRUE(waitUntil([&] {
+        return window->currentSession() && !window->currentSession()->samples.empty() &&
+               window->currentSession()->samples.back().offset >= 120.0;
+    }));
+    ::kill(static_cast<pid_t>(recorder.get()->processId()), SIGKILL);
+    ASSERT_TRUE(ended(recorder));
+    const ChargeSession seen = *window->currentSession(); // as announced before the kill
+
+    auto stored = fileSessions();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().id, seen.id);
+    EXPECT_GE(stored.front().samples.back().offset, seen.samples.back().offset - 35.0)
+        << "more than the last 30 s of the charge were lost";
+
+    // The next recorder keeps the interrupted charge, closed where its samples end.
+    ChildProcess next = startRecorder(chargeTrace({{false, 5}}), 100);
+    ASSERT_TRUE(ended(next));
+    stored = fileSessions();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().id, seen.id);
+    EXPECT_TRUE(stored.front().end.has_value());
+    EXPECT_TRUE(waitUntil([&] { return window->sessions().size() == 1; }))
+        << "the window does not list the interrupted charge";
+}
+
+TEST_F(RecorderTest, AKilledWindowTakesNothingFromTheRecorder) {
+    ChildProcess recorder = startRecorder(chargeTrace({{true, 300}, {false, 5}}), 50);
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process->setProcessEnvironment(env);
+    process->start(QStringLiteral(CORVANE_PROGRAM),
+                   {QStringLiteral("--demo"), QStringLiteral("--data-dir"), dataDir()});
+    ASSERT_TRUE(process->waitForStarted(5000));
+    ChildProcess window(std::move(process));
+    testing::spin(1500);
+    ASSERT_TRUE(window.isRunning());
+    ::kill(static_cast<pid_t>(window.get()->processId()), SIGKILL);
+
+    ASSERT_TRUE(ended(recorder));
+    EXPECT_EQ(recorder.get()->exitCode(), 0);
+    const auto stored = fileSessions();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().startPercent, 20);
+    EXPECT_GE(stored.front().samples.back().offset, 295.0);
+}
+
+} // namespace
+} // namespace corvane
