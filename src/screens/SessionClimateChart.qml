@@ -30,7 +30,8 @@ ColumnLayout {
         yFrom: 0
         yTo: 100
         xAxis: Chart.Bottom
-        xMarkCount: 4
+        // The temperature chart's time marks (whole minutes), so the grid runs on through both.
+        xMarks: temperatureChart.shownXMarks
         xLabels: Chart.NoLabels
         yAxis: Chart.Trailing
         yMarks: [0, 50, 100]
@@ -49,6 +50,7 @@ ColumnLayout {
     }
 
     Chart {
+        id: temperatureChart
         objectName: "temperatureChart"
         visible: climate.hasTemperature
         Layout.fillWidth: true

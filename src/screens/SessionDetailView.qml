@@ -52,8 +52,11 @@ Item {
                 ColumnLayout {
                     spacing: 12
                     Layout.fillWidth: true
-                    RowLayout {
-                        spacing: 10
+                    // One grid for both rows, so that their columns line up on a wide window.
+                    GridLayout {
+                        columns: 3
+                        rowSpacing: 12
+                        columnSpacing: 10
                         Layout.fillWidth: true
                         Metric {
                             objectName: "detailDelivered"
@@ -83,10 +86,6 @@ Item {
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignTop
                         }
-                    }
-                    RowLayout {
-                        spacing: 10
-                        Layout.fillWidth: true
                         Metric {
                             caption: qsTr("Into cell")
                             value: page.info.exists ? page.info.intoCell : ""
