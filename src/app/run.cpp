@@ -4,6 +4,7 @@
 #include "app/print_document.h"
 #include "app/recorder_run.h"
 #include "app/signal_watcher.h"
+#include "app/single_window.h"
 #include "monitor/power_monitor.h"
 #include "monitor/recorder_client.h"
 #include "platform/platform_factory.h"
@@ -17,7 +18,9 @@
 #include <QDir>
 #ifdef CORVANE_HAVE_UI
 #include "screens/corvane_app.h"
+#include "screens/ui_language.h"
 #include <QGuiApplication>
+#include <QWindow>
 #endif
 #include <QEventLoop>
 #include <QFileInfo>
@@ -240,6 +243,27 @@ UiOptions uiOptions(const CommandLine& line) {
     return options;
 }
 
+// Brings the program's windows to the front, for another start or the desktop that asked.
+void bringToFront(const QString& activationToken) {
+    // The compositor lets a window take the focus with the token of the start that asked.
+    if (!activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible()) continue;
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->raise();
+        window->requestActivate();
+    }
+}
+
+// Whether this run's window is the one window of its data directory (see SingleWindow): a
+// window on this device's own readings or on a chosen --data-dir; a replay without one
+// has a new data directory each time, so it is always a window of its own.
+bool isSingleWindowRun(const CommandLine& line) {
+    return line.mode == CommandLine::Mode::window && !line.screenshotDirectory &&
+           !line.exportFile && (!line.isReplay() || line.dataDirectory) &&
+           qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
 // The window over the monitor until it closes, a signal arrives or the screenshots are
 // written. A trace plays at its speed through the monitor's own loop, and its last reading
 // stays on screen when it ends.
@@ -276,7 +300,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
          !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))) {
         prepareInterface(uiOptions(*line));
-        return std::make_unique<QGuiApplication>(argc, argv);
+        auto application = std::make_unique<QGuiApplication>(argc, argv);
+        installTranslation(requestedLanguages());
+        return application;
     }
 #endif
     return std::make_unique<QCoreApplication>(argc, argv);
@@ -321,6 +347,26 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     if (line.exportFile) {
         return runExport(line, streams);
     }
+#ifdef CORVANE_HAVE_UI
+    // A second window over the same data directory brings the first to the front instead.
+    std::unique_ptr<SingleWindow> singleWindow;
+    if (isSingleWindowRun(line)) {
+        singleWindow = std::make_unique<SingleWindow>(
+            QDBusConnection::sessionBus(),
+            windowBusName(line.dataDirectory ? QDir(*line.dataDirectory).absolutePath() : QString()));
+        if (singleWindow->claim() == SingleWindow::Claim::heldElsewhere) {
+            if (singleWindow->activateOther(activationPlatformData())) {
+                streams.err(QStringLiteral("corvane: Corvane is already open on this data "
+                                           "directory; its window is brought to the front"));
+                return 0;
+            }
+            streams.err(QStringLiteral("corvane: the Corvane window already open did not "
+                                       "answer; opening another"));
+        }
+        QObject::connect(singleWindow.get(), &SingleWindow::activationRequested, qApp,
+                         &bringToFront);
+    }
+#endif
     RunSetup setup;
     if (auto error = prepare(line, setup)) {
         streams.err(QStringLiteral("corvane: ") + *error);

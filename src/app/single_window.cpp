@@ -1,0 +1,88 @@
+#include "app/single_window.h"
+
+#include <QCryptographicHash>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDir>
+
+namespace corvane {
+
+namespace {
+
+const QString kApplicationId = QStringLiteral("io.github.corvane.Corvane");
+const QString kInterface = QStringLiteral("org.freedesktop.Application");
+constexpr int kActivateTimeoutMs = 3000;
+
+} // namespace
+
+QString windowBusName(const QString& dataDirectory) {
+    if (dataDirectory.isEmpty()) return kApplicationId;
+    // A bus name element is letters, digits and underscores and starts with a letter: the
+    // directory goes in as a digest of its clean absolute path.
+    const QByteArray path = QDir::cleanPath(QDir(dataDirectory).absolutePath()).toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex();
+    return kApplicationId + QStringLiteral(".Dir_") + QString::fromLatin1(digest.left(32));
+}
+
+QString windowObjectPath(const QString& busName) {
+    return QLatin1Char('/') + QString(busName).replace(QLatin1Char('.'), QLatin1Char('/'));
+}
+
+QVariantMap activationPlatformData() {
+    QVariantMap data;
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    if (!token.isEmpty()) data.insert(QStringLiteral("activation-token"), token);
+    const QString startup = qEnvironmentVariable("DESKTOP_STARTUP_ID");
+    if (!startup.isEmpty()) data.insert(QStringLiteral("desktop-startup-id"), startup);
+    return data;
+}
+
+SingleWindow::SingleWindow(QDBusConnection bus, QString busName, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)), m_busName(std::move(busName)) {}
+
+SingleWindow::~SingleWindow() {
+    if (m_owned && m_bus.isConnected()) m_bus.unregisterService(m_busName);
+    if (m_registered && m_bus.isConnected()) m_bus.unregisterObject(windowObjectPath(m_busName));
+}
+
+SingleWindow::Claim SingleWindow::claim() {
+    if (!m_bus.isConnected() || !m_bus.interface()) return Claim::noBus;
+    // The object first: whoever sees the name owned can call it at once.
+    if (!m_registered) {
+        m_registered = m_bus.registerObject(windowObjectPath(m_busName), this,
+                                            QDBusConnection::ExportScriptableSlots);
+        if (!m_registered) return Claim::noBus;
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        m_bus.interface()->registerService(m_busName, QDBusConnectionInterface::DontQueueService,
+                                           QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) return Claim::noBus;
+    m_owned = reply.value() == QDBusConnectionInterface::ServiceRegistered;
+    return m_owned ? Claim::owned : Claim::heldElsewhere;
+}
+
+bool SingleWindow::activateOther(const QVariantMap& platformData) const {
+    if (!m_bus.isConnected()) return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(m_busName, windowObjectPath(m_busName),
+                                                       kInterface, QStringLiteral("Activate"));
+    call << platformData;
+    // Events go on while waiting: the owner may be this process (tests) on another connection.
+    const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, kActivateTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void SingleWindow::Activate(const QVariantMap& platformData) {
+    Q_EMIT activationRequested(platformData.value(QStringLiteral("activation-token")).toString());
+}
+
+void SingleWindow::Open(const QStringList&, const QVariantMap& platformData) {
+    Activate(platformData); // the program opens no files: the window comes to the front
+}
+
+void SingleWindow::ActivateAction(const QString&, const QVariantList&,
+                                  const QVariantMap& platformData) {
+    Activate(platformData); // the desktop entry declares no actions
+}
+
+} // namespace corvane
