@@ -1065,14 +1065,6 @@
         <translation>Kabellos</translation>
     </message>
     <message>
-        <source>This history is read-only: another Corvane (process %1) is recording into %2. Charges seen here are not saved.</source>
-        <translation>Dieser Verlauf ist schreibgeschützt: Ein anderes Corvane (Prozess %1) zeichnet in %2 auf. Hier gesehene Ladungen werden nicht gespeichert.</translation>
-    </message>
-    <message>
-        <source>This history is read-only: another Corvane is recording into %1. Charges seen here are not saved.</source>
-        <translation>Dieser Verlauf ist schreibgeschützt: Ein anderes Corvane zeichnet in %1 auf. Hier gesehene Ladungen werden nicht gespeichert.</translation>
-    </message>
-    <message>
         <source>This history is read-only: %1 cannot be locked (%2). Charges seen here are not saved.</source>
         <translation>Dieser Verlauf ist schreibgeschützt: %1 lässt sich nicht sperren (%2). Hier gesehene Ladungen werden nicht gespeichert.</translation>
     </message>
@@ -1087,6 +1079,18 @@
     <message>
         <source>The saved history could not be read. It is kept unchanged as %1, and a new history was started.</source>
         <translation>Der gespeicherte Verlauf konnte nicht gelesen werden. Er bleibt unverändert als %1 erhalten, und ein neuer Verlauf wurde begonnen.</translation>
+    </message>
+    <message>
+        <source>This history is read-only here: another Corvane (process %1) is recording into %2. This window shows the charges it saves.</source>
+        <translation>Dieser Verlauf ist hier schreibgeschützt: Ein anderes Corvane (Prozess %1) zeichnet in %2 auf. Dieses Fenster zeigt die Ladungen, die es speichert.</translation>
+    </message>
+    <message>
+        <source>This history is read-only here: another Corvane is recording into %1. This window shows the charges it saves.</source>
+        <translation>Dieser Verlauf ist hier schreibgeschützt: Ein anderes Corvane zeichnet in %1 auf. Dieses Fenster zeigt die Ladungen, die es speichert.</translation>
+    </message>
+    <message>
+        <source>Not deleted: %1.</source>
+        <translation>Nicht gelöscht: %1.</translation>
     </message>
 </context>
 <context>
@@ -1118,6 +1122,20 @@
     <message>
         <source>Exported %1 sessions to %2.</source>
         <translation>%1 Sitzungen nach %2 exportiert.</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::PowerMonitor</name>
+    <message>
+        <source>no Corvane recorder answers for this history, so nothing can be deleted from this window</source>
+        <translation>kein Corvane-Aufzeichner antwortet für diesen Verlauf, daher kann aus diesem Fenster nichts gelöscht werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::RecorderClient</name>
+    <message>
+        <source>no Corvane recorder on the session bus writes this history</source>
+        <translation>kein Corvane-Aufzeichner auf dem Sitzungsbus schreibt diesen Verlauf</translation>
     </message>
 </context>
 <context>
