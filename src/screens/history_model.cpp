@@ -134,7 +134,11 @@ bool HistoryModel::loaded() const { return m_monitor.isLoaded(); }
 
 bool HistoryModel::showsEmptyNote() const { return loaded() && m_rows.isEmpty(); }
 
-bool HistoryModel::canDelete() const { return !m_monitor.storeStatus().readOnly; }
+// A history viewed from the process that records it sends deletions there; one opened
+// read-only on request deletes nothing.
+bool HistoryModel::canDelete() const {
+    return !m_monitor.storeStatus().readOnly || m_monitor.isViewer();
+}
 
 bool HistoryModel::canDeleteAll() const { return canDelete() && !m_monitor.sessions().empty(); }
 

@@ -32,7 +32,8 @@ class HistoryModel : public QObject {
     // "count", "delivered", "stored", "roundTrip" over the rows.
     Q_PROPERTY(QVariant summary READ summary NOTIFY rowsChanged)
     Q_PROPERTY(bool showsEmptyNote READ showsEmptyNote NOTIFY rowsChanged)
-    // Deleting needs the history to be ours to write: not while another Corvane holds it.
+    // Deleting needs the history to be ours to write, or the recording process to take the
+    // deletion: not when it was opened read-only.
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY deletableChanged)
     Q_PROPERTY(bool canDeleteAll READ canDeleteAll NOTIFY deletableChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY exportableChanged)

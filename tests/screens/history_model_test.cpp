@@ -158,8 +158,8 @@ TEST_F(History, DeleteAllSaysWhenItAlsoEndsTheChargeInProgress) {
     EXPECT_FALSE(storedSessions().has_value());
 }
 
-// Another Corvane holds the history: this one shows it but deletes nothing, not even in
-// memory, since the holder would write its own list back over any change.
+// A history opened read-only (--read-only) is shown but nothing is deleted from it, not
+// even in memory: the screen would differ from the file with no way to say so.
 TEST_F(History, AHistoryOpenedReadOnlyCannotBeDeletedFrom) {
     writeStoredSessions(twoCharges());
     MonitorOptions readOnly = options();
