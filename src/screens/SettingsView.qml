@@ -11,6 +11,9 @@ Item {
     required property MonitorModel monitor
     signal dismiss()
 
+    // The recorder may have been started or stopped elsewhere (systemctl) since last shown.
+    onVisibleChanged: if (visible) settings.monitor.backgroundRecorder.refresh()
+
     Backdrop {
         anchors.fill: parent
         glow: Colours.charger
@@ -88,7 +91,32 @@ Item {
                             onToggled: settings.monitor.keepScreenAwakeWhileCharging = checked
                         }
                     }
-                    Caption { text: Rules.text("settings.recording.note") }
+                    RowLayout {
+                        spacing: 8
+                        Layout.fillWidth: true
+                        BodyText {
+                            text: qsTr("Record charges in the background")
+                            font.pixelSize: 14
+                            font.weight: Font.Medium
+                            wrapMode: Text.WordWrap
+                            Layout.fillWidth: true
+                        }
+                        Toggle {
+                            objectName: "backgroundRecorderToggle"
+                            enabled: settings.monitor.backgroundRecorder.toggleEnabled
+                            checked: settings.monitor.backgroundRecorder.toggleChecked
+                            onToggled: {
+                                settings.monitor.backgroundRecorder.setRecording(checked)
+                                // The unit's state decides, also when the change fails.
+                                checked = Qt.binding(() => settings.monitor.backgroundRecorder.toggleChecked)
+                            }
+                        }
+                    }
+                    Caption {
+                        objectName: "backgroundRecorderNote"
+                        text: settings.monitor.backgroundRecorder.note
+                    }
+                    Caption { text: settings.monitor.backgroundRecorder.recordingNote }
                     Caption {
                         text: qsTr("A charge session survives the app being backgrounded: it ends when you unplug, not when you switch away. Any stretch the app missed is left out of the totals rather than estimated, and the session says how much of itself was actually measured.")
                     }
@@ -187,6 +215,7 @@ Item {
         padding: 0
         implicitWidth: 51
         implicitHeight: 31
+        opacity: enabled ? 1 : 0.4
         indicator: Rectangle {
             implicitWidth: 51
             implicitHeight: 31

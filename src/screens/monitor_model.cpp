@@ -34,7 +34,8 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
       m_devicesPage(std::make_unique<DevicesPage>(monitor)),
       m_liveHistory(std::make_unique<LiveHistory>(monitor)),
       m_thermalPage(std::make_unique<ThermalPage>(monitor, monitor.deviceForm())),
-      m_dashboard(new DashboardModel(monitor, this)) {
+      m_dashboard(new DashboardModel(monitor, this)),
+      m_backgroundRecorder(std::make_unique<BackgroundRecorder>()) {
     connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
     connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
     connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);

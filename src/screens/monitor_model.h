@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/adapter_page.h"
+#include "screens/background_recorder.h"
 #include "screens/devices_page.h"
 #include "screens/live_history.h"
 #include "screens/thermal_page.h"
@@ -78,6 +79,8 @@ class MonitorModel : public QObject {
     Q_PROPERTY(int liveCount READ liveCount NOTIFY liveChanged)
     // The history pages' figures and their undoable deletion.
     Q_PROPERTY(corvane::HistoryModel* history READ history CONSTANT)
+    // The settings sheet's switch for the background recorder's user unit.
+    Q_PROPERTY(corvane::BackgroundRecorder* backgroundRecorder READ backgroundRecorder CONSTANT)
     // The live history as the live charts read it (the last three minutes).
     Q_PROPERTY(corvane::LiveHistory* liveHistory READ liveHistory CONSTANT)
     // What the Thermal page shows.
@@ -149,6 +152,7 @@ public:
     bool hasCurrentSession() const;
     int liveCount() const;
     HistoryModel* history() const { return m_history.get(); }
+    BackgroundRecorder* backgroundRecorder() const { return m_backgroundRecorder.get(); }
     LiveHistory* liveHistory() const { return m_liveHistory.get(); }
     ThermalPage* thermalPage() const { return m_thermalPage.get(); }
     // The live history itself, by reference: a chart reads it on liveChanged without a copy.
@@ -199,6 +203,7 @@ private:
     std::unique_ptr<LiveHistory> m_liveHistory;
     std::unique_ptr<ThermalPage> m_thermalPage;
     DashboardModel* m_dashboard = nullptr;
+    std::unique_ptr<BackgroundRecorder> m_backgroundRecorder;
 };
 
 } // namespace corvane

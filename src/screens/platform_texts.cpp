@@ -48,6 +48,17 @@ constexpr std::array table = {
     Entry{"history.empty.note",
           QT_TRANSLATE_NOOP("PlatformText", "A session starts when you plug in and is saved when you unplug. Energy is integrated from the live sensors, so keep Corvane in the foreground for the totals to cover the whole charge."),
           QT_TRANSLATE_NOOP("PlatformText", "A session starts when you plug in and is saved when you unplug. Energy is integrated from the live sensors, so keep Corvane running for the totals to cover the whole charge.")},
+    // With the background recorder running, a closed window leaves no gap: only sleep, or
+    // a time when neither ran, does.
+    Entry{"history.measuredFor.recorder",
+          QT_TRANSLATE_NOOP("PlatformText", "Measured for %1 of %2 — the app was backgrounded for the rest, and those gaps are excluded rather than estimated."),
+          QT_TRANSLATE_NOOP("PlatformText", "Measured for %1 of %2 — the system was asleep, or neither Corvane nor its background recorder was running, for the rest, and those gaps are excluded rather than estimated.")},
+    Entry{"history.empty.note.recorder",
+          QT_TRANSLATE_NOOP("PlatformText", "A session starts when you plug in and is saved when you unplug. Energy is integrated from the live sensors, so keep Corvane in the foreground for the totals to cover the whole charge."),
+          QT_TRANSLATE_NOOP("PlatformText", "A session starts when you plug in and is saved when you unplug. The background recorder integrates the energy from the live sensors with the window open or closed.")},
+    Entry{"settings.recording.note.recorder",
+          QT_TRANSLATE_NOOP("PlatformText", "Sensors can only be read while Corvane is on screen, so a charge is only recorded for as long as the phone stays awake. With this on, the screen is held on — but only while a charger is connected, never on battery."),
+          QT_TRANSLATE_NOOP("PlatformText", "The background recorder reads the sensors with the window open or closed, so a charge is recorded for as long as the device stays awake. With this on, the screen is held on — but only while a charger is connected and Corvane is in front, never on battery.")},
     Entry{"history.wireless",
           QT_TRANSLATE_NOOP("PlatformText", "MagSafe"),
           QT_TRANSLATE_NOOP("PlatformText", "Wireless")},
@@ -165,6 +176,13 @@ void setLinuxWording(bool on) { linuxFlag() = on; }
 QString text(const QString& id) {
     const Entry* e = find(id);
     return e ? translated(*e) : QString();
+}
+
+QString textWhileRecording(const QString& id, bool recordsInBackground) {
+    if (recordsInBackground) {
+        if (const Entry* e = find(id + QStringLiteral(".recorder"))) return translated(*e);
+    }
+    return text(id);
 }
 
 QString phoneWording(const QString& id) {

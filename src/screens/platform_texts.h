@@ -17,6 +17,10 @@ void setLinuxWording(bool on);
 
 // The translated text of a table entry by its id; empty for an unknown id.
 QString text(const QString& id);
+// The text of an entry as true while the background recorder runs (`recordsInBackground`):
+// the entry "<id>.recorder" when there is one, else the entry itself. The texts that speak
+// of gaps and of keeping the window open have such a variant.
+QString textWhileRecording(const QString& id, bool recordsInBackground);
 // The phone wording of an entry; empty for an unknown id.
 QString phoneWording(const QString& id);
 // A text that may be the phone wording of an entry, in the active platform's wording
