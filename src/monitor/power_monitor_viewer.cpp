@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace corvane {
 
@@ -58,22 +59,26 @@ void PowerMonitor::reloadWriterSessions() {
 void PowerMonitor::applyWriterSessions(std::vector<ChargeSession> stored) {
     // The file holds the finished sessions and, while a charge goes on, the open one (no
     // end). The writer keeps no more than the store's cap, newest first.
-    std::optional<ChargeSession> open;
+    const auto newestOpen = std::max_element(
+        stored.begin(), stored.end(), [](const ChargeSession& a, const ChargeSession& b) {
+            // Finished sessions rank below every open one.
+            return std::make_pair(!a.end, a.start.seconds) < std::make_pair(!b.end, b.start.seconds);
+        });
+    m_fileOpenSession.reset();
+    if (newestOpen != stored.end() && !newestOpen->end) {
+        m_fileOpenSession = std::move(*newestOpen);
+        stored.erase(newestOpen);
+    }
     std::vector<ChargeSession> finished;
     finished.reserve(stored.size());
     for (auto& session : stored) {
-        if (!session.end) {
-            if (!open || session.start > open->start) open = std::move(session);
-        } else {
-            finished.push_back(std::move(session));
-        }
+        if (session.end) finished.push_back(std::move(session));
     }
     std::stable_sort(finished.begin(), finished.end(),
                      [](const ChargeSession& a, const ChargeSession& b) { return a.start > b.start; });
     if (finished.size() > SessionStore::maxSessions) {
         finished.resize(SessionStore::maxSessions);
     }
-    m_fileOpenSession = std::move(open);
     assign(m_sessions, std::move(finished), &PowerMonitor::sessionsChanged);
     showViewedOpenSession();
 }
@@ -93,14 +98,16 @@ void PowerMonitor::forgetWriterOpenSession() {
 
 void PowerMonitor::showViewedOpenSession() {
     // The writer's own word is fresher than its file; the file serves until it has spoken.
-    std::optional<ChargeSession> open =
+    const std::optional<ChargeSession>& shown =
         m_announcedOpenSession ? *m_announcedOpenSession : m_fileOpenSession;
-    if (open && std::any_of(m_sessions.begin(), m_sessions.end(),
-                            [&open](const ChargeSession& s) { return s.id == open->id; })) {
-        open.reset(); // finished in the meantime: it is listed once, as finished
-    }
-    const EnergyTotals totals = open ? open->totals : EnergyTotals{};
-    assign(m_currentSession, std::move(open), &PowerMonitor::currentSessionChanged);
+    // One finished in the meantime is listed once, as finished.
+    const bool listed = shown && std::any_of(m_sessions.begin(), m_sessions.end(),
+                                             [&shown](const ChargeSession& s) {
+                                                 return s.id == shown->id;
+                                             });
+    const EnergyTotals totals = shown && !listed ? shown->totals : EnergyTotals{};
+    assign(m_currentSession, listed ? std::optional<ChargeSession>() : shown,
+           &PowerMonitor::currentSessionChanged);
     assign(m_sessionTotals, totals, &PowerMonitor::sessionTotalsChanged);
 }
 
