@@ -24,6 +24,8 @@ qml6-module-qtquick-shapes, qml6-module-qtquick-window, qml6-module-qtquick-dial
 qml6-module-qt-labs-folderlistmodel, qt6-qpa-plugins, \
 fonts-material-design-icons-iconfont, fonts-dejavu-core")
 # The readers ask UPower and power-profiles-daemon over the system bus and hold the screen
-# on through the session bus: without them the pages say what is missing.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus, upower, power-profiles-daemon, qt6-wayland")
+# on through the session bus: without them the pages say what is missing. Qt's own
+# translations put the file dialog in the same language as the rest of the window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "dbus, upower, power-profiles-daemon, qt6-wayland, qt6-translations-l10n")
 include(CPack)
