@@ -65,30 +65,6 @@
 <context>
     <name>Dashboard</name>
     <message>
-        <source>inferred</source>
-        <translation>erschlossen</translation>
-    </message>
-    <message>
-        <source>Low Power</source>
-        <translation>Stromsparen</translation>
-    </message>
-    <message>
-        <source>%1 for %2</source>
-        <translation>%1 seit %2</translation>
-    </message>
-    <message>
-        <source>%1 samples</source>
-        <translation>%1 Messpunkte</translation>
-    </message>
-    <message>
-        <source>idle</source>
-        <translation>Leerlauf</translation>
-    </message>
-    <message>
-        <source>No battery was found, so there is no charge to measure.</source>
-        <translation>Es wurde kein Akku gefunden, also gibt es keine Ladung zu messen.</translation>
-    </message>
-    <message>
         <source>from charger</source>
         <translation>vom Ladegerät</translation>
     </message>
@@ -119,6 +95,30 @@
     <message>
         <source>%1% of adapter</source>
         <translation>%1 % des Netzteils</translation>
+    </message>
+    <message>
+        <source>inferred</source>
+        <translation>erschlossen</translation>
+    </message>
+    <message>
+        <source>Low Power</source>
+        <translation>Stromsparen</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%1 seit %2</translation>
+    </message>
+    <message>
+        <source>%1 samples</source>
+        <translation>%1 Messpunkte</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>Leerlauf</translation>
+    </message>
+    <message>
+        <source>No battery was found, so there is no charge to measure.</source>
+        <translation>Es wurde kein Akku gefunden, also gibt es keine Ladung zu messen.</translation>
     </message>
 </context>
 <context>
@@ -346,7 +346,7 @@
     </message>
     <message>
         <source>Not stored</source>
-        <translation>Nicht gespeichert</translation>
+        <translation>Verlust</translation>
     </message>
     <message>
         <source>Round trip</source>
@@ -354,7 +354,7 @@
     </message>
     <message>
         <source>Stored share</source>
-        <translation>Anteil im Akku</translation>
+        <translation>Anteil</translation>
     </message>
     <message>
         <source>Plug in a charger to read its handshake. USB-PD adapters advertise a menu of voltage/current profiles; the phone picks one and this page shows which, alongside what is actually flowing.</source>
@@ -627,7 +627,7 @@
     </message>
     <message>
         <source>Into cell</source>
-        <translation>In die Zelle</translation>
+        <translation>In Zelle</translation>
     </message>
     <message>
         <source>Gained</source>
@@ -1094,6 +1094,21 @@
     </message>
 </context>
 <context>
+    <name>corvane::AdapterPage</name>
+    <message>
+        <source>Wireless charging has no input-current sensor, so there is nothing to compare against the rating. The voltage and current below are the profile the pad negotiated — a ceiling that stays put while the actual draw moves.</source>
+        <translation>Kabelloses Laden hat keinen Sensor für den Eingangsstrom, daher gibt es nichts, was sich mit dem Nennwert vergleichen ließe. Spannung und Strom unten sind das Profil, das das Ladepad ausgehandelt hat – eine Obergrenze, die stehen bleibt, während sich die tatsächliche Leistung bewegt.</translation>
+    </message>
+    <message>
+        <source>Wireless input</source>
+        <translation>Kabelloser Eingang</translation>
+    </message>
+    <message>
+        <source>Battery rail</source>
+        <translation>Akkuschiene</translation>
+    </message>
+</context>
+<context>
     <name>corvane::HistoryModel</name>
     <message>
         <source>% hot</source>
@@ -1136,6 +1151,13 @@
     <message>
         <source>no Corvane recorder on the session bus writes this history</source>
         <translation>kein Corvane-Aufzeichner auf dem Sitzungsbus schreibt diesen Verlauf</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::ThermalPage</name>
+    <message>
+        <source>%1 sensors</source>
+        <translation>%1 Sensoren</translation>
     </message>
 </context>
 <context>

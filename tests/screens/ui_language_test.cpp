@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMap>
+#include <QTranslator>
 
 using corvane::requestedLanguages;
 using corvane::testing::ByLabel;
@@ -50,5 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"emptyEntriesAndRepeatsSkipped",
                      {{lang, "de_DE.UTF-8"}, {language, ":de_DE::de_DE:"}}, {"de_DE"}}),
     ByLabel{});
+
+} // namespace
+
+namespace {
+
+// The German translation compiled into the program, looked up as the pages look texts up.
+TEST(Translation, GermanReachesTextsWhateverContextTheyAreAskedIn) {
+    ASSERT_EQ(corvane::installTranslation({QStringLiteral("de_AT"), QStringLiteral("fr")}),
+              QStringLiteral("de"));
+    EXPECT_EQ(QCoreApplication::translate("SettingsView", "Done"), QStringLiteral("Fertig"));
+    // Asked in a context of the page's own that the catalogue files under another name.
+    EXPECT_EQ(QCoreApplication::translate("AdapterView", "Battery rail"),
+              QStringLiteral("Akkuschiene"));
+    // Texts that are no text of the program stay as they are.
+    EXPECT_EQ(QCoreApplication::translate("AdapterView", "Northwind NW-65C"),
+              QStringLiteral("Northwind NW-65C"));
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(translator);
+    EXPECT_EQ(QCoreApplication::translate("SettingsView", "Done"), QStringLiteral("Done"));
+}
+
+TEST(Translation, EnglishFirstLoadsNothing) {
+    EXPECT_EQ(corvane::installTranslation({QStringLiteral("en_GB"), QStringLiteral("de")}),
+              QString());
+    EXPECT_EQ(corvane::installTranslation({QStringLiteral("xx")}), QString());
+    EXPECT_EQ(QCoreApplication::translate("SettingsView", "Done"), QStringLiteral("Done"));
+}
 
 } // namespace
