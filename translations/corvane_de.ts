@@ -520,6 +520,18 @@
         <source>No hardware power sensors were found: this device&apos;s drivers expose no charger or battery-rail readings and no temperatures through sysfs. Figures the battery reports itself are still shown.</source>
         <translation>Es wurden keine Hardware-Leistungssensoren gefunden: Die Treiber dieses Geräts stellen über sysfs weder Messwerte des Ladegeräts oder der Akkuschiene noch Temperaturen bereit. Werte, die der Akku selbst meldet, werden weiterhin gezeigt.</translation>
     </message>
+    <message>
+        <source>Measured for %1 of %2 — the system was asleep, or neither Corvane nor its background recorder was running, for the rest, and those gaps are excluded rather than estimated.</source>
+        <translation>Gemessen während %1 von %2 – den Rest der Zeit war das System im Ruhezustand oder weder Corvane noch sein Hintergrundaufzeichner liefen, und diese Lücken werden ausgelassen statt geschätzt.</translation>
+    </message>
+    <message>
+        <source>A session starts when you plug in and is saved when you unplug. The background recorder integrates the energy from the live sensors with the window open or closed.</source>
+        <translation>Eine Sitzung beginnt beim Einstecken und wird beim Ausstecken gespeichert. Der Hintergrundaufzeichner summiert die Energie aus den laufenden Sensorwerten auf, ob das Fenster offen oder geschlossen ist.</translation>
+    </message>
+    <message>
+        <source>The background recorder reads the sensors with the window open or closed, so a charge is recorded for as long as the device stays awake. With this on, the screen is held on — but only while a charger is connected and Corvane is in front, never on battery.</source>
+        <translation>Der Hintergrundaufzeichner liest die Sensoren, ob das Fenster offen oder geschlossen ist, also wird eine Ladung aufgezeichnet, solange das Gerät wach bleibt. Ist dies eingeschaltet, bleibt der Bildschirm an – aber nur, solange ein Ladegerät angeschlossen ist und Corvane im Vordergrund steht, nie im Akkubetrieb.</translation>
+    </message>
 </context>
 <context>
     <name>PowerFlowBar</name>
@@ -851,6 +863,10 @@
         <source> mAh on this system, so that value is being used instead.</source>
         <translation> mAh auf diesem System, daher wird stattdessen dieser Wert verwendet.</translation>
     </message>
+    <message>
+        <source>Record charges in the background</source>
+        <translation>Ladungen im Hintergrund aufzeichnen</translation>
+    </message>
 </context>
 <context>
     <name>TemperatureMetric</name>
@@ -1091,6 +1107,42 @@
     <message>
         <source>Not deleted: %1.</source>
         <translation>Nicht gelöscht: %1.</translation>
+    </message>
+    <message>
+        <source>Not available: no systemd user manager answers in this session, so Corvane cannot run in the background here. Charges are recorded while the window is open.</source>
+        <translation>Nicht verfügbar: In dieser Sitzung antwortet kein systemd-Benutzerdienst, daher kann Corvane hier nicht im Hintergrund laufen. Ladungen werden aufgezeichnet, solange das Fenster offen ist.</translation>
+    </message>
+    <message>
+        <source>Not available: the background recorder (%1) is not installed with this copy of Corvane. Charges are recorded while the window is open.</source>
+        <translation>Nicht verfügbar: Der Hintergrundaufzeichner (%1) ist mit dieser Kopie von Corvane nicht installiert. Ladungen werden aufgezeichnet, solange das Fenster offen ist.</translation>
+    </message>
+    <message>
+        <source>Starting the background recorder…</source>
+        <translation>Der Hintergrundaufzeichner wird gestartet …</translation>
+    </message>
+    <message>
+        <source>Stopping the background recorder…</source>
+        <translation>Der Hintergrundaufzeichner wird beendet …</translation>
+    </message>
+    <message>
+        <source>Charges are recorded in the background, with the window open or closed, for as long as you are logged in and the device is awake.</source>
+        <translation>Ladungen werden im Hintergrund aufgezeichnet, ob das Fenster offen oder geschlossen ist, solange Sie angemeldet sind und das Gerät wach ist.</translation>
+    </message>
+    <message>
+        <source>The background recorder stopped after an error; it starts again at the next login. &quot;journalctl --user -u %1&quot; says why.</source>
+        <translation>Der Hintergrundaufzeichner wurde nach einem Fehler beendet; er startet bei der nächsten Anmeldung wieder. „journalctl --user -u %1“ sagt, warum.</translation>
+    </message>
+    <message>
+        <source>The background recorder starts at the next login.</source>
+        <translation>Der Hintergrundaufzeichner startet bei der nächsten Anmeldung.</translation>
+    </message>
+    <message>
+        <source>Charges are recorded only while the window is open.</source>
+        <translation>Ladungen werden nur aufgezeichnet, solange das Fenster offen ist.</translation>
+    </message>
+    <message>
+        <source>Could not change the background recorder: %1.</source>
+        <translation>Der Hintergrundaufzeichner ließ sich nicht ändern: %1.</translation>
     </message>
 </context>
 <context>
