@@ -12,6 +12,10 @@ charges. It reads sysfs, UPower and power-profiles-daemon.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/corvane/corvane")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Installed into a staging DESTDIR, so that what is written at install time (the recorder's
+# unit naming /usr/bin/corvane) sees the prefix the package installs to.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 # Only the program: the test programs are not installed.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

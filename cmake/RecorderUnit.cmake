@@ -3,11 +3,14 @@
 include(GNUInstallDirs)
 
 set(CORVANE_RECORDER_UNIT_TEMPLATE ${PROJECT_SOURCE_DIR}/data/corvane-recorder.service.in)
-set(CORVANE_RECORDER_BINARY ${CMAKE_INSTALL_FULL_BINDIR}/corvane)
-configure_file(${CORVANE_RECORDER_UNIT_TEMPLATE}
-               ${PROJECT_BINARY_DIR}/data/corvane-recorder.service @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/data/corvane-recorder.service
-        DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/user)
+# The program's path is the one it is installed at, known only when installing:
+# `cmake --install --prefix DIR` and the Debian package (prefix /usr) each name their own.
+set(installed_unit ${PROJECT_BINARY_DIR}/data/installed/corvane-recorder.service)
+install(CODE "
+    set(CORVANE_RECORDER_BINARY \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/corvane\")
+    configure_file(\"${CORVANE_RECORDER_UNIT_TEMPLATE}\" \"${installed_unit}\" @ONLY)
+")
+install(FILES ${installed_unit} DESTINATION lib/systemd/user)
 
 # The same unit naming the program in the build tree, which systemd-analyze can check
 # (it wants the ExecStart binary to exist).

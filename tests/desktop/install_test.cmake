@@ -61,6 +61,12 @@ else()
     message(FATAL_ERROR "appstreamcli is missing (appstream; scripts/deps.sh installs it)")
 endif()
 
+# The recorder's user unit starts the program where this install put it.
+file(READ ${prefix}/lib/systemd/user/corvane-recorder.service unit)
+if(NOT unit MATCHES "\nExecStart=${prefix}/bin/corvane --recorder\n")
+    message(FATAL_ERROR "the installed unit does not start ${prefix}/bin/corvane:\n${unit}")
+endif()
+
 execute_process(COMMAND ${prefix}/bin/corvane --version
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
 if(NOT status EQUAL 0 OR NOT out MATCHES "${VERSION}")

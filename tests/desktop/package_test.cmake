@@ -42,6 +42,19 @@ foreach(file usr/bin/corvane usr/share/applications/io.github.corvane.Corvane.de
         message(FATAL_ERROR "the package lacks /${file}:\n${contents}")
     endif()
 endforeach()
+# The recorder's user unit where systemd looks for a package's units, starting the
+# program where the package puts it.
+string(FIND "${contents}" "./usr/lib/systemd/user/corvane-recorder.service\n" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the package lacks the recorder's unit in /usr/lib/systemd/user:\n${contents}")
+endif()
+execute_process(COMMAND ${DPKG_DEB} --fsys-tarfile ${packages} OUTPUT_FILE ${WORK_DIR}/files.tar)
+file(ARCHIVE_EXTRACT INPUT ${WORK_DIR}/files.tar DESTINATION ${WORK_DIR}/files
+     PATTERNS ./usr/lib/systemd/user/corvane-recorder.service)
+file(READ ${WORK_DIR}/files/usr/lib/systemd/user/corvane-recorder.service unit)
+if(NOT unit MATCHES "\nExecStart=/usr/bin/corvane --recorder\n")
+    message(FATAL_ERROR "the packaged unit does not start /usr/bin/corvane:\n${unit}")
+endif()
 string(FIND "${contents}" "_tests" at)
 if(NOT at EQUAL -1)
     message(FATAL_ERROR "the package holds a test program:\n${contents}")
