@@ -1190,6 +1190,10 @@
         <source>Exported %1 sessions to %2.</source>
         <translation>%1 Sitzungen nach %2 exportiert.</translation>
     </message>
+    <message>
+        <source>peak %1</source>
+        <translation>Spitze %1</translation>
+    </message>
 </context>
 <context>
     <name>corvane::PowerMonitor</name>

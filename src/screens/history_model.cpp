@@ -276,10 +276,9 @@ QVariantMap HistoryModel::detail(const QString& id) const {
         {QStringLiteral("roundTrip"), roundTripText(totals)},
         {QStringLiteral("gained"), view::gainedText(session.startPercent, session.endPercent)},
         {QStringLiteral("note"), optionalText(view::measuredForNote(totals.integratedSeconds, span))},
-        {QStringLiteral("peak"), QStringLiteral("peak ") +
-                                     (measured ? view::fixed(session.peakInputWatts, 1) +
-                                                     QStringLiteral(" W")
-                                               : view::dash)},
+        {QStringLiteral("peak"),
+         tr("peak %1").arg(measured ? view::fixed(session.peakInputWatts, 1) + QStringLiteral(" W")
+                                    : view::dash)},
         {QStringLiteral("measuredInput"), measured},
         {QStringLiteral("hasSamples"), !session.samples.empty()},
         {QStringLiteral("showsThrottled"), session.throttledFraction(now) > 0.0},
