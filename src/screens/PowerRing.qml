@@ -25,6 +25,7 @@ Item {
     implicitHeight: size
 
     PowerRingCanvas {
+        id: canvas
         objectName: "ringCanvas"
         anchors.fill: parent
         sweep: ring.sweep
@@ -34,8 +35,17 @@ Item {
         mutedColour: Colours.muted
         inputFraction: ring.inputFraction
         batteryFraction: ring.batteryFraction
-        Behavior on inputFraction { NumberAnimation { duration: 450; easing.type: Easing.OutCubic } }
-        Behavior on batteryFraction { NumberAnimation { duration: 450; easing.type: Easing.OutCubic } }
+        // A visible move eases; the small changes of a steady charge do not animate.
+        Behavior on inputFraction {
+            id: inputEase
+            enabled: PowerRules.ringEases(canvas.inputFraction, inputEase.targetValue)
+            NumberAnimation { duration: 450; easing.type: Easing.OutCubic }
+        }
+        Behavior on batteryFraction {
+            id: batteryEase
+            enabled: PowerRules.ringEases(canvas.batteryFraction, batteryEase.targetValue)
+            NumberAnimation { duration: 450; easing.type: Easing.OutCubic }
+        }
     }
 
     Column {

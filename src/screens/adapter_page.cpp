@@ -22,9 +22,9 @@ QVariant optionalText(const std::optional<QString>& text) {
 
 AdapterPage::AdapterPage(PowerMonitor& monitor, QObject* parent)
     : QObject(parent), m_monitor(monitor) {
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, &AdapterPage::changed);
-    if (auto* thermal = monitor.thermal())
-        connect(thermal, &ThermalMonitor::stateChanged, this, &AdapterPage::changed);
+    const auto note = [this] { m_gate.note(); };
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, note);
+    if (auto* thermal = monitor.thermal()) connect(thermal, &ThermalMonitor::stateChanged, this, note);
 }
 
 bool AdapterPage::connected() const { return m_monitor.snapshot().externalConnected(); }

@@ -7,6 +7,7 @@
 #include "screens/monitor_model.h"
 #include "screens/palette.h"
 #include "screens/rules.h"
+#include "screens/scene_backend.h"
 #include "screens/scene_lifecycle.h"
 #include "screens/screen_inhibitor.h"
 #include "screens/screenshots.h"
@@ -38,8 +39,7 @@ const QUrl rootViewUrl(QStringLiteral("qrc:/qt/qml/Corvane/RootView.qml"));
 void prepareInterface(const UiOptions& options) {
     if (!options.screenshotDirectory.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without a display there is no GPU context to be had: draw with the software renderer.
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+    if (drawsInSoftware(currentGraphicsEnvironment()))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     Palette::setDefaultAppearance(options.appearance);
@@ -91,6 +91,8 @@ bool CorvaneApp::show() {
         m_monitor.shutdown();
     });
 
+    // The screenshots render every page whatever the window's state.
+    if (m_options.screenshotDirectory.isEmpty()) m_view->installEventFilter(this);
     placeWindow();
     m_lifecycle->followApplicationState();
     return true;
@@ -137,6 +139,12 @@ void CorvaneApp::updateTitle() {
     m_view->setTitle(desktop::windowTitle(page, m_options.sourceTitle));
 }
 
+bool CorvaneApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view.get() && event->type() == QEvent::Expose)
+        m_model->setWindowExposed(m_view->isExposed());
+    return QObject::eventFilter(watched, event);
+}
+
 int CorvaneApp::exec() {
     if (!m_options.screenshotDirectory.isEmpty()) {
         const int code = takeScreenshots();
@@ -180,6 +188,9 @@ int CorvaneApp::takeScreenshots() {
         loop.exec();
     }
     disconnect(m_model.get(), nullptr, &loop, nullptr);
+    // The views take the held tick's figures now: their models deliver them from the
+    // event loop, which the pictures do not run.
+    QCoreApplication::sendPostedEvents();
 
     QStringList errors;
     const QStringList written = screenshots::takeAll(*m_view, dir, errors);

@@ -76,6 +76,8 @@ private:
     int takeScreenshots();
     void placeWindow();
     void rememberWindow();
+    // Follows whether the window is on screen: a minimised or hidden window draws nothing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     PowerMonitor& m_monitor;
     UiOptions m_options;

@@ -70,12 +70,12 @@ DashboardModel::DashboardModel(PowerMonitor& monitor, QObject* parent)
     for (auto signal : {&PowerMonitor::snapshotChanged, &PowerMonitor::liveChanged,
                         &PowerMonitor::currentSessionChanged, &PowerMonitor::sessionTotalsChanged,
                         &PowerMonitor::rateEstimateWattsChanged, &PowerMonitor::tickChanged}) {
-        connect(&monitor, signal, this, &DashboardModel::changed);
+        connect(&monitor, signal, this, [this] { m_gate.note(); });
     }
     if (auto* thermal = monitor.thermal()) {
         for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged,
                             &ThermalMonitor::stateSinceChanged}) {
-            connect(thermal, signal, this, &DashboardModel::changed);
+            connect(thermal, signal, this, [this] { m_gate.note(); });
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/view_gate.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -129,6 +131,10 @@ public:
     bool showsSensorsPanel() const;
     QString sensorsNote() const;
 
+    // Whether the page can be seen: while it cannot, a change is delivered once it can
+    // (see ViewGate). The monitor model sets it from the page shown and the window.
+    void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
+
 Q_SIGNALS:
     void changed();
 
@@ -139,6 +145,7 @@ private:
     std::int64_t thermalState() const;
 
     PowerMonitor& m_monitor;
+    ViewGate m_gate{this, [this] { Q_EMIT changed(); }};
 };
 
 } // namespace corvane

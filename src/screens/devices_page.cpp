@@ -76,8 +76,9 @@ QVariantMap cardOf(const view::DeviceGroup& group) {
 
 DevicesPage::DevicesPage(PowerMonitor& monitor, QObject* parent)
     : QObject(parent), m_monitor(monitor) {
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, &DevicesPage::changed);
-    connect(&monitor, &PowerMonitor::devicesChanged, this, &DevicesPage::changed);
+    const auto note = [this] { m_gate.note(); };
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, note);
+    connect(&monitor, &PowerMonitor::devicesChanged, this, note);
 }
 
 QString DevicesPage::modelIdentifier() const { return m_monitor.modelIdentifier(); }

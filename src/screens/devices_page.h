@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/view_gate.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -53,11 +55,16 @@ public:
     // Width of a charge bar's fill over a track `trackWidth` wide.
     Q_INVOKABLE double barFillWidth(double percent, double trackWidth, double height) const;
 
+    // Whether the page can be seen: while it cannot, a change is delivered once it can
+    // (see ViewGate). The monitor model sets it from the page shown and the window.
+    void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
+
 Q_SIGNALS:
     void changed();
 
 private:
     PowerMonitor& m_monitor;
+    ViewGate m_gate{this, [this] { Q_EMIT changed(); }};
 };
 
 } // namespace corvane

@@ -120,7 +120,7 @@ HistoryModel::HistoryModel(PowerMonitor& monitor, QObject* parent)
     });
     for (auto signal : {&PowerMonitor::currentSessionChanged, &PowerMonitor::sessionTotalsChanged,
                         &PowerMonitor::tickChanged}) {
-        connect(&monitor, signal, this, &HistoryModel::refreshInProgress);
+        connect(&monitor, signal, this, [this] { m_inProgressGate.note(); });
     }
     // Exporting also takes the charge in progress.
     connect(&monitor, &PowerMonitor::currentSessionChanged, this, &HistoryModel::exportableChanged);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/view_gate.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -94,6 +96,11 @@ public:
     // after the session (or "corvane-sessions"), as CSV.
     Q_INVOKABLE QUrl suggestedExportFile(const QString& id) const;
 
+    // Whether the page can be seen: while it cannot, the charge in progress is read again
+    // once it can (see ViewGate). The monitor model sets it from the page shown and the
+    // window.
+    void setOnScreen(bool onScreen) { m_inProgressGate.setOpen(onScreen); }
+
 Q_SIGNALS:
     void loadedChanged();
     void rowsChanged();
@@ -121,6 +128,7 @@ private:
     QUuid m_pendingId;
     QString m_pendingTitle;
     QTimer m_undoTimer;
+    ViewGate m_inProgressGate{this, [this] { refreshInProgress(); }};
 };
 
 } // namespace corvane

@@ -9,7 +9,7 @@ namespace corvane {
 
 LiveHistory::LiveHistory(const PowerMonitor& monitor, QObject* parent)
     : ChartSource(parent), m_monitor(monitor) {
-    connect(&monitor, &PowerMonitor::liveChanged, this, &LiveHistory::refresh);
+    connect(&monitor, &PowerMonitor::liveChanged, this, [this] { m_gate.note(); });
     refresh();
 }
 

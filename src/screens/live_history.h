@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/chart_item.h"
+#include "screens/view_gate.h"
 
 namespace corvane {
 
@@ -46,6 +47,9 @@ public:
 
     // Recomputes the window and the ranges; the monitor's live-history signal calls it.
     void refresh();
+    // Whether a chart over it can be seen: while none can, the ranges are worked out once
+    // one can (see ViewGate). The monitor model sets it from the page shown and the window.
+    void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
 
 private:
     const PowerMonitor& m_monitor;
@@ -53,6 +57,7 @@ private:
     chart::Domain m_time{-chart::liveWindowSeconds, 0.0};
     chart::Domain m_power{0.0, 5.0};
     chart::Domain m_temperature{20.0, 50.0};
+    ViewGate m_gate{this, [this] { refresh(); }};
 };
 
 } // namespace corvane

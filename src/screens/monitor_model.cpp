@@ -11,10 +11,12 @@
 #include "screens/live_history.h"
 #include "screens/platform_texts.h"
 #include "screens/power_rules.h"
+#include "screens/store_if_changed.h"
 #include "screens/view_rules.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace corvane {
 
@@ -45,8 +47,7 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
             &MonitorModel::configuredBatteryWattHoursChanged);
     connect(&monitor, &PowerMonitor::shouldKeepScreenAwakeChanged, this,
             &MonitorModel::shouldKeepScreenAwakeChanged);
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, &MonitorModel::snapshotChanged);
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, &MonitorModel::stateTintChanged);
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, [this] { m_snapshotGate.note(); });
     connect(&monitor, &PowerMonitor::sessionsChanged, this, &MonitorModel::sessionsChanged);
     connect(&monitor, &PowerMonitor::currentSessionChanged, this,
             &MonitorModel::currentSessionChanged);
@@ -61,8 +62,51 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
                             &ThermalMonitor::stateSinceChanged}) {
             connect(thermal, signal, this, &MonitorModel::thermalChanged);
         }
-        connect(thermal, &ThermalMonitor::stateChanged, this, &MonitorModel::stateTintChanged);
+        connect(thermal, &ThermalMonitor::stateChanged, this, [this] { m_snapshotGate.note(); });
     }
+    announceSnapshot();
+    applyOnScreen(); // the first page, in a window on screen
+}
+
+void MonitorModel::announceSnapshot() {
+    const PowerSnapshot& s = m_monitor.snapshot();
+    const auto& hottest = s.hottestSensor();
+    if (storeIfChanged(m_power, PowerFigures{s.externalConnected(), s.isCharging(),
+                                              s.isWirelessInput(), s.statusText(), s.percent(),
+                                              s.inputWatts(), s.batteryWatts()}))
+        Q_EMIT powerChanged();
+    if (storeIfChanged(m_hottest, hottest ? std::optional<double>(hottest->value) : std::nullopt))
+        Q_EMIT hottestTemperatureChanged();
+    if (storeIfChanged(m_batteryRecord,
+                       BatteryRecord{s.cycleCount(), s.designCapacity(), s.maxCapacity()}))
+        Q_EMIT batteryRecordChanged();
+    if (storeIfChanged(m_sensorsAvailable, sensorsAvailable())) Q_EMIT sensorsAvailableChanged();
+    if (storeIfChanged(m_stateTint, stateTint())) Q_EMIT stateTintChanged();
+}
+
+void MonitorModel::setShownPage(int page) {
+    if (!storeIfChanged(m_shownPage, page)) return;
+    applyOnScreen();
+    Q_EMIT shownPageChanged();
+}
+
+void MonitorModel::setWindowExposed(bool exposed) {
+    if (storeIfChanged(m_windowExposed, exposed)) applyOnScreen();
+}
+
+void MonitorModel::applyOnScreen() {
+    // The pages in the order of the window's tabs.
+    enum Page { power, thermal, adapter, devices, history };
+    const auto shows = [this](std::initializer_list<int> pages) {
+        return m_windowExposed && std::find(pages.begin(), pages.end(), m_shownPage) != pages.end();
+    };
+    m_snapshotGate.setOpen(m_windowExposed);
+    m_dashboard->setOnScreen(shows({power}));
+    m_liveHistory->setOnScreen(shows({power, thermal})); // both draw the live charts
+    m_thermalPage->setOnScreen(shows({thermal}));
+    m_adapterPage->setOnScreen(shows({adapter}));
+    m_devicesPage->setOnScreen(shows({devices}));
+    m_history->setOnScreen(shows({history}));
 }
 
 MonitorModel::~MonitorModel() = default;

@@ -5,17 +5,19 @@
 #include "screens/devices_page.h"
 #include "screens/live_history.h"
 #include "screens/thermal_page.h"
+#include "screens/view_gate.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QVariantMap>
-#include <vector>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <memory>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace corvane {
 
@@ -25,8 +27,14 @@ class DashboardModel;
 struct LiveSample;
 
 // What the screens read of the one PowerMonitor, as properties QML binds to. It owns no
-// data: every property is computed from the monitor when read, and its change signal
-// follows the monitor's. A figure the platform does not report is `undefined`, never 0.
+// data: every property is computed from the monitor when read. The snapshot's figures come
+// in groups, each with its own change signal that is sent only when a figure of the group
+// changed, so that a tick re-runs only the bindings whose inputs changed. A figure the
+// platform does not report is `undefined`, never 0.
+//
+// Only what can be seen is kept up to date: the window tells whether it is on screen and
+// which page it shows, and the pages' models and the snapshot's figures hold their changes
+// back meanwhile (see ViewGate). The monitor itself goes on recording.
 // The screens change the monitor only through the two preferences and the session
 // deletions here.
 class MonitorModel : public QObject {
@@ -48,18 +56,19 @@ class MonitorModel : public QObject {
     Q_PROPERTY(bool shouldKeepScreenAwake READ shouldKeepScreenAwake NOTIFY
                    shouldKeepScreenAwakeChanged)
 
-    // The latest snapshot.
-    Q_PROPERTY(bool externalConnected READ externalConnected NOTIFY snapshotChanged)
-    Q_PROPERTY(bool isCharging READ isCharging NOTIFY snapshotChanged)
-    Q_PROPERTY(bool isWirelessInput READ isWirelessInput NOTIFY snapshotChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY snapshotChanged)
-    Q_PROPERTY(QVariant percent READ percent NOTIFY snapshotChanged)
-    Q_PROPERTY(QVariant inputWatts READ inputWatts NOTIFY snapshotChanged)
-    Q_PROPERTY(QVariant batteryWatts READ batteryWatts NOTIFY snapshotChanged)
-    Q_PROPERTY(QVariant hottestTemperature READ hottestTemperature NOTIFY snapshotChanged)
-    Q_PROPERTY(QVariant cycleCount READ cycleCount NOTIFY snapshotChanged)
-    Q_PROPERTY(QVariant designCapacity READ designCapacity NOTIFY snapshotChanged)
-    Q_PROPERTY(QVariant maxCapacity READ maxCapacity NOTIFY snapshotChanged)
+    // The latest snapshot: the power figures, the hottest sensor, the battery's record.
+    Q_PROPERTY(bool externalConnected READ externalConnected NOTIFY powerChanged)
+    Q_PROPERTY(bool isCharging READ isCharging NOTIFY powerChanged)
+    Q_PROPERTY(bool isWirelessInput READ isWirelessInput NOTIFY powerChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY powerChanged)
+    Q_PROPERTY(QVariant percent READ percent NOTIFY powerChanged)
+    Q_PROPERTY(QVariant inputWatts READ inputWatts NOTIFY powerChanged)
+    Q_PROPERTY(QVariant batteryWatts READ batteryWatts NOTIFY powerChanged)
+    Q_PROPERTY(QVariant hottestTemperature READ hottestTemperature NOTIFY
+                   hottestTemperatureChanged)
+    Q_PROPERTY(QVariant cycleCount READ cycleCount NOTIFY batteryRecordChanged)
+    Q_PROPERTY(QVariant designCapacity READ designCapacity NOTIFY batteryRecordChanged)
+    Q_PROPERTY(QVariant maxCapacity READ maxCapacity NOTIFY batteryRecordChanged)
 
     // The thermal state.
     Q_PROPERTY(qint64 thermalState READ thermalState NOTIFY thermalChanged)
@@ -98,7 +107,7 @@ class MonitorModel : public QObject {
     Q_PROPERTY(corvane::DashboardModel* dashboard READ dashboard CONSTANT)
 
     // Device facts.
-    Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY snapshotChanged)
+    Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY sensorsAvailableChanged)
     Q_PROPERTY(QString modelIdentifier READ modelIdentifier CONSTANT)
     Q_PROPERTY(QString systemText READ systemText CONSTANT)
 
@@ -109,8 +118,12 @@ class MonitorModel : public QObject {
     // The settings page's figures.
     Q_PROPERTY(QString batteryWattHoursText READ batteryWattHoursText NOTIFY
                    configuredBatteryWattHoursChanged)
-    Q_PROPERTY(QVariant batteryHealthText READ batteryHealthText NOTIFY snapshotChanged)
-    Q_PROPERTY(QVariant designCapacityNote READ designCapacityNote NOTIFY snapshotChanged)
+    Q_PROPERTY(QVariant batteryHealthText READ batteryHealthText NOTIFY batteryRecordChanged)
+    Q_PROPERTY(QVariant designCapacityNote READ designCapacityNote NOTIFY batteryRecordChanged)
+
+    // The page the window shows, by its tab's index (power, thermal, adapter, devices,
+    // history); -1 for none. Only the shown page's model is kept up to date.
+    Q_PROPERTY(int shownPage READ shownPage WRITE setShownPage NOTIFY shownPageChanged)
 
 public:
     explicit MonitorModel(PowerMonitor& monitor, QObject* parent = nullptr);
@@ -174,6 +187,12 @@ public:
     QVariant batteryHealthText() const;
     QVariant designCapacityNote() const;
 
+    int shownPage() const { return m_shownPage; }
+    void setShownPage(int page);
+    // Whether the window is on screen (exposed); the application follows its window.
+    void setWindowExposed(bool exposed);
+    bool windowExposed() const { return m_windowExposed; }
+
     // One tap of the battery-energy stepper (+1 up, −1 down); stores at once.
     Q_INVOKABLE void stepBatteryWattHours(int direction);
     Q_INVOKABLE void deleteAllSessions();
@@ -185,7 +204,10 @@ Q_SIGNALS:
     void keepScreenAwakeWhileChargingChanged();
     void configuredBatteryWattHoursChanged();
     void shouldKeepScreenAwakeChanged();
-    void snapshotChanged();
+    void powerChanged();
+    void hottestTemperatureChanged();
+    void batteryRecordChanged();
+    void sensorsAvailableChanged();
     void thermalChanged();
     void stateTintChanged();
     void sessionsChanged();
@@ -194,8 +216,15 @@ Q_SIGNALS:
     void storeStatusChanged();
     void sessionTotalsChanged();
     void rateEstimateWattsChanged();
+    void shownPageChanged();
 
 private:
+    // Compares the snapshot's figures with those last announced and sends the signal of
+    // each group that changed.
+    void announceSnapshot();
+    // Opens the gates of what can be seen, shuts the others.
+    void applyOnScreen();
+
     PowerMonitor& m_monitor;
     std::unique_ptr<HistoryModel> m_history;
     std::unique_ptr<AdapterPage> m_adapterPage;
@@ -204,6 +233,20 @@ private:
     std::unique_ptr<ThermalPage> m_thermalPage;
     DashboardModel* m_dashboard = nullptr;
     std::unique_ptr<BackgroundRecorder> m_backgroundRecorder;
+
+    int m_shownPage = 0;
+    bool m_windowExposed = true;
+    ViewGate m_snapshotGate{this, [this] { announceSnapshot(); }};
+    // The figures last announced, group by group.
+    using PowerFigures = std::tuple<bool, bool, bool, QString, std::optional<std::int64_t>,
+                                    std::optional<double>, std::optional<double>>;
+    using BatteryRecord = std::tuple<std::optional<std::int64_t>, std::optional<std::int64_t>,
+                                     std::optional<std::int64_t>>;
+    PowerFigures m_power;
+    std::optional<double> m_hottest;
+    BatteryRecord m_batteryRecord;
+    bool m_sensorsAvailable = false;
+    QString m_stateTint;
 };
 
 } // namespace corvane

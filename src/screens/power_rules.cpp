@@ -78,6 +78,10 @@ bool arcGlows(double fraction) {
     return fraction > 0.01;
 }
 
+bool ringEases(double from, double to) {
+    return std::abs(to - from) >= 0.02;
+}
+
 std::optional<QString> toCellText(std::optional<double> batteryWatts) {
     if (!batteryWatts || !(*batteryWatts > 0.05))
         return std::nullopt;

@@ -66,6 +66,11 @@ PaletteColour stateTint(bool throttled, bool wireless, bool externalConnected, b
 double ringFraction(std::optional<double> watts, double fullScale);
 // An arc glows once its fraction is above 1 %.
 bool arcGlows(double fraction);
+// An arc eases from one fraction to the next only when it moves by at least 2 % of the
+// ring: plugging in, a new profile, a jump in the load. The small changes of a steady
+// charge from tick to tick are drawn at once, one repaint a tick instead of an animation
+// of half a second every second.
+bool ringEases(double from, double to);
 // "%.2f W to cell" (".1f" from 10 W) while more than 0.05 W reaches the battery.
 std::optional<QString> toCellText(std::optional<double> batteryWatts);
 

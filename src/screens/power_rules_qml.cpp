@@ -20,6 +20,9 @@ double PowerRulesObject::ringFraction(const QVariant& watts, double fullScale) c
 bool PowerRulesObject::arcGlows(double fraction) const {
     return view::arcGlows(fraction);
 }
+bool PowerRulesObject::ringEases(double from, double to) const {
+    return view::ringEases(from, to);
+}
 QVariant PowerRulesObject::toCellText(const QVariant& batteryWatts) const {
     const auto text = view::toCellText(optionalWatts(batteryWatts));
     return text ? QVariant(*text) : QVariant();

@@ -19,6 +19,7 @@ public:
     // `watts` may be undefined (no reading).
     Q_INVOKABLE double ringFraction(const QVariant& watts, double fullScale) const;
     Q_INVOKABLE bool arcGlows(double fraction) const;
+    Q_INVOKABLE bool ringEases(double from, double to) const;
     // The "… W to cell" line, or undefined when it is not shown.
     Q_INVOKABLE QVariant toCellText(const QVariant& batteryWatts) const;
     Q_INVOKABLE double flowStoredWidth(double input, double toBattery, double width) const;

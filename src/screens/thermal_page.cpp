@@ -49,9 +49,9 @@ QVariantMap readingRow(const Reading& r) {
 ThermalPage::ThermalPage(const PowerMonitor& monitor, DeviceForm form, QObject* parent)
     : QObject(parent), m_monitor(monitor), m_form(form) {
     // Every tick publishes a snapshot, so this also counts the time in the state up.
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, &ThermalPage::refresh);
-    if (auto* thermal = monitor.thermal())
-        connect(thermal, &ThermalMonitor::stateChanged, this, &ThermalPage::refresh);
+    const auto note = [this] { m_gate.note(); };
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, note);
+    if (auto* thermal = monitor.thermal()) connect(thermal, &ThermalMonitor::stateChanged, this, note);
     refresh();
 }
 

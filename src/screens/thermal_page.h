@@ -2,6 +2,8 @@
 
 #include "platform/device_form.h"
 
+#include "screens/view_gate.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -95,6 +97,9 @@ public:
 
     // Reads the monitor again; the monitor's signals call it.
     void refresh();
+    // Whether the page can be seen: while it cannot, the page is read again once it can
+    // (see ViewGate). The monitor model sets it from the page shown and the window.
+    void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
 
     // The footnote of the battery figure when it comes from the battery's own record.
     QString batteryRecordName() const;
@@ -115,6 +120,7 @@ private:
     QVariantMap m_battery;
     QVariantMap m_chargeIc;
     QVariantList m_zones;
+    ViewGate m_gate{this, [this] { refresh(); }};
 };
 
 } // namespace corvane

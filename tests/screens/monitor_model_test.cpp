@@ -189,10 +189,12 @@ TEST_F(Model, LiveHistoryShowsTheLastThreeMinutesAndTheirRanges) {
     EXPECT_EQ(history.temperatureFrom(), 20.0);
     EXPECT_EQ(history.temperatureTo(), 50.0);
 
+    // The ranges are worked out once per turn of the event loop.
     SignalCount changes(&history, &ChartSource::changed);
     fakes.sensors->setInput(20.0);
     for (int i = 0; i < 10; ++i) {
         monitor->refresh();
+        QCoreApplication::sendPostedEvents();
         clock->advance(1.0);
     }
     EXPECT_EQ(changes.count, 10);
@@ -203,6 +205,7 @@ TEST_F(Model, LiveHistoryShowsTheLastThreeMinutesAndTheirRanges) {
         monitor->refresh();
         clock->advance(1.0);
     }
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(monitor->live().size(), 15u);
     EXPECT_EQ(history.count(), 5);
     EXPECT_EQ(history.key(0), monitor->live()[10].date.seconds);

@@ -138,6 +138,15 @@ TEST(RingGlow, OnlyAboveOnePercent) {
     EXPECT_TRUE(arcGlows(0.011));
 }
 
+TEST(RingEase, OnlyAVisibleMoveOfTheArcEases) {
+    EXPECT_FALSE(ringEases(0.40, 0.41));  // a steady charge's wiggle
+    EXPECT_FALSE(ringEases(0.41, 0.40));
+    EXPECT_FALSE(ringEases(0.40, 0.419));
+    EXPECT_TRUE(ringEases(0.40, 0.425));  // more than 2 % of the ring
+    EXPECT_TRUE(ringEases(0.0, 0.6));     // plugged in
+    EXPECT_TRUE(ringEases(0.6, 0.0));     // unplugged
+}
+
 TEST(RingToCell, ShownAboveFiveHundredthsOfAWatt) {
     EXPECT_EQ(toCellText(0.05), std::nullopt);
     EXPECT_EQ(toCellText(0.06), QStringLiteral("0.06 W to cell"));

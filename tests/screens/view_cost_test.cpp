@@ -1,0 +1,267 @@
+// What keeps the window cheap: changes delivered once per turn of the event loop and only
+// to what can be seen, the snapshot's figures announced group by group, and the renderer
+// chosen for the machine.
+#include "monitor_fixture.h"
+#include "screens/adapter_page.h"
+#include "screens/dashboard_model.h"
+#include "screens/devices_page.h"
+#include "screens/history_model.h"
+#include "screens/live_history.h"
+#include "screens/monitor_model.h"
+#include "screens/scene_backend.h"
+#include "screens/thermal_page.h"
+#include "screens/view_gate.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <memory>
+#include <string>
+
+namespace corvane::testing {
+namespace {
+
+// ---- The gate ------------------------------------------------------------------------------
+
+TEST(ViewGate, SeveralNotesInOneTurnAreDeliveredOnce) {
+    QObject owner;
+    int delivered = 0;
+    ViewGate gate(&owner, [&] { ++delivered; });
+    gate.note();
+    gate.note();
+    gate.note();
+    EXPECT_EQ(delivered, 0); // not in the middle of the monitor's tick
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 1);
+    gate.note();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 2);
+}
+
+TEST(ViewGate, AShutGateDeliversWhatItHeldOnceWhenItOpens) {
+    QObject owner;
+    int delivered = 0;
+    ViewGate gate(&owner, [&] { ++delivered; });
+    gate.setOpen(false);
+    gate.note();
+    gate.note();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(gate.hasPending());
+    gate.setOpen(true); // at once: the page about to be drawn shows the latest figures
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(gate.hasPending());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(ViewGate, OpeningWithNothingNotedDeliversNothing) {
+    QObject owner;
+    int delivered = 0;
+    ViewGate gate(&owner, [&] { ++delivered; });
+    gate.setOpen(false);
+    gate.setOpen(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 0);
+}
+
+TEST(ViewGate, ADeliveryQueuedForAnOwnerThatIsGoneIsDropped) {
+    int delivered = 0;
+    {
+        auto owner = std::make_unique<QObject>();
+        auto gate = std::make_unique<ViewGate>(owner.get(), [&] { ++delivered; });
+        gate->note();
+        gate.reset();
+        owner.reset();
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 0);
+}
+
+// ---- Which page models are kept up to date -------------------------------------------------
+
+struct ShownCase {
+    const char* name;
+    int shownPage;
+    bool exposed;
+    // Which models announce a tick: dashboard, live history, thermal, adapter, devices,
+    // history's charge in progress.
+    bool dashboard, live, thermal, adapter, devices, history;
+};
+
+class ShownPage : public MonitorFixture, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShownPage, OnlyWhatCanBeSeenIsUpdatedAndTheRestCatchesUpWhenShown) {
+    const ShownCase& c = GetParam();
+    make();
+    MonitorModel model(*monitor);
+    chargingTick(); // a charge in progress, for the history page
+    QCoreApplication::sendPostedEvents();
+    model.setShownPage(c.shownPage);
+    model.setWindowExposed(c.exposed);
+
+    SignalCount dashboard(model.dashboard(), &DashboardModel::changed);
+    SignalCount live(model.liveHistory(), &ChartSource::changed);
+    SignalCount thermal(model.thermalPage(), &ThermalPage::changed);
+    SignalCount adapter(model.adapterPage(), &AdapterPage::changed);
+    SignalCount devices(model.devicesPage(), &DevicesPage::changed);
+    SignalCount history(model.history(), &HistoryModel::inProgressChanged);
+    for (int i = 0; i < 3; ++i) chargingTick(1.0, 10.0 + i);
+    QCoreApplication::sendPostedEvents();
+    // Three ticks in a row without the event loop in between: one delivery at most.
+    const auto expect = [](const SignalCount& count, bool updated, const char* what) {
+        EXPECT_EQ(count.count, updated ? 1 : 0) << what;
+    };
+    expect(dashboard, c.dashboard, "dashboard");
+    expect(live, c.live, "live history");
+    expect(thermal, c.thermal, "thermal page");
+    expect(adapter, c.adapter, "adapter page");
+    expect(devices, c.devices, "devices page");
+    expect(history, c.history, "history page");
+
+    // Shown on screen, every page catches up at once with what it missed.
+    model.setWindowExposed(true);
+    for (int page = 0; page < 5; ++page) model.setShownPage(page);
+    for (const SignalCount* count : {&dashboard, &live, &thermal, &adapter, &devices, &history})
+        EXPECT_EQ(count->count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ShownPage,
+    ::testing::Values(
+        ShownCase{"Power", 0, true, true, true, false, false, false, false},
+        ShownCase{"Thermal", 1, true, false, true, true, false, false, false},
+        ShownCase{"Adapter", 2, true, false, false, false, true, false, false},
+        ShownCase{"Devices", 3, true, false, false, false, false, true, false},
+        ShownCase{"History", 4, true, false, false, false, false, false, true},
+        ShownCase{"WindowHidden", 0, false, false, false, false, false, false, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Each tick is delivered on its own turn of the event loop.
+class TickByTick : public MonitorFixture {};
+
+TEST_F(TickByTick, AShownPageIsUpdatedOncePerTick) {
+    make();
+    MonitorModel model(*monitor);
+    SignalCount dashboard(model.dashboard(), &DashboardModel::changed);
+    for (int i = 0; i < 4; ++i) {
+        chargingTick(1.0, 10.0 + i); // six monitor signals a tick
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(dashboard.count, 4);
+}
+
+TEST_F(TickByTick, AHiddenWindowStillRecords) {
+    make();
+    MonitorModel model(*monitor);
+    model.setWindowExposed(false);
+    for (int i = 0; i < 5; ++i) chargingTick();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(monitor->tick(), 5);
+    ASSERT_TRUE(monitor->currentSession().has_value());
+    EXPECT_EQ(monitor->live().size(), 5u);
+}
+
+// ---- The snapshot's figures, group by group --------------------------------------------
+
+TEST_F(TickByTick, AFigureGroupIsAnnouncedOnlyWhenOneOfItsFiguresChanged) {
+    make();
+    MonitorModel model(*monitor);
+    chargingTick(1.0, 10.0);
+    QCoreApplication::sendPostedEvents();
+    SignalCount power(&model, &MonitorModel::powerChanged);
+    SignalCount hottest(&model, &MonitorModel::hottestTemperatureChanged);
+    SignalCount record(&model, &MonitorModel::batteryRecordChanged);
+    SignalCount sensors(&model, &MonitorModel::sensorsAvailableChanged);
+    SignalCount tint(&model, &MonitorModel::stateTintChanged);
+
+    chargingTick(1.0, 10.0); // the same figures again
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 0);
+
+    chargingTick(1.0, 12.0); // only the input changed
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 1);
+    EXPECT_EQ(hottest.count, 0);
+    EXPECT_EQ(record.count, 0);
+    EXPECT_EQ(sensors.count, 0);
+    EXPECT_EQ(tint.count, 0);
+
+    fakes.sensors->setInput(12.0, {{QStringLiteral("battery gauge"), Reading::Kind::temperature,
+                                    31.5, 0}});
+    tick();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(hottest.count, 1);
+    EXPECT_EQ(model.hottestTemperature(), QVariant(31.5));
+
+    batteryTick(); // unplugged: the power figures and the accent change
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 2);
+    EXPECT_EQ(tint.count, 1);
+    EXPECT_FALSE(model.externalConnected());
+}
+
+TEST_F(TickByTick, AHiddenWindowAnnouncesNothingAndCatchesUpWhenShown) {
+    make();
+    MonitorModel model(*monitor);
+    chargingTick(1.0, 10.0);
+    QCoreApplication::sendPostedEvents();
+    SignalCount power(&model, &MonitorModel::powerChanged);
+    model.setWindowExposed(false);
+    for (int i = 0; i < 3; ++i) chargingTick(1.0, 11.0 + i);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 0);
+    model.setWindowExposed(true);
+    EXPECT_EQ(power.count, 1);
+    EXPECT_EQ(model.inputWatts(), QVariant(13.0));
+}
+
+// ---- The renderer ------------------------------------------------------------------------
+
+struct BackendCase {
+    const char* name;
+    GraphicsEnvironment environment;
+    bool software;
+};
+
+class SceneBackend : public ::testing::TestWithParam<BackendCase> {};
+
+TEST_P(SceneBackend, SoftwareWhereTheGpuWouldBeEmulated) {
+    EXPECT_EQ(drawsInSoftware(GetParam().environment), GetParam().software);
+}
+
+GraphicsEnvironment gpu() { return {}; }
+GraphicsEnvironment with(QString GraphicsEnvironment::*field, const char* value,
+                         GraphicsEnvironment base = gpu()) {
+    base.*field = QString::fromLatin1(value);
+    return base;
+}
+GraphicsEnvironment noRenderNode() {
+    GraphicsEnvironment e;
+    e.hasRenderNode = false;
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, SceneBackend,
+    ::testing::Values(
+        BackendCase{"AGpu", gpu(), false},
+        BackendCase{"NoGpu", noRenderNode(), true},
+        BackendCase{"Offscreen", with(&GraphicsEnvironment::qpaPlatform, "offscreen"), true},
+        BackendCase{"MesaAskedForSoftware",
+                    with(&GraphicsEnvironment::libglSoftware, "1"), true},
+        BackendCase{"MesaSwitchAsWord", with(&GraphicsEnvironment::libglSoftware, "True"), true},
+        BackendCase{"MesaSwitchOff", with(&GraphicsEnvironment::libglSoftware, "0"), false},
+        BackendCase{"Llvmpipe", with(&GraphicsEnvironment::galliumDriver, "llvmpipe"), true},
+        BackendCase{"Softpipe", with(&GraphicsEnvironment::galliumDriver, "softpipe"), true},
+        BackendCase{"AHardwareGalliumDriver", with(&GraphicsEnvironment::galliumDriver, "iris"),
+                    false},
+        BackendCase{"TheUsersChoiceWins",
+                    with(&GraphicsEnvironment::quickBackend, "opengl", noRenderNode()), false},
+        BackendCase{"TheUsersChoiceWinsOffscreenToo",
+                    with(&GraphicsEnvironment::quickBackend, "rhi",
+                         with(&GraphicsEnvironment::qpaPlatform, "offscreen")),
+                    false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace corvane::testing
