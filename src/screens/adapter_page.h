@@ -71,8 +71,8 @@ public:
     // measures the input.
     bool wirelessTransport() const;
 
-    // Whether the page can be seen: while it cannot, a change is delivered once it can
-    // (see ViewGate). The monitor model sets it from the page shown and the window.
+    // Whether the window is on screen: while it is not, a change is delivered once it is
+    // (see ViewGate). The monitor model sets it.
     void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
 
 Q_SIGNALS:

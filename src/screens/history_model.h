@@ -96,9 +96,8 @@ public:
     // after the session (or "corvane-sessions"), as CSV.
     Q_INVOKABLE QUrl suggestedExportFile(const QString& id) const;
 
-    // Whether the page can be seen: while it cannot, the charge in progress is read again
-    // once it can (see ViewGate). The monitor model sets it from the page shown and the
-    // window.
+    // Whether the window is on screen: while it is not, the charge in progress is read
+    // again once it is (see ViewGate). The monitor model sets it.
     void setOnScreen(bool onScreen) { m_inProgressGate.setOpen(onScreen); }
 
 Q_SIGNALS:

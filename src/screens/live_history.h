@@ -47,8 +47,8 @@ public:
 
     // Recomputes the window and the ranges; the monitor's live-history signal calls it.
     void refresh();
-    // Whether a chart over it can be seen: while none can, the ranges are worked out once
-    // one can (see ViewGate). The monitor model sets it from the page shown and the window.
+    // Whether the window is on screen: while it is not, the ranges are worked out once it
+    // is (see ViewGate). The monitor model sets it.
     void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
 
 private:

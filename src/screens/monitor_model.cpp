@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QSysInfo>
-#include <algorithm>
 
 namespace corvane {
 
@@ -65,7 +64,7 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
         connect(thermal, &ThermalMonitor::stateChanged, this, [this] { m_snapshotGate.note(); });
     }
     announceSnapshot();
-    applyOnScreen(); // the first page, in a window on screen
+    applyOnScreen(); // a window on screen
 }
 
 void MonitorModel::announceSnapshot() {
@@ -84,29 +83,20 @@ void MonitorModel::announceSnapshot() {
     if (storeIfChanged(m_stateTint, stateTint())) Q_EMIT stateTintChanged();
 }
 
-void MonitorModel::setShownPage(int page) {
-    if (!storeIfChanged(m_shownPage, page)) return;
-    applyOnScreen();
-    Q_EMIT shownPageChanged();
-}
-
 void MonitorModel::setWindowExposed(bool exposed) {
     if (storeIfChanged(m_windowExposed, exposed)) applyOnScreen();
 }
 
 void MonitorModel::applyOnScreen() {
-    // The pages in the order of the window's tabs.
-    enum Page { power, thermal, adapter, devices, history };
-    const auto shows = [this](std::initializer_list<int> pages) {
-        return m_windowExposed && std::find(pages.begin(), pages.end(), m_shownPage) != pages.end();
-    };
+    // Every page, not only the one shown: a page whose lists change in the turn it is
+    // shown has its rows set out on top of each other by the layouts (the adapter's rails).
     m_snapshotGate.setOpen(m_windowExposed);
-    m_dashboard->setOnScreen(shows({power}));
-    m_liveHistory->setOnScreen(shows({power, thermal})); // both draw the live charts
-    m_thermalPage->setOnScreen(shows({thermal}));
-    m_adapterPage->setOnScreen(shows({adapter}));
-    m_devicesPage->setOnScreen(shows({devices}));
-    m_history->setOnScreen(shows({history}));
+    m_dashboard->setOnScreen(m_windowExposed);
+    m_liveHistory->setOnScreen(m_windowExposed);
+    m_thermalPage->setOnScreen(m_windowExposed);
+    m_adapterPage->setOnScreen(m_windowExposed);
+    m_devicesPage->setOnScreen(m_windowExposed);
+    m_history->setOnScreen(m_windowExposed);
 }
 
 MonitorModel::~MonitorModel() = default;

@@ -32,9 +32,9 @@ struct LiveSample;
 // changed, so that a tick re-runs only the bindings whose inputs changed. A figure the
 // platform does not report is `undefined`, never 0.
 //
-// Only what can be seen is kept up to date: the window tells whether it is on screen and
-// which page it shows, and the pages' models and the snapshot's figures hold their changes
-// back meanwhile (see ViewGate). The monitor itself goes on recording.
+// Nothing is kept up to date while the window is not on screen: the pages' models and the
+// snapshot's figures hold their changes back until it is again (see ViewGate). The monitor
+// itself goes on recording.
 // The screens change the monitor only through the two preferences and the session
 // deletions here.
 class MonitorModel : public QObject {
@@ -121,10 +121,6 @@ class MonitorModel : public QObject {
     Q_PROPERTY(QVariant batteryHealthText READ batteryHealthText NOTIFY batteryRecordChanged)
     Q_PROPERTY(QVariant designCapacityNote READ designCapacityNote NOTIFY batteryRecordChanged)
 
-    // The page the window shows, by its tab's index (power, thermal, adapter, devices,
-    // history); -1 for none. Only the shown page's model is kept up to date.
-    Q_PROPERTY(int shownPage READ shownPage WRITE setShownPage NOTIFY shownPageChanged)
-
 public:
     explicit MonitorModel(PowerMonitor& monitor, QObject* parent = nullptr);
     ~MonitorModel() override;
@@ -187,8 +183,6 @@ public:
     QVariant batteryHealthText() const;
     QVariant designCapacityNote() const;
 
-    int shownPage() const { return m_shownPage; }
-    void setShownPage(int page);
     // Whether the window is on screen (exposed); the application follows its window.
     void setWindowExposed(bool exposed);
     bool windowExposed() const { return m_windowExposed; }
@@ -216,13 +210,12 @@ Q_SIGNALS:
     void storeStatusChanged();
     void sessionTotalsChanged();
     void rateEstimateWattsChanged();
-    void shownPageChanged();
 
 private:
     // Compares the snapshot's figures with those last announced and sends the signal of
     // each group that changed.
     void announceSnapshot();
-    // Opens the gates of what can be seen, shuts the others.
+    // Opens the gates while the window is on screen, shuts them while it is not.
     void applyOnScreen();
 
     PowerMonitor& m_monitor;
@@ -234,7 +227,6 @@ private:
     DashboardModel* m_dashboard = nullptr;
     std::unique_ptr<BackgroundRecorder> m_backgroundRecorder;
 
-    int m_shownPage = 0;
     bool m_windowExposed = true;
     ViewGate m_snapshotGate{this, [this] { announceSnapshot(); }};
     // The figures last announced, group by group.

@@ -48,10 +48,31 @@ void PowerRingCanvas::setMutedColour(const QColor& c) {
 void PowerRingCanvas::paint(QPainter* painter) {
     if (width() <= 0 || height() <= 0)
         return;
+    painter->drawImage(QPointF(0, 0), dial(painter->device()->devicePixelRatioF()));
     painter->setRenderHint(QPainter::Antialiasing);
-    paintTicks(painter);
     paintArc(painter, m_tint, outerWidth, outerInset, m_inputFraction);
     paintArc(painter, m_cell, innerWidth, innerInset, m_batteryFraction);
+}
+
+const QImage& PowerRingCanvas::dial(qreal devicePixelRatio) {
+    const QSize pixels = (QSizeF(width(), height()) * devicePixelRatio).toSize();
+    if (m_dial.size() == pixels && m_dial.devicePixelRatio() == devicePixelRatio &&
+        m_dialMuted == m_muted && m_dialSweep == m_sweep && m_dialStartAngle == m_startAngle)
+        return m_dial;
+    m_dial = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_dial.setDevicePixelRatio(devicePixelRatio);
+    m_dial.fill(Qt::transparent);
+    QPainter painter(&m_dial);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTicks(&painter);
+    // The value arcs' glow stays clear of the other arc's track, so the tracks can lie
+    // under both arcs.
+    paintTrack(&painter, outerWidth, outerInset);
+    paintTrack(&painter, innerWidth, innerInset);
+    m_dialMuted = m_muted;
+    m_dialSweep = m_sweep;
+    m_dialStartAngle = m_startAngle;
+    return m_dial;
 }
 
 void PowerRingCanvas::paintTicks(QPainter* painter) const {
@@ -65,28 +86,39 @@ void PowerRingCanvas::paintTicks(QPainter* painter) const {
     }
 }
 
-void PowerRingCanvas::paintArc(QPainter* painter, const QColor& colour, double lineWidth,
-                               double inset, double fraction) const {
+QRectF PowerRingCanvas::arcSquare(double inset) const {
     // The circle is inscribed in the inset square and stroked on its outline.
     const double side = std::min(width(), height()) - 2 * inset;
     if (side <= 0)
-        return;
-    const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
-    // QPainter counts angles anticlockwise in sixteenths of a degree; ours run clockwise
-    // with y down.
-    const int start = qRound(-m_startAngle * 16);
-    const auto span = [&](double f) {
-        return qRound(-std::clamp(f, 0.0, 1.0) * m_sweep * 360 * 16);
-    };
+        return {};
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
 
+// QPainter counts angles anticlockwise in sixteenths of a degree; ours run clockwise with y
+// down.
+int PowerRingCanvas::arcStart() const { return qRound(-m_startAngle * 16); }
+int PowerRingCanvas::arcSpan(double fraction) const {
+    return qRound(-std::clamp(fraction, 0.0, 1.0) * m_sweep * 360 * 16);
+}
+
+void PowerRingCanvas::paintTrack(QPainter* painter, double lineWidth, double inset) const {
+    const QRectF square = arcSquare(inset);
+    if (square.isEmpty())
+        return;
     QPen track(view::withOpacity(m_muted, 0.14));
     track.setWidthF(lineWidth);
     track.setCapStyle(Qt::RoundCap);
     painter->setPen(track);
-    painter->drawArc(square, start, span(1.0));
+    painter->drawArc(square, arcStart(), arcSpan(1.0));
+}
 
-    if (fraction <= 0 || !colour.isValid())
+void PowerRingCanvas::paintArc(QPainter* painter, const QColor& colour, double lineWidth,
+                               double inset, double fraction) const {
+    const QRectF square = arcSquare(inset);
+    if (square.isEmpty() || fraction <= 0 || !colour.isValid())
         return;
+    const int start = arcStart();
+    const auto span = [this](double f) { return arcSpan(f); };
     if (view::arcGlows(fraction)) {
         // A soft glow: the value stroke widened in fading layers around it.
         for (int layer = 3; layer >= 1; --layer) {

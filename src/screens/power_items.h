@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -46,8 +47,17 @@ Q_SIGNALS:
 
 private:
     void paintTicks(QPainter* painter) const;
+    // The square an arc inset by `inset` is stroked on; empty when it has no room.
+    QRectF arcSquare(double inset) const;
+    int arcStart() const;
+    int arcSpan(double fraction) const;
+    void paintTrack(QPainter* painter, double lineWidth, double inset) const;
     void paintArc(QPainter* painter, const QColor& colour, double lineWidth, double inset,
                   double fraction) const;
+    // The ticks and the two tracks, which change only with the size, the angles and the
+    // muted colour: painted once into an image, so that a new reading repaints the arcs
+    // alone.
+    const QImage& dial(qreal devicePixelRatio);
 
     double m_inputFraction = 0.0;
     double m_batteryFraction = 0.0;
@@ -56,6 +66,10 @@ private:
     QColor m_tint;
     QColor m_cell;
     QColor m_muted;
+    QImage m_dial;
+    QColor m_dialMuted;
+    double m_dialSweep = 0.0;
+    double m_dialStartAngle = 0.0;
 };
 
 // Places its visible children that have a size left to right in their given order at their own

@@ -97,8 +97,8 @@ public:
 
     // Reads the monitor again; the monitor's signals call it.
     void refresh();
-    // Whether the page can be seen: while it cannot, the page is read again once it can
-    // (see ViewGate). The monitor model sets it from the page shown and the window.
+    // Whether the window is on screen: while it is not, the page is read again once it is
+    // (see ViewGate). The monitor model sets it.
     void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
 
     // The footnote of the battery figure when it comes from the battery's own record.

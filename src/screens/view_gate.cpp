@@ -9,7 +9,11 @@ ViewGate::ViewGate(QObject* context, std::function<void()> deliver)
 
 void ViewGate::note() {
     m_pending = true;
-    if (!m_open || m_scheduled || !m_context) return;
+    schedule();
+}
+
+void ViewGate::schedule() {
+    if (!m_open || !m_pending || m_scheduled || !m_context) return;
     m_scheduled = true;
     QMetaObject::invokeMethod(
         m_context.data(),
@@ -29,7 +33,7 @@ void ViewGate::flush() {
 void ViewGate::setOpen(bool open) {
     if (open == m_open) return;
     m_open = open;
-    flush();
+    schedule();
 }
 
 } // namespace corvane

@@ -309,8 +309,9 @@ private Q_SLOTS:
         QVERIFY(app.show());
         QQuickItem* root = app.window()->rootObject();
         QTRY_VERIFY(rig.monitor->tick() >= 1);
-        QCOMPARE(child(root, "batteryHealthRow")->property("value").toString(),
-                 QStringLiteral("90%"));
+        // The views take a tick's figures on the next turn of the event loop.
+        QTRY_COMPARE(child(root, "batteryHealthRow")->property("value").toString(),
+                     QStringLiteral("90%"));
         QVERIFY(!child(root, "cycleCountRow")->property("visible").toBool());
         QQuickItem* note = child(root, "designCapacityNote");
         QVERIFY(note->property("text").toString().contains(QStringLiteral("3274 mAh")));

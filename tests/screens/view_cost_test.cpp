@@ -1,6 +1,6 @@
-// What keeps the window cheap: changes delivered once per turn of the event loop and only
-// to what can be seen, the snapshot's figures announced group by group, and the renderer
-// chosen for the machine.
+// What keeps the window cheap: changes delivered once per turn of the event loop and not
+// while the window is hidden, the snapshot's figures announced group by group, and the
+// renderer chosen for the machine.
 #include "monitor_fixture.h"
 #include "screens/adapter_page.h"
 #include "screens/dashboard_model.h"
@@ -47,9 +47,12 @@ TEST(ViewGate, AShutGateDeliversWhatItHeldOnceWhenItOpens) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(delivered, 0);
     EXPECT_TRUE(gate.hasPending());
-    gate.setOpen(true); // at once: the page about to be drawn shows the latest figures
+    gate.setOpen(true);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(delivered, 1);
     EXPECT_FALSE(gate.hasPending());
+    gate.setOpen(false);
+    gate.setOpen(true);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(delivered, 1);
 }
@@ -77,27 +80,21 @@ TEST(ViewGate, ADeliveryQueuedForAnOwnerThatIsGoneIsDropped) {
     EXPECT_EQ(delivered, 0);
 }
 
-// ---- Which page models are kept up to date -------------------------------------------------
+// ---- A window on screen and a hidden one -------------------------------------------------
 
-struct ShownCase {
+struct ExposureCase {
     const char* name;
-    int shownPage;
     bool exposed;
-    // Which models announce a tick: dashboard, live history, thermal, adapter, devices,
-    // history's charge in progress.
-    bool dashboard, live, thermal, adapter, devices, history;
 };
 
-class ShownPage : public MonitorFixture, public ::testing::WithParamInterface<ShownCase> {};
+class Exposure : public MonitorFixture, public ::testing::WithParamInterface<ExposureCase> {};
 
-TEST_P(ShownPage, OnlyWhatCanBeSeenIsUpdatedAndTheRestCatchesUpWhenShown) {
-    const ShownCase& c = GetParam();
+TEST_P(Exposure, AHiddenWindowUpdatesNoPageAndEachCatchesUpOnceWhenShown) {
     make();
     MonitorModel model(*monitor);
     chargingTick(); // a charge in progress, for the history page
     QCoreApplication::sendPostedEvents();
-    model.setShownPage(c.shownPage);
-    model.setWindowExposed(c.exposed);
+    model.setWindowExposed(GetParam().exposed);
 
     SignalCount dashboard(model.dashboard(), &DashboardModel::changed);
     SignalCount live(model.liveHistory(), &ChartSource::changed);
@@ -105,36 +102,25 @@ TEST_P(ShownPage, OnlyWhatCanBeSeenIsUpdatedAndTheRestCatchesUpWhenShown) {
     SignalCount adapter(model.adapterPage(), &AdapterPage::changed);
     SignalCount devices(model.devicesPage(), &DevicesPage::changed);
     SignalCount history(model.history(), &HistoryModel::inProgressChanged);
+    const std::initializer_list<const SignalCount*> all = {&dashboard, &live,    &thermal,
+                                                           &adapter,   &devices, &history};
+    // Three ticks in a row without the event loop in between: one delivery at most.
     for (int i = 0; i < 3; ++i) chargingTick(1.0, 10.0 + i);
     QCoreApplication::sendPostedEvents();
-    // Three ticks in a row without the event loop in between: one delivery at most.
-    const auto expect = [](const SignalCount& count, bool updated, const char* what) {
-        EXPECT_EQ(count.count, updated ? 1 : 0) << what;
-    };
-    expect(dashboard, c.dashboard, "dashboard");
-    expect(live, c.live, "live history");
-    expect(thermal, c.thermal, "thermal page");
-    expect(adapter, c.adapter, "adapter page");
-    expect(devices, c.devices, "devices page");
-    expect(history, c.history, "history page");
+    for (const SignalCount* count : all) EXPECT_EQ(count->count, GetParam().exposed ? 1 : 0);
 
-    // Shown on screen, every page catches up at once with what it missed.
+    // On screen again, every page catches up with what it missed, once.
     model.setWindowExposed(true);
-    for (int page = 0; page < 5; ++page) model.setShownPage(page);
-    for (const SignalCount* count : {&dashboard, &live, &thermal, &adapter, &devices, &history})
-        EXPECT_EQ(count->count, 1);
+    QCoreApplication::sendPostedEvents();
+    model.setWindowExposed(true);
+    QCoreApplication::sendPostedEvents();
+    for (const SignalCount* count : all) EXPECT_EQ(count->count, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, ShownPage,
-    ::testing::Values(
-        ShownCase{"Power", 0, true, true, true, false, false, false, false},
-        ShownCase{"Thermal", 1, true, false, true, true, false, false, false},
-        ShownCase{"Adapter", 2, true, false, false, false, true, false, false},
-        ShownCase{"Devices", 3, true, false, false, false, false, true, false},
-        ShownCase{"History", 4, true, false, false, false, false, false, true},
-        ShownCase{"WindowHidden", 0, false, false, false, false, false, false, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, Exposure,
+                         ::testing::Values(ExposureCase{"OnScreen", true},
+                                           ExposureCase{"Hidden", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Each tick is delivered on its own turn of the event loop.
 class TickByTick : public MonitorFixture {};
@@ -211,6 +197,7 @@ TEST_F(TickByTick, AHiddenWindowAnnouncesNothingAndCatchesUpWhenShown) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(power.count, 0);
     model.setWindowExposed(true);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(power.count, 1);
     EXPECT_EQ(model.inputWatts(), QVariant(13.0));
 }
