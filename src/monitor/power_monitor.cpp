@@ -212,7 +212,7 @@ void PowerMonitor::refresh() {
     const PowerSnapshot& snapshot = m_snapshot;
     appendLiveSample(snapshot);
     updateRateEstimate(snapshot);
-    if (!m_viewer) {
+    if (!m_viewer && !m_takingOver) {
         recordSession(snapshot);
     }
     assign(m_lastExternalConnected, std::optional<bool>(connected),

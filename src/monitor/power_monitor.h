@@ -135,6 +135,8 @@ public:
     void showWriterOpenSession(std::optional<ChargeSession> session);
     // The writer is gone or was never heard: its file alone says what is open.
     void forgetWriterOpenSession();
+    // When the writer goes away (the recorder stopped), this monitor takes the directory
+    // within a few seconds and records from then on: see tryTakeOver().
     // Reads the file again now (the watcher does this on every replacement of the file).
     void reloadWriterSessions();
     // Why the last deletion sent to the writer did not happen; empty when it did.
@@ -264,6 +266,8 @@ private:
     // Viewing another process's history (power_monitor_viewer.cpp).
     void watchWriterFile();
     void applyWriterSessions(std::vector<ChargeSession> stored);
+    void tryTakeOver();
+    void adoptWriterSessions(std::vector<ChargeSession> stored);
     void showViewedOpenSession();
     void setWriterError(const QString& error);
 
@@ -320,6 +324,8 @@ private:
     std::shared_ptr<SessionWriter> m_writer;
     std::unique_ptr<QFileSystemWatcher> m_fileWatcher;
     QTimer m_reloadDelay;
+    QTimer m_takeOverTimer;
+    bool m_takingOver = false;
     bool m_reloading = false;
     bool m_reloadAgain = false;
     std::optional<ChargeSession> m_fileOpenSession;

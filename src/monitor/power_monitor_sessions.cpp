@@ -280,6 +280,28 @@ void PowerMonitor::loadStoredSessions() {
     });
 }
 
+void PowerMonitor::adoptWriterSessions(std::vector<ChargeSession> stored) {
+    // As at any start: a charge the writer left open ends at its last sample and is kept;
+    // a charger still connected begins a session of its own at the next tick.
+    for (auto& session : stored) {
+        closeInterruptedSession(session);
+    }
+    std::erase_if(stored, [](const ChargeSession& s) { return !isWorthKeeping(s); });
+    sortNewestFirst(stored);
+    if (stored.size() > SessionStore::maxSessions) {
+        stored.resize(SessionStore::maxSessions);
+    }
+    m_fileOpenSession.reset();
+    assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
+    m_energy.reset();
+    assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+    assign(m_sessions, std::move(stored), &PowerMonitor::sessionsChanged);
+    m_storedCopy.reset();
+    m_takingOver = false;
+    m_writerError.clear();
+    Q_EMIT storeStatusChanged();
+}
+
 void PowerMonitor::mergeStoredSessions(std::vector<ChargeSession> stored) {
     if (m_isLoaded) {
         return;

@@ -17,6 +17,8 @@ namespace {
 // A burst of changes (the temporary file written, then renamed over the old one) is read
 // once, shortly after it ends.
 constexpr int kReloadDelayMs = 150;
+// How often a viewer looks whether the writer has gone, so that it records in its stead.
+constexpr int kTakeOverIntervalMs = 3000;
 
 } // namespace
 
@@ -30,7 +32,31 @@ void PowerMonitor::watchWriterFile() {
     connect(m_fileWatcher.get(), &QFileSystemWatcher::directoryChanged, &m_reloadDelay,
             qOverload<>(&QTimer::start));
     connect(&m_reloadDelay, &QTimer::timeout, this, &PowerMonitor::reloadWriterSessions);
+    m_takeOverTimer.setInterval(kTakeOverIntervalMs);
+    connect(&m_takeOverTimer, &QTimer::timeout, this, &PowerMonitor::tryTakeOver);
+    m_takeOverTimer.start();
 }
+
+void PowerMonitor::tryTakeOver() {
+    if (!m_viewer || !m_isLoaded || !m_store->takeOver()) {
+        return;
+    }
+    // The writer is gone and this process holds the directory now: it stops viewing and
+    // records. The file is read once more, since the writer's last save came after the
+    // last reload; ticks record nothing until it is in.
+    m_viewer = false;
+    m_takingOver = true;
+    m_takeOverTimer.stop();
+    m_reloadDelay.stop();
+    m_fileWatcher.reset();
+    m_announcedOpenSession.reset();
+    m_preferencesWritable = !m_options.readOnly;
+    QPointer<PowerMonitor> self(this);
+    m_store->loaded([self](std::vector<ChargeSession> stored) {
+        if (self) self->adoptWriterSessions(std::move(stored));
+    });
+}
+
 
 void PowerMonitor::setSessionWriter(std::shared_ptr<SessionWriter> writer) {
     m_writer = std::move(writer);

@@ -389,6 +389,26 @@ void SessionStore::save(std::shared_ptr<const std::vector<ChargeSession>> finish
     }
 }
 
+bool SessionStore::takeOver() {
+    if (!m_readOnly) {
+        return true;
+    }
+    if (status().lock != DataDirectoryLock::State::heldElsewhere || !m_lock.acquire()) {
+        const auto holder = m_lock.holderPid();
+        updateStatus([holder](StoreStatus& s) {
+            if (holder) s.lockHolderPid = holder;
+        });
+        return false;
+    }
+    m_readOnly = false;
+    updateStatus([](StoreStatus& s) {
+        s.readOnly = false;
+        s.lock = DataDirectoryLock::State::held;
+        s.lockHolderPid.reset();
+    });
+    return true;
+}
+
 void SessionStore::deleteAll() {
     if (m_readOnly) {
         return;

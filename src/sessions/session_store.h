@@ -77,6 +77,11 @@ public:
               std::optional<ChargeSession> open);
     void deleteAll();
 
+    // Tries once more to take the data directory when another process held it at the
+    // start; from then on this store writes. Returns whether it writes now. A store opened
+    // read-only on request never takes it.
+    bool takeOver();
+
     // Blocks until every queued operation has run, or until `timeoutMs` passes. Returns
     // whether the queue drained. Used on the way out so that the last save is on disk.
     bool waitForDrained(int timeoutMs = 5000);

@@ -4,6 +4,8 @@
 #include "monitor/power_monitor.h"
 #include "monitor/recorder_client.h"
 #include "monitor/recorder_service.h"
+#include "platform/replay/replay_readers.h"
+#include "platform/replay/trace_reader.h"
 #include "private_bus.h"
 #include "sessions/session_json.h"
 
@@ -27,9 +29,12 @@ struct Stretch {
     bool plugged;
     int ticks;
 };
-QByteArray chargeTrace(const std::vector<Stretch>& stretches) {
-    QByteArray text = R"({"corvaneTrace":1,"startedAt":700000000,"description":"test charge"})"
-                      "\n";
+QByteArray chargeTrace(const std::vector<Stretch>& stretches, int startedAt = 700000000) {
+    QByteArray text =
+        QStringLiteral(R"({"corvaneTrace":1,"startedAt":%1,"description":"test charge"})")
+            .arg(startedAt)
+            .toUtf8() +
+        "\n";
     int t = 0;
     int percent = 20;
     for (const Stretch& stretch : stretches) {
@@ -61,13 +66,17 @@ protected:
 
     QString dataDir() const { return dir.filePath(QStringLiteral("data")); }
 
-    // The recorder replaying `trace` at `speed` ticks a second, once it answers on the bus.
-    ChildProcess startRecorder(const QByteArray& trace, double speed) {
+    QString writeTrace(const QByteArray& trace) {
         const QString path = dir.filePath(QStringLiteral("trace-%1.jsonl").arg(++traces));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(trace);
-        file.close();
+        return path;
+    }
+
+    // The recorder replaying `trace` at `speed` ticks a second, once it answers on the bus.
+    ChildProcess startRecorder(const QByteArray& trace, double speed) {
+        const QString path = writeTrace(trace);
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
@@ -83,12 +92,21 @@ protected:
         return ChildProcess(std::move(process));
     }
 
-    // The window's side: a monitor over no readers of its own, on the same directory.
-    std::unique_ptr<PowerMonitor> openWindow() {
+    // The window's side on the same directory: a monitor over no readers of its own, or
+    // over a trace of its own that its test ticks through.
+    std::unique_ptr<PowerMonitor> openWindow(const QByteArray& ownTrace = {}) {
         MonitorOptions options;
         options.dataDirectory = dataDir();
         options.settingsFile = QDir(dataDir()).filePath(QStringLiteral("preferences.ini"));
-        auto monitor = std::make_unique<PowerMonitor>(Platform{}, nullptr, options);
+        Platform platform;
+        std::shared_ptr<Clock> clock;
+        if (!ownTrace.isEmpty()) {
+            auto opened = ReplayTrace::open(writeTrace(ownTrace));
+            auto trace = std::get<std::shared_ptr<ReplayTrace>>(std::move(opened));
+            platform = makeReplayPlatform(trace);
+            clock = std::make_shared<ReplayClock>(trace);
+        }
+        auto monitor = std::make_unique<PowerMonitor>(std::move(platform), clock, options);
         link = std::make_shared<RecorderClient>(bus.connection(), *monitor);
         monitor->setSessionWriter(link);
         EXPECT_TRUE(waitUntil([&] { return monitor->isLoaded(); }));
@@ -203,6 +221,34 @@ TEST_F(RecorderTest, AKilledRecorderLosesAtMostItsLastThirtySeconds) {
     EXPECT_TRUE(stored.front().end.has_value());
     EXPECT_TRUE(waitUntil([&] { return window->sessions().size() == 1; }))
         << "the window does not list the interrupted charge";
+}
+
+TEST_F(RecorderTest, TheWindowRecordsInTheRecordersSteadOnceItStops) {
+    ChildProcess recorder = startRecorder(chargeTrace({{true, 100000}}), 50);
+    const auto window = openWindow(chargeTrace({{true, 100}}, 800000000));
+    ASSERT_TRUE(window->isViewer());
+    ASSERT_TRUE(waitUntil([&] {
+        return window->currentSession() && window->currentSession()->samples.size() > 12;
+    })) << "the recorder's charge never got under way";
+    const QUuid recorders = window->currentSession()->id;
+
+    recorder.stop(); // SIGTERM, as when the switch turns it off
+    ASSERT_TRUE(waitUntil([&] { return !window->isViewer(); }, 15000))
+        << "the window never took the directory over";
+    ASSERT_TRUE(waitUntil([&] { return window->sessions().size() == 1; }))
+        << window->sessions().size() << " listed, " << fileSessions().size() << " in the file";
+    EXPECT_FALSE(window->storeStatus().readOnly);
+    EXPECT_EQ(window->sessions().front().id, recorders);
+    EXPECT_TRUE(window->sessions().front().end) << "the recorder's charge is kept, closed";
+
+    for (int tick = 0; tick < 40; ++tick) window->refresh();
+    ASSERT_TRUE(window->currentSession()) << "the window records the charge from now on";
+    window->persistSessions();
+    ASSERT_TRUE(window->store().waitForDrained());
+    const auto stored = fileSessions();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].id, window->currentSession()->id);
+    EXPECT_EQ(stored[1].id, recorders);
 }
 
 TEST_F(RecorderTest, AKilledWindowTakesNothingFromTheRecorder) {
