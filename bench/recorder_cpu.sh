@@ -20,6 +20,9 @@ for online in "$work"/battery/sys/class/power_supply/*/online; do echo 0 > "$onl
 for status in "$work"/battery/sys/class/power_supply/*/status; do
     case $(cat "$status") in Charging) echo Discharging > "$status" ;; esac
 done
+# The Type-C charger unplugged too: no partner, and the port no longer sinks.
+rm -rf "$work"/battery/sys/class/typec/*-partner
+for role in "$work"/battery/sys/class/typec/*/power_role; do echo "[source] sink" > "$role"; done
 
 ticks=$(getconf CLK_TCK)
 cpu_seconds() { # PID -> user + system seconds
