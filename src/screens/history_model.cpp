@@ -243,8 +243,16 @@ QVariant HistoryModel::deleteAllMessage() const {
     return tr("The charge in progress is deleted too, with what it has recorded so far.");
 }
 
-QString HistoryModel::emptyNote() {
-    return platform_text::text(QStringLiteral("history.empty.note"));
+QString HistoryModel::emptyNote() const {
+    return platform_text::textWhileRecording(QStringLiteral("history.empty.note"),
+                                             m_recordsInBackground);
+}
+
+void HistoryModel::setRecordsInBackground(bool records) {
+    if (records == m_recordsInBackground) return;
+    m_recordsInBackground = records;
+    Q_EMIT recordingChanged();
+    rebuild(); // a detail page reads its note again
 }
 
 QString HistoryModel::wirelessText() {
@@ -275,7 +283,8 @@ QVariantMap HistoryModel::detail(const QString& id) const {
         {QStringLiteral("intoCell"), view::fixed(totals.batteryMilliAmpHours, 0)},
         {QStringLiteral("roundTrip"), roundTripText(totals)},
         {QStringLiteral("gained"), view::gainedText(session.startPercent, session.endPercent)},
-        {QStringLiteral("note"), optionalText(view::measuredForNote(totals.integratedSeconds, span))},
+        {QStringLiteral("note"), optionalText(view::measuredForNote(totals.integratedSeconds, span,
+                                                          m_recordsInBackground))},
         {QStringLiteral("peak"),
          tr("peak %1").arg(measured ? view::fixed(session.peakInputWatts, 1) + QStringLiteral(" W")
                                     : view::dash)},

@@ -50,7 +50,9 @@ class HistoryModel : public QObject {
     Q_PROPERTY(QVariant deleteAllMessage READ deleteAllMessage NOTIFY inProgressChanged)
     // The title of the session whose deletion can still be undone; empty when none.
     Q_PROPERTY(QString pendingDeletion READ pendingDeletion NOTIFY pendingDeletionChanged)
-    Q_PROPERTY(QString emptyNote READ emptyNote CONSTANT)
+    // Says how to get a whole charge recorded: keep Corvane running, or that the
+    // background recorder does it.
+    Q_PROPERTY(QString emptyNote READ emptyNote NOTIFY recordingChanged)
     Q_PROPERTY(QString wirelessText READ wirelessText CONSTANT)
 
 public:
@@ -72,7 +74,7 @@ public:
     QVariant inProgressChart() const { return m_inProgressChart; }
     QVariant deleteAllMessage() const;
     QString pendingDeletion() const { return m_pendingTitle; }
-    static QString emptyNote();
+    QString emptyNote() const;
     static QString wirelessText();
 
     // Everything the detail page of session `id` shows; "exists" is false once the session
@@ -99,6 +101,8 @@ public:
     // Whether the window is on screen: while it is not, the charge in progress is read
     // again once it is (see ViewGate). The monitor model sets it.
     void setOnScreen(bool onScreen) { m_inProgressGate.setOpen(onScreen); }
+    // Whether the background recorder is on: the notes about gaps say what is true then.
+    void setRecordsInBackground(bool records);
 
 Q_SIGNALS:
     void loadedChanged();
@@ -108,6 +112,7 @@ Q_SIGNALS:
     void pendingDeletionChanged();
     void exportableChanged();
     void deletableChanged();
+    void recordingChanged();
 
 private:
     void rebuild();
@@ -127,6 +132,7 @@ private:
     QUuid m_pendingId;
     QString m_pendingTitle;
     QTimer m_undoTimer;
+    bool m_recordsInBackground = false;
     ViewGate m_inProgressGate{this, [this] { refreshInProgress(); }};
 };
 

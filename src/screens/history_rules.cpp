@@ -67,9 +67,11 @@ QString deliveredText(double inputWattHours, int decimals) {
     return inputWattHours > kDeliveredThreshold ? fixed(inputWattHours, decimals) : dash;
 }
 
-std::optional<QString> measuredForNote(double integratedSeconds, double span) {
+std::optional<QString> measuredForNote(double integratedSeconds, double span,
+                                       bool recordsInBackground) {
     if (!(integratedSeconds < 0.9 * span)) return std::nullopt;
-    return platform_text::text(QStringLiteral("history.measuredFor"))
+    return platform_text::textWhileRecording(QStringLiteral("history.measuredFor"),
+                                             recordsInBackground)
         .arg(durationText(integratedSeconds), durationText(span));
 }
 

@@ -43,7 +43,9 @@ QString deliveredText(double inputWattHours, int decimals = 2);
 
 // The note that the totals cover only part of the session: present only when the
 // integrated time is below 90 % of the span.
-std::optional<QString> measuredForNote(double integratedSeconds, double span);
+// With the background recorder on, a gap means the system slept or nothing was running.
+std::optional<QString> measuredForNote(double integratedSeconds, double span,
+                                       bool recordsInBackground = false);
 
 // The values a history row's sparkline draws: the charger's input, or the power into the
 // battery for a session that never measured its input (a flat line of zeros would claim

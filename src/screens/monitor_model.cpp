@@ -37,6 +37,11 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
       m_thermalPage(std::make_unique<ThermalPage>(monitor, monitor.deviceForm())),
       m_dashboard(new DashboardModel(monitor, this)),
       m_backgroundRecorder(std::make_unique<BackgroundRecorder>()) {
+    const auto followRecorder = [this] {
+        m_history->setRecordsInBackground(m_backgroundRecorder->recordsInBackground());
+    };
+    connect(m_backgroundRecorder.get(), &BackgroundRecorder::changed, this, followRecorder);
+    followRecorder();
     connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
     connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
     connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);

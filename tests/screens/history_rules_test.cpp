@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{"EmptySpan", 0, 0, nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(MeasuredForNote, WithTheRecorderOnAGapIsSleepOrNothingRunning) {
+    const auto note = measuredForNote(40 * 60, 3600, true);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->startsWith(QStringLiteral("Measured for 40m 00s of 1h 00m")));
+    EXPECT_TRUE(note->contains(QStringLiteral("background recorder")));
+    EXPECT_FALSE(measuredForNote(55 * 60, 3600, true)); // the threshold stays 90 %
+}
+
 TEST(MeasuredForNote, SpeaksOfTheComputerOnLinux) {
     platform_text::setLinuxWording(true);
     EXPECT_FALSE(measuredForNote(10, 60)->contains(QStringLiteral("backgrounded")));
