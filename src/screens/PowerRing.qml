@@ -76,7 +76,9 @@ Item {
                 font.weight: Font.DemiBold
                 // The new figure rolls up into place.
                 transform: Translate { id: roll }
-                onTextChanged: rollUp.restart()
+                // Only where it can be seen: a hidden page's animation would still wake
+                // the window up for every frame of it.
+                onTextChanged: if (number.visible) rollUp.restart()
                 SequentialAnimation {
                     id: rollUp
                     PropertyAction { target: roll; property: "y"; value: 8 }
