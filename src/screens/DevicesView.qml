@@ -285,7 +285,10 @@ PageScaffold {
             height: parent.height
             width: bar.devices ? bar.devices.barFillWidth(bar.percent, bar.width, bar.barHeight) : 0
             tint: bar.tint
-            Behavior on width { NumberAnimation { duration: 400; easing.type: Easing.OutQuad } }
+            Behavior on width {
+                enabled: fill.visible // a hidden page's animation would still draw frames
+                NumberAnimation { duration: 400; easing.type: Easing.OutQuad }
+            }
         }
     }
 }

@@ -38,12 +38,15 @@ Item {
         // A visible move eases; the small changes of a steady charge do not animate.
         Behavior on inputFraction {
             id: inputEase
-            enabled: PowerRules.ringEases(canvas.inputFraction, inputEase.targetValue)
+            // Not on a hidden page: a running animation keeps the window drawing frames.
+            enabled: canvas.visible
+                     && PowerRules.ringEases(canvas.inputFraction, inputEase.targetValue)
             NumberAnimation { duration: 450; easing.type: Easing.OutCubic }
         }
         Behavior on batteryFraction {
             id: batteryEase
-            enabled: PowerRules.ringEases(canvas.batteryFraction, batteryEase.targetValue)
+            enabled: canvas.visible
+                     && PowerRules.ringEases(canvas.batteryFraction, batteryEase.targetValue)
             NumberAnimation { duration: 450; easing.type: Easing.OutCubic }
         }
     }

@@ -91,6 +91,7 @@ PageScaffold {
                             GradientStop { position: 1; color: Colours.heat }
                         }
                         Behavior on width {
+                            enabled: severityTrack.visible
                             NumberAnimation { duration: 400; easing.type: Easing.InOutQuad }
                         }
                     }
@@ -113,6 +114,7 @@ PageScaffold {
                             font.pixelSize: 9
                             font.weight: Font.Medium
                             Behavior on color {
+                                enabled: severityTrack.visible
                                 ColorAnimation { duration: 400; easing.type: Easing.InOutQuad }
                             }
                         }
