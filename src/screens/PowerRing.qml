@@ -77,11 +77,19 @@ Item {
                 color: ring.tint
                 font.pixelSize: 52
                 font.weight: Font.DemiBold
-                // The new figure rolls up into place.
+                // A new figure rolls up into place when the reading moves as far as the
+                // ring eases (2 % of its scale); the small changes of a steady charge
+                // change in place, as the ring does, since a roll draws a frame for each
+                // of its steps every second. Only where it can be seen: a hidden page's
+                // animation would still wake the window up for every frame of it.
                 transform: Translate { id: roll }
-                // Only where it can be seen: a hidden page's animation would still wake
-                // the window up for every frame of it.
-                onTextChanged: if (number.visible) rollUp.restart()
+                property real rolledFrom: 0
+                onTextChanged: {
+                    if (number.visible
+                            && PowerRules.ringEases(number.rolledFrom, ring.inputFraction))
+                        rollUp.restart()
+                    number.rolledFrom = ring.inputFraction
+                }
                 SequentialAnimation {
                     id: rollUp
                     PropertyAction { target: roll; property: "y"; value: 8 }

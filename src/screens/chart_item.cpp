@@ -83,7 +83,7 @@ void ChartSeries::collect(const ChartSource* fallback, std::vector<double>& keys
 
 // --- Chart ---------------------------------------------------------------------------------
 
-Chart::Chart(QQuickItem* parent) : QQuickPaintedItem(parent) {
+Chart::Chart(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &Chart::axesChanged, this, &Chart::dataChanged);
     connect(this, &Chart::sourceChanged, this, &Chart::dataChanged);
@@ -126,12 +126,12 @@ void Chart::setSource(ChartSource* source) {
 }
 
 void Chart::dataChanged() {
-    update();
+    requestPaint();
     Q_EMIT layoutChanged();
 }
 
 void Chart::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ShownPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) Q_EMIT layoutChanged();
 }
 

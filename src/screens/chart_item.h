@@ -45,13 +45,13 @@
 // paint recomputes the geometry from the source (a few hundred points at most).
 
 #include "screens/chart_rules.h"
+#include "screens/shown_painted_item.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QQmlListProperty>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QStringList>
 #include <QStringView>
@@ -140,7 +140,7 @@ private:
     qreal m_bandWidth = 2.0;
 };
 
-class Chart : public QQuickPaintedItem {
+class Chart : public corvane::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQmlListProperty<corvane::ChartSeries> series READ series)

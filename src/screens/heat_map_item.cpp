@@ -59,9 +59,34 @@ void blurImage(QImage& image, double radius) {
     image = transposed(columns);
 }
 
-HeatMapCanvas::HeatMapCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
+HeatMapCanvas::HeatMapCanvas(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
-    connect(this, &HeatMapCanvas::changed, this, [this] { update(); });
+    connect(this, &HeatMapCanvas::changed, this, [this] { requestPaint(); });
+}
+
+void HeatMapCanvas::setSpots(const QVariantList& spots) {
+    if (spots == m_spots)
+        return;
+    const bool glowsMove = glowInputs(spots) != glowInputs(m_spots);
+    m_spots = spots;
+    if (glowsMove)
+        requestPaint();
+    Q_EMIT spotsChanged();
+}
+
+QList<qreal> HeatMapCanvas::glowInputs(const QVariantList& spots) const {
+    const auto appearance = m_dark ? view::Appearance::dark : view::Appearance::light;
+    QList<qreal> inputs;
+    inputs.reserve(spots.size() * 3);
+    for (const QVariant& v : spots) {
+        const QVariantMap spot = v.toMap();
+        inputs << spot.value(QStringLiteral("x")).toDouble()
+               << spot.value(QStringLiteral("y")).toDouble()
+               << qreal(view::temperatureColour(spot.value(QStringLiteral("celsius")).toDouble(),
+                                                appearance)
+                            .rgba());
+    }
+    return inputs;
 }
 
 QPainterPath HeatMapCanvas::bodyPath(const QString& outline, double w, double h) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "screens/shown_painted_item.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,11 +20,11 @@ namespace corvane {
 // (radius 14) and clipped to the outline; in the dark scheme it is added onto the body,
 // in the light one laid over it, since adding onto a near-white body turns every glow
 // white.
-class HeatMapCanvas : public QQuickPaintedItem {
+class HeatMapCanvas : public corvane::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString outline MEMBER m_outline NOTIFY changed)
-    Q_PROPERTY(QVariantList spots MEMBER m_spots NOTIFY changed)
+    Q_PROPERTY(QVariantList spots MEMBER m_spots WRITE setSpots NOTIFY spotsChanged)
     Q_PROPERTY(bool dark MEMBER m_dark NOTIFY changed)
     Q_PROPERTY(QColor bodyColour MEMBER m_body NOTIFY changed)
     Q_PROPERTY(QColor lineColour MEMBER m_line NOTIFY changed)
@@ -31,6 +32,9 @@ class HeatMapCanvas : public QQuickPaintedItem {
 public:
     explicit HeatMapCanvas(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
+    // A new reading that leaves every glow where it was and in its colour (a temperature
+    // within its band, a new label) repaints nothing: the chips above show the figures.
+    void setSpots(const QVariantList& spots);
 
     // The outline's shape in a w × h box, and its inner lines.
     static QPainterPath bodyPath(const QString& outline, double w, double h);
@@ -40,9 +44,12 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void spotsChanged();
 
 private:
     QImage glowLayer(double w, double h, qreal scale) const;
+    // What the glows are drawn from: each spot's place and colour.
+    QList<qreal> glowInputs(const QVariantList& spots) const;
 
     QString m_outline = QStringLiteral("phone");
     QVariantList m_spots;

@@ -11,9 +11,9 @@
 
 namespace corvane {
 
-BackdropCanvas::BackdropCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
+BackdropCanvas::BackdropCanvas(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
-    connect(this, &BackdropCanvas::changed, this, [this] { update(); });
+    connect(this, &BackdropCanvas::changed, this, [this] { requestPaint(); });
 }
 
 void BackdropCanvas::setGlow(const QColor& c) {
@@ -53,7 +53,7 @@ QList<qreal> BackdropCanvas::horizontalLines() const {
 }
 
 void BackdropCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ShownPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         Q_EMIT geometryLinesChanged();
 }
@@ -90,9 +90,9 @@ void BackdropCanvas::paint(QPainter* painter) {
     }
 }
 
-TintFill::TintFill(QQuickItem* parent) : QQuickPaintedItem(parent) {
+TintFill::TintFill(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
-    connect(this, &TintFill::changed, this, [this] { update(); });
+    connect(this, &TintFill::changed, this, [this] { requestPaint(); });
 }
 
 void TintFill::setTint(const QColor& c) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "screens/shown_painted_item.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane {
@@ -11,7 +12,7 @@ namespace corvane {
 // (0.5 wide), and a radial glow centred at 50 % of the width and 18 % of the height from
 // `glow` at glowIntensity × 0.22 opacity to nothing at 420 points, added onto the layers
 // below.
-class BackdropCanvas : public QQuickPaintedItem {
+class BackdropCanvas : public corvane::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor glow MEMBER m_glow WRITE setGlow NOTIFY changed)
@@ -58,7 +59,7 @@ private:
 // A rounded shape (a capsule unless `radius` is given) filled with the tint gradient: the
 // tint at 55 % opacity at the top-leading corner to the full tint at the bottom-trailing
 // corner.
-class TintFill : public QQuickPaintedItem {
+class TintFill : public corvane::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor tint MEMBER m_tint WRITE setTint NOTIFY changed)

@@ -6,23 +6,55 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 namespace corvane {
 
-PowerRingCanvas::PowerRingCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PowerRingCanvas::PowerRingCanvas(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
-    connect(this, &PowerRingCanvas::changed, this, [this] { update(); });
+    connect(this, &PowerRingCanvas::changed, this, [this] { requestPaint(); });
 }
 
 void PowerRingCanvas::setInputFraction(double f) {
-    if (storeIfChanged(m_inputFraction, f))
-        Q_EMIT changed();
+    const double before = m_inputFraction;
+    if (!storeIfChanged(m_inputFraction, f))
+        return;
+    requestPaint(inputMoveRect(before, f));
+    Q_EMIT fractionsChanged();
 }
 void PowerRingCanvas::setBatteryFraction(double f) {
-    if (storeIfChanged(m_batteryFraction, f))
-        Q_EMIT changed();
+    const double before = m_batteryFraction;
+    if (!storeIfChanged(m_batteryFraction, f))
+        return;
+    requestPaint(batteryMoveRect(before, f));
+    Q_EMIT fractionsChanged();
+}
+
+QRectF PowerRingCanvas::inputMoveRect(double from, double to) const {
+    return arcMoveRect(outerWidth, outerInset, from, to);
+}
+QRectF PowerRingCanvas::batteryMoveRect(double from, double to) const {
+    return arcMoveRect(innerWidth, innerInset, from, to);
+}
+
+QRectF PowerRingCanvas::arcMoveRect(double lineWidth, double inset, double from,
+                                    double to) const {
+    const QRectF square = arcSquare(inset);
+    if (square.isEmpty())
+        return {};
+    // Where the glow comes or goes, the whole arc up to the further end changes.
+    if (view::arcGlows(from) != view::arcGlows(to)) {
+        to = std::max(from, to);
+        from = 0.0;
+    }
+    // The widest glow layer's half width (its round cap reaches as far), and two pixels
+    // for the antialiased edge and the arc's angle rounded to a sixteenth of a degree.
+    const double reach = (lineWidth + 6.0 * glowLayers) / 2 + 2.0;
+    return view::arcMoveBounds(square.center(), square.width() / 2, m_startAngle, m_sweep,
+                               from, to, reach);
 }
 void PowerRingCanvas::setSweep(double s) {
     if (storeIfChanged(m_sweep, s))
@@ -117,16 +149,35 @@ void PowerRingCanvas::paintArc(QPainter* painter, const QColor& colour, double l
     const QRectF square = arcSquare(inset);
     if (square.isEmpty() || fraction <= 0 || !colour.isValid())
         return;
-    const int start = arcStart();
-    const auto span = [this](double f) { return arcSpan(f); };
+    // A partial repaint strokes only the part of the arc near the region being repainted:
+    // a stroke's cost is its whole length however little of it the clip lets through. The
+    // parts left out, and the round caps where they are cut, lie farther from the region
+    // than the widest glow reaches.
+    const double length = std::clamp(fraction, 0.0, 1.0) * m_sweep * 360;
+    double from = 0.0;
+    double to = length;
+    if (painter->hasClipping()) {
+        const double reach = (lineWidth + 6.0 * glowLayers) / 2 + 2.0;
+        const auto near =
+            view::ringDegreesNear(painter->clipBoundingRect(), square.center(),
+                                  square.width() / 2, m_startAngle, m_sweep * 360, reach);
+        if (!near)
+            return;
+        // Cut on the arc's own segment boundaries, so that what is repainted is drawn
+        // from the very curves the rest of the picture was.
+        from = std::floor(near->from / arcSegmentDegrees) * arcSegmentDegrees;
+        to = std::min(std::ceil(near->to / arcSegmentDegrees) * arcSegmentDegrees, length);
+        if (from >= to)
+            return;
+    }
+    const QPainterPath path = arcPath(square, from, to);
     if (view::arcGlows(fraction)) {
         // A soft glow: the value stroke widened in fading layers around it.
-        for (int layer = 3; layer >= 1; --layer) {
-            QPen glow(view::withOpacity(colour, 0.55 * 0.12 * (4 - layer)));
+        for (int layer = glowLayers; layer >= 1; --layer) {
+            QPen glow(view::withOpacity(colour, 0.55 * 0.12 * (glowLayers + 1 - layer)));
             glow.setWidthF(lineWidth + 6.0 * layer);
             glow.setCapStyle(Qt::RoundCap);
-            painter->setPen(glow);
-            painter->drawArc(square, start, span(fraction));
+            painter->strokePath(path, glow);
         }
     }
     QLinearGradient gradient(square.topLeft(), square.bottomRight());
@@ -134,8 +185,21 @@ void PowerRingCanvas::paintArc(QPainter* painter, const QColor& colour, double l
     gradient.setColorAt(1, colour);
     QPen value(QBrush(gradient), lineWidth);
     value.setCapStyle(Qt::RoundCap);
-    painter->setPen(value);
-    painter->drawArc(square, start, span(fraction));
+    painter->strokePath(path, value);
+}
+
+QPainterPath PowerRingCanvas::arcPath(const QRectF& square, double from, double to) const {
+    // QPainterPath counts angles anticlockwise; ours run clockwise with y down. The arc is
+    // laid in segments that start at whole multiples of arcSegmentDegrees from the ring's
+    // start, whatever its length, so that a stroke's common part is always the same curves.
+    QPainterPath path;
+    path.arcMoveTo(square, -(m_startAngle + from));
+    for (double a = from; a < to;) {
+        const double next = std::min((std::floor(a / arcSegmentDegrees) + 1) * arcSegmentDegrees, to);
+        path.arcTo(square, -(m_startAngle + a), -(next - a));
+        a = next;
+    }
+    return path;
 }
 
 FlowRow::FlowRow(QQuickItem* parent) : QQuickItem(parent) {}

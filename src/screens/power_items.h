@@ -1,9 +1,11 @@
 #pragma once
 
+#include "screens/shown_painted_item.h"
+
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane {
@@ -12,12 +14,13 @@ namespace corvane {
 // inner arc of the power reaching the cell, each over its faint track and glowing in its
 // colour once it fills more than 1 %. The fractions come in already clamped (and animated)
 // from the view.
-class PowerRingCanvas : public QQuickPaintedItem {
+class PowerRingCanvas : public corvane::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double inputFraction MEMBER m_inputFraction WRITE setInputFraction NOTIFY changed)
-    Q_PROPERTY(
-        double batteryFraction MEMBER m_batteryFraction WRITE setBatteryFraction NOTIFY changed)
+    Q_PROPERTY(double inputFraction MEMBER m_inputFraction WRITE setInputFraction NOTIFY
+                   fractionsChanged)
+    Q_PROPERTY(double batteryFraction MEMBER m_batteryFraction WRITE setBatteryFraction NOTIFY
+                   fractionsChanged)
     Q_PROPERTY(double sweep MEMBER m_sweep WRITE setSweep NOTIFY changed)
     Q_PROPERTY(double startAngle MEMBER m_startAngle WRITE setStartAngle NOTIFY changed)
     Q_PROPERTY(QColor tint MEMBER m_tint WRITE setTint NOTIFY changed)
@@ -41,11 +44,21 @@ public:
     static constexpr double outerInset = 7.0;
     static constexpr double innerWidth = 8.0;
     static constexpr double innerInset = 30.0;
+    // The glow around a lit arc: this many fading strokes, each 6 wider than the last.
+    static constexpr int glowLayers = 3;
+
+    // What a move of the outer (input) or inner (battery) arc from one fraction to another
+    // repaints, in item coordinates; empty when the arc has no room.
+    QRectF inputMoveRect(double from, double to) const;
+    QRectF batteryMoveRect(double from, double to) const;
 
 Q_SIGNALS:
     void changed();
+    void fractionsChanged();
 
 private:
+    // A new reading repaints only the part of the ring its arc's end swept, not the ring.
+    QRectF arcMoveRect(double lineWidth, double inset, double from, double to) const;
     void paintTicks(QPainter* painter) const;
     // The square an arc inset by `inset` is stroked on; empty when it has no room.
     QRectF arcSquare(double inset) const;
@@ -54,6 +67,9 @@ private:
     void paintTrack(QPainter* painter, double lineWidth, double inset) const;
     void paintArc(QPainter* painter, const QColor& colour, double lineWidth, double inset,
                   double fraction) const;
+    // The arc from `from` to `to` degrees along the ring, on the circle inscribed in `square`.
+    QPainterPath arcPath(const QRectF& square, double from, double to) const;
+    static constexpr double arcSegmentDegrees = 10.0;
     // The ticks and the two tracks, which change only with the size, the angles and the
     // muted colour: painted once into an image, so that a new reading repaints the arcs
     // alone.

@@ -104,6 +104,62 @@ std::vector<RingTick> ringTicks(QSizeF size, double startAngle) {
     return ticks;
 }
 
+QRectF arcMoveBounds(QPointF centre, double radius, double startAngle, double sweep,
+                     double from, double to, double reach) {
+    const double first = std::clamp(std::min(from, to), 0.0, 1.0);
+    const double last = std::clamp(std::max(from, to), 0.0, 1.0);
+    const auto pointAt = [&](double degrees) {
+        const double theta = degrees * std::numbers::pi / 180.0;
+        return centre + radius * QPointF(std::cos(theta), std::sin(theta));
+    };
+    const double a = startAngle + first * sweep * 360.0;
+    const double b = startAngle + last * sweep * 360.0;
+    // The two ends and every axis direction the arc passes: its extreme points.
+    double left = std::numeric_limits<double>::infinity();
+    double top = left;
+    double right = -left;
+    double bottom = -left;
+    const auto include = [&](QPointF p) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    };
+    include(pointAt(a));
+    include(pointAt(b));
+    for (double axis = std::ceil(a / 90.0) * 90.0; axis < b; axis += 90.0)
+        include(pointAt(axis));
+    return QRectF(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach));
+}
+
+std::optional<DegreeSpan> ringDegreesNear(const QRectF& region, QPointF centre, double radius,
+                                          double startAngle, double sweepDegrees,
+                                          double reach) {
+    // Points a degree apart are at most this far apart along the circle: a point between
+    // two samples is within it of one of them.
+    const double step = 1.0;
+    const double slack = radius * step * std::numbers::pi / 180.0;
+    const QRectF near = region.adjusted(-reach - slack, -reach - slack, reach + slack,
+                                        reach + slack);
+    std::optional<DegreeSpan> span;
+    const int samples = static_cast<int>(std::ceil(sweepDegrees / step));
+    for (int i = 0; i <= samples; ++i) {
+        const double degrees = std::min(i * step, sweepDegrees);
+        const double theta = (startAngle + degrees) * std::numbers::pi / 180.0;
+        const QPointF p = centre + radius * QPointF(std::cos(theta), std::sin(theta));
+        if (!near.contains(p))
+            continue;
+        if (!span)
+            span = DegreeSpan{degrees, degrees};
+        span->to = degrees;
+    }
+    if (span) {
+        span->from = std::max(span->from - step, 0.0);
+        span->to = std::min(span->to + step, sweepDegrees);
+    }
+    return span;
+}
+
 FlowBarWidths flowBarWidths(double input, double toBattery, double width) {
     double fraction = 0.0;
     if (input > 0.0 && !std::isnan(toBattery))

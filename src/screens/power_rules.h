@@ -85,6 +85,26 @@ struct RingTick {
 inline constexpr int ringTickCount = 58;
 std::vector<RingTick> ringTicks(QSizeF size, double startAngle);
 
+// What an arc's end sweeps when its fraction moves from `from` to `to`: the bounding box
+// of every point within `reach` of the circle (centre, radius) between the two fractions'
+// angles (`startAngle` degrees clockwise from the positive x axis, y down, over
+// `sweep` × 360°). Repainting this box alone redraws every pixel the move changed, as long
+// as `reach` covers the stroke's half width, its glow and its round cap.
+QRectF arcMoveBounds(QPointF centre, double radius, double startAngle, double sweep,
+                     double from, double to, double reach);
+
+// The part of a ring, in degrees from its start (0 … `sweepDegrees`), whose points on the
+// circle (centre, radius; starting `startAngle` degrees clockwise from the positive x axis,
+// y down) lie within `reach` of `region`: what must be stroked to repaint the region.
+// Nothing when no point comes that near.
+struct DegreeSpan {
+    double from = 0.0;
+    double to = 0.0;
+};
+std::optional<DegreeSpan> ringDegreesNear(const QRectF& region, QPointF centre, double radius,
+                                          double startAngle, double sweepDegrees,
+                                          double reach);
+
 // ---- The power flow bar -------------------------------------------------------------------
 
 struct FlowBarWidths {

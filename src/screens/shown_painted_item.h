@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+#include <atomic>
+
+namespace corvane {
+
+// A painted item that repaints only while it can be seen, and can repaint a part of itself.
+//
+// Qt Quick paints a dirty item in the next frame whether or not it is visible, so every
+// canvas on the pages not shown (the ring, the heat map, the charts) would repaint on every
+// reading: on the adapter page that was most of the window's CPU. A request made while the
+// item is hidden is kept, and the item repaints as it is shown, in the frame that shows it.
+//
+// A partial repaint keeps the rest of the last picture, so it is made only when there is
+// one at the item's present size; otherwise, and when the whole item was asked for in the
+// same frame (Qt would otherwise narrow that request down to the part), the whole item
+// is repainted.
+// Subclasses name it in full (corvane::ShownPaintedItem), or Qt's QML tools cannot find it.
+class ShownPaintedItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit ShownPaintedItem(QQuickItem* parent = nullptr);
+
+    // Repaints now if the item can be seen, else when it is next shown; the second form
+    // only the part given (item coordinates) while it can be seen, the whole item after.
+    void requestPaint();
+    void requestPaint(const QRectF& part);
+
+    // For inspection: whether a repaint waits for the item to be shown, and how often the
+    // item has been repainted.
+    Q_INVOKABLE bool paintPending() const { return m_paintPending; }
+    Q_INVOKABLE int repaintCount() const { return m_repaints.load(); }
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    // A hidden item is not painted even when Qt Quick asks: a resize (a bar's width
+    // following a reading) marks it dirty without a request.
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
+private:
+    // The picture must be painted whole: the next repaint may not be partial.
+    void needWholePaint();
+
+    bool m_paintPending = false;   // asked for while hidden
+    bool m_wholeRequested = false; // a whole repaint is asked for this frame
+    bool m_hasPicture = false;     // painted at the present size, in the present window
+    std::atomic<int> m_repaints = 0; // counted where the scene graph is updated
+};
+
+} // namespace corvane
