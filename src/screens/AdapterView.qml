@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Corvane
@@ -152,12 +154,14 @@ PageScaffold {
         ColumnLayout {
             spacing: 10
             Layout.fillWidth: true
+            // The rails are always the same three: the rows stay, and only their figures
+            // change with a reading (a list model would build the rows anew every tick).
             Repeater {
-                model: page.adapter.rails
+                model: page.adapter.rails.length
                 delegate: RailRow {
-                    required property var modelData
-                    objectName: "rail." + modelData.id
-                    rail: modelData
+                    required property int index
+                    objectName: "rail." + rail.id
+                    rail: page.adapter.rails[index]
                 }
             }
         }

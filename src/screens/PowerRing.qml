@@ -78,7 +78,7 @@ Item {
                 font.pixelSize: 52
                 font.weight: Font.DemiBold
                 // A new figure rolls up into place when the reading moves as far as the
-                // ring eases (2 % of its scale); the small changes of a steady charge
+                // ring eases (3 % of its scale); the small changes of a steady charge
                 // change in place, as the ring does, since a roll draws a frame for each
                 // of its steps every second. Only where it can be seen: a hidden page's
                 // animation would still wake the window up for every frame of it.

@@ -19,6 +19,9 @@ Item {
         { label: qsTr("History"), icon: "chart.xyaxis.line" }
     ]
 
+    property bool settingsBuilt: false
+    onSettingsOpenChanged: if (settingsOpen) settingsBuilt = true
+
     function openSettings() { dashboard.showingSettings = true }
     function closeSettings() { dashboard.showingSettings = false }
 
@@ -32,6 +35,11 @@ Item {
         onCloseSettings: root.closeSettings()
     }
 
+    // A tab's page is built the first time the tab is shown, so that the window's first
+    // frame waits only for the page it opens on; once built, a page stays.
+    property int builtTabs: 1 << currentIndex
+    onCurrentIndexChanged: builtTabs |= 1 << currentIndex
+
     StackLayout {
         id: pages
         objectName: "pages" // the screenshot run finds each tab's page here
@@ -43,22 +51,46 @@ Item {
             monitor: root.monitor
             bottomInset: tabBar.height
         }
-        ThermalView {
-            monitor: root.monitor
-            bottomInset: tabBar.height
+        LazyPage {
+            wanted: (root.builtTabs & (1 << 1)) !== 0
+            page: Component {
+                ThermalView {
+                    anchors.fill: parent
+                    monitor: root.monitor
+                    bottomInset: tabBar.height
+                }
+            }
         }
-        AdapterView {
-            monitor: root.monitor
-            bottomInset: tabBar.height
+        LazyPage {
+            wanted: (root.builtTabs & (1 << 2)) !== 0
+            page: Component {
+                AdapterView {
+                    anchors.fill: parent
+                    monitor: root.monitor
+                    bottomInset: tabBar.height
+                }
+            }
         }
-        DevicesView {
-            monitor: root.monitor
-            bottomInset: tabBar.height
+        LazyPage {
+            wanted: (root.builtTabs & (1 << 3)) !== 0
+            page: Component {
+                DevicesView {
+                    anchors.fill: parent
+                    monitor: root.monitor
+                    bottomInset: tabBar.height
+                }
+            }
         }
-        HistoryTab {
-            objectName: "historyTab"
-            monitor: root.monitor
-            bottomInset: tabBar.height
+        LazyPage {
+            wanted: (root.builtTabs & (1 << 4)) !== 0
+            page: Component {
+                HistoryTab {
+                    anchors.fill: parent
+                    objectName: "historyTab"
+                    monitor: root.monitor
+                    bottomInset: tabBar.height
+                }
+            }
         }
     }
 
@@ -134,12 +166,35 @@ Item {
             color: Colours.backgroundTop
             Behavior on y { NumberAnimation { id: slide; duration: 250; easing.type: Easing.OutCubic } }
 
-            SettingsView {
-                objectName: "settingsView"
+            // Built when first opened.
+            LazyPage {
                 anchors.fill: parent
-                monitor: root.monitor
-                onDismiss: root.closeSettings()
+                wanted: root.settingsBuilt
+                page: Component {
+                    SettingsView {
+                    anchors.fill: parent
+                        objectName: "settingsView"
+                        monitor: root.monitor
+                        onDismiss: root.closeSettings()
+                    }
+                }
             }
         }
+    }
+
+    // A page made the first time it is wanted and kept from then on. (Qt 6.4's Loader
+    // cannot make the file's bound components, so the page is made here.)
+    component LazyPage: Item {
+        id: slot
+        required property Component page
+        required property bool wanted
+        property Item item: null
+
+        function build() {
+            if (wanted && !item)
+                item = page.createObject(slot)
+        }
+        onWantedChanged: build()
+        Component.onCompleted: build()
     }
 }

@@ -79,7 +79,7 @@ bool arcGlows(double fraction) {
 }
 
 bool ringEases(double from, double to) {
-    return std::abs(to - from) >= 0.02;
+    return std::abs(to - from) >= 0.03;
 }
 
 std::optional<QString> toCellText(std::optional<double> batteryWatts) {

@@ -66,10 +66,10 @@ PaletteColour stateTint(bool throttled, bool wireless, bool externalConnected, b
 double ringFraction(std::optional<double> watts, double fullScale);
 // An arc glows once its fraction is above 1 %.
 bool arcGlows(double fraction);
-// An arc eases from one fraction to the next only when it moves by at least 2 % of the
-// ring: plugging in, a new profile, a jump in the load. The small changes of a steady
-// charge from tick to tick are drawn at once, one repaint a tick instead of an animation
-// of half a second every second.
+// An arc eases from one fraction to the next only when it moves by at least 3 % of the
+// ring: plugging in, a new profile, a jump in the load. The jitter of a steady charge from
+// tick to tick (a watt or two either way on a 65 W ring) is drawn at once: one small
+// repaint a tick instead of half a second of frames every other second.
 bool ringEases(double from, double to);
 // "%.2f W to cell" (".1f" from 10 W) while more than 0.05 W reaches the battery.
 std::optional<QString> toCellText(std::optional<double> batteryWatts);

@@ -139,10 +139,10 @@ TEST(RingGlow, OnlyAboveOnePercent) {
 }
 
 TEST(RingEase, OnlyAVisibleMoveOfTheArcEases) {
-    EXPECT_FALSE(ringEases(0.40, 0.41));  // a steady charge's wiggle
-    EXPECT_FALSE(ringEases(0.41, 0.40));
-    EXPECT_FALSE(ringEases(0.40, 0.419));
-    EXPECT_TRUE(ringEases(0.40, 0.425));  // more than 2 % of the ring
+    EXPECT_FALSE(ringEases(0.40, 0.42));  // a steady charge's wiggle
+    EXPECT_FALSE(ringEases(0.42, 0.40));
+    EXPECT_FALSE(ringEases(0.40, 0.429));
+    EXPECT_TRUE(ringEases(0.40, 0.431));  // more than 3 % of the ring
     EXPECT_TRUE(ringEases(0.0, 0.6));     // plugged in
     EXPECT_TRUE(ringEases(0.6, 0.0));     // unplugged
 }

@@ -269,6 +269,28 @@ private Q_SLOTS:
         QCOMPARE(root->property("currentIndex").toInt(), 1);
     }
 
+    // The window opens with only the page it shows; another tab's page is made when the
+    // tab is first shown and kept when it is left, the settings sheet when first opened.
+    void pagesAreMadeWhenFirstShown() {
+        Rig rig;
+        CorvaneApp app(*rig.monitor, quiet());
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        QVERIFY(child(root, "powerRing"));
+        QVERIFY(!child(root, "railsPanel"));
+        QVERIFY(!child(root, "historyTab"));
+        QVERIFY(!child(root, "settingsView"));
+        click(app.window(), child(root, "tab2"));
+        QQuickItem* rails = child(root, "railsPanel");
+        QVERIFY(rails && rails->isVisible());
+        click(app.window(), child(root, "tab0"));
+        QCOMPARE(child(root, "railsPanel"), rails);
+        QVERIFY(!rails->isVisible());
+        QVERIFY(!child(root, "historyTab"));
+        QMetaObject::invokeMethod(root, "openSettings");
+        QVERIFY(child(root, "settingsView"));
+    }
+
     // The gear opens the sheet; the toggle and the stepper write the preferences at once;
     // "Done" closes it.
     void settingsSheetChangesAndStoresBothPreferences() {
@@ -309,6 +331,8 @@ private Q_SLOTS:
         QVERIFY(app.show());
         QQuickItem* root = app.window()->rootObject();
         QTRY_VERIFY(rig.monitor->tick() >= 1);
+        // The settings sheet is made when it is first opened.
+        QMetaObject::invokeMethod(root, "openSettings");
         // The views take a tick's figures on the next turn of the event loop.
         QTRY_COMPARE(child(root, "batteryHealthRow")->property("value").toString(),
                      QStringLiteral("90%"));
