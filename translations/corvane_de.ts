@@ -237,6 +237,14 @@
 <context>
     <name>PlatformText</name>
     <message>
+        <source>A charge session survives the app being backgrounded: it ends when you unplug, not when you switch away. Any stretch the app missed is left out of the totals rather than estimated, and the session says how much of itself was actually measured.</source>
+        <translation>Eine Ladesitzung übersteht es, wenn die App in den Hintergrund geht: Sie endet beim Ausstecken, nicht beim Wegwechseln. Jede Strecke, die die App verpasst hat, wird in den Summen ausgelassen statt geschätzt, und die Sitzung sagt, wie viel von ihr tatsächlich gemessen wurde.</translation>
+    </message>
+    <message>
+        <source>Hiding or minimising the window does not end a charge session: Corvane goes on measuring while it is hidden, and the session ends when you unplug. Any stretch Corvane missed — closed, or the system asleep — is left out of the totals rather than estimated, and the session says how much of itself was actually measured.</source>
+        <translation>Das Fenster auszublenden oder zu minimieren beendet keine Ladesitzung: Corvane misst weiter, solange es ausgeblendet ist, und die Sitzung endet beim Ausstecken. Jede Strecke, die Corvane verpasst hat – geschlossen oder im Ruhezustand des Systems –, wird in den Summen ausgelassen statt geschätzt, und die Sitzung sagt, wie viel von ihr tatsächlich gemessen wurde.</translation>
+    </message>
+    <message>
         <source>Throttling: iOS is limiting charge current and clocks.</source>
         <translation>Drosselung: iOS begrenzt Ladestrom und Taktraten.</translation>
     </message>
@@ -814,10 +822,6 @@
     <message>
         <source>Keep the screen on while charging</source>
         <translation>Bildschirm beim Laden anlassen</translation>
-    </message>
-    <message>
-        <source>A charge session survives the app being backgrounded: it ends when you unplug, not when you switch away. Any stretch the app missed is left out of the totals rather than estimated, and the session says how much of itself was actually measured.</source>
-        <translation>Eine Ladesitzung übersteht es, wenn die App in den Hintergrund geht: Sie endet beim Ausstecken, nicht beim Wegwechseln. Jede Strecke, die die App verpasst hat, wird in den Summen ausgelassen statt geschätzt, und die Sitzung sagt, wie viel von ihr tatsächlich gemessen wurde.</translation>
     </message>
     <message>
         <source>Battery energy</source>

@@ -117,9 +117,7 @@ Item {
                         text: settings.monitor.backgroundRecorder.note
                     }
                     Caption { text: settings.monitor.backgroundRecorder.recordingNote }
-                    Caption {
-                        text: qsTr("A charge session survives the app being backgrounded: it ends when you unplug, not when you switch away. Any stretch the app missed is left out of the totals rather than estimated, and the session says how much of itself was actually measured.")
-                    }
+                    Caption { text: Rules.text("settings.session.note") }
                 }
             }
 

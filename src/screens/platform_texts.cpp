@@ -42,6 +42,11 @@ constexpr std::array table = {
     Entry{"settings.about.caveat",
           QT_TRANSLATE_NOOP("PlatformText", "Those APIs are private, so this build is for sideloading only: it cannot pass App Store review, and any iOS update may change or remove what it reads."),
           QT_TRANSLATE_NOOP("PlatformText", "These interfaces are public, but every driver fills in a different part of them: a figure your hardware does not report is shown as \"—\", never as 0, and a kernel update may add to or change what Corvane can read.")},
+    // A desktop window is hidden or minimised, not sent to the background, and goes on
+    // measuring while it is.
+    Entry{"settings.session.note",
+          QT_TRANSLATE_NOOP("PlatformText", "A charge session survives the app being backgrounded: it ends when you unplug, not when you switch away. Any stretch the app missed is left out of the totals rather than estimated, and the session says how much of itself was actually measured."),
+          QT_TRANSLATE_NOOP("PlatformText", "Hiding or minimising the window does not end a charge session: Corvane goes on measuring while it is hidden, and the session ends when you unplug. Any stretch Corvane missed — closed, or the system asleep — is left out of the totals rather than estimated, and the session says how much of itself was actually measured.")},
     Entry{"history.measuredFor",
           QT_TRANSLATE_NOOP("PlatformText", "Measured for %1 of %2 — the app was backgrounded for the rest, and those gaps are excluded rather than estimated."),
           QT_TRANSLATE_NOOP("PlatformText", "Measured for %1 of %2 — Corvane was closed or the system was asleep for the rest, and those gaps are excluded rather than estimated.")},

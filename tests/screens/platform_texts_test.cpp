@@ -16,7 +16,7 @@ TEST_F(PlatformTexts, LinuxWordingsNameNothingOfThePhonePlatform) {
     platform_text::setLinuxWording(true);
     static const QRegularExpression phoneWords(
         QStringLiteral(R"(\b(iOS|iPhone|IOKit|HID|IOHIDEventSystemClient|BatteryCenter|App Store|)"
-                       R"(sideload\w*|sandboxed|simulator|MagSafe)\b)"));
+                       R"(sideload\w*|sandboxed|simulator|MagSafe|backgrounded)\b)"));
     for (const QString& id : platform_text::ids()) {
         const QString linux = platform_text::text(id);
         EXPECT_FALSE(linux.isEmpty()) << id.toStdString();
