@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace corvane::view {
 
@@ -26,12 +28,63 @@ QString sessionTitle(const ChargeSession& session) {
     return session.isWireless ? tr("Wireless charger") : tr("Unknown adapter");
 }
 
+namespace {
+
+QString dayMonthPattern(const QLocale& locale) {
+    // The locale's long date ("dddd, d. MMMM yyyy", "dddd, MMMM d, yyyy", …) cut down to
+    // its day and month and what stands between them, with a dot that belongs to the day
+    // ("d." in German or Finnish), and the month's short name.
+    const QString format = locale.dateFormat(QLocale::LongFormat);
+    struct Token {
+        QString text;
+        bool field;
+    };
+    std::vector<Token> tokens;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        qsizetype end = i + 1;
+        if (c == QLatin1Char('\'')) {
+            end = format.indexOf(QLatin1Char('\''), i + 1);
+            end = end < 0 ? format.size() : end + 1;
+        } else if (c.isLetter()) {
+            while (end < format.size() && format.at(end) == c) ++end;
+        } else {
+            while (end < format.size() && !format.at(end).isLetter() &&
+                   format.at(end) != QLatin1Char('\''))
+                ++end;
+        }
+        tokens.push_back({format.mid(i, end - i), c.isLetter()});
+        i = end;
+    }
+    std::optional<std::size_t> day;
+    std::optional<std::size_t> month;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const QString& t = tokens[i].text;
+        if (tokens[i].field && t.startsWith(QLatin1Char('d')) && t.size() <= 2) day = i;
+        if (tokens[i].field && t.startsWith(QLatin1Char('M'))) month = i;
+    }
+    if (!day || !month) {
+        const bool dayFirst = locale.dateFormat(QLocale::ShortFormat).startsWith(QLatin1Char('d'));
+        return dayFirst ? QStringLiteral("d MMM") : QStringLiteral("MMM d");
+    }
+    const std::size_t first = std::min(*day, *month);
+    const std::size_t last = std::max(*day, *month);
+    QString pattern;
+    for (std::size_t i = first; i <= last; ++i) {
+        const QString& t = tokens[i].text;
+        pattern += tokens[i].field && t == QLatin1String("MMMM") ? QStringLiteral("MMM") : t;
+    }
+    if (last == *day && last + 1 < tokens.size() && !tokens[last + 1].field &&
+        tokens[last + 1].text.startsWith(QLatin1Char('.')))
+        pattern += QLatin1Char('.');
+    return pattern;
+}
+
+} // namespace
+
 QString sessionDateText(Timestamp moment, const QLocale& locale, const QTimeZone& zone) {
     const QDateTime local = moment.toDateTime().toTimeZone(zone);
-    // Month before day unless the locale writes the day first.
-    const bool dayFirst = locale.dateFormat(QLocale::ShortFormat).startsWith(QLatin1Char('d'));
-    const QString day = locale.toString(local.date(), dayFirst ? QStringLiteral("d MMM")
-                                                               : QStringLiteral("MMM d"));
+    const QString day = locale.toString(local.date(), dayMonthPattern(locale));
     // Hours and minutes only, on the locale's clock (some short formats carry seconds).
     const bool twelveHour = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'),
                                                                             Qt::CaseInsensitive);

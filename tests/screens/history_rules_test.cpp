@@ -192,6 +192,13 @@ TEST(SessionTexts, DateInTheLocalesOwnOrderAndClock) {
     EXPECT_TRUE(us.endsWith(QStringLiteral("PM"))) << us.toStdString();
     EXPECT_EQ(sessionDateText(moment, QLocale(QLocale::English, QLocale::UnitedKingdom), utc),
               QStringLiteral("5 Mar, 15:41"));
+    // The day and month as the locale's long date writes them, with the short month name.
+    EXPECT_EQ(sessionDateText(moment, QLocale(QLocale::German, QLocale::Germany), utc),
+              QStringLiteral("5. März, 15:41"));
+    EXPECT_EQ(sessionDateText(moment, QLocale(QLocale::French, QLocale::France), utc),
+              QStringLiteral("5 mars, 15:41"));
+    EXPECT_TRUE(sessionDateText(moment, QLocale(QLocale::Hungarian, QLocale::Hungary), utc)
+                    .endsWith(QStringLiteral(" 5., 15:41")));
     const QTimeZone berlin("Europe/Berlin");
     if (berlin.isValid()) {
         EXPECT_EQ(sessionDateText(moment, QLocale(QLocale::English, QLocale::UnitedKingdom), berlin),
