@@ -20,7 +20,6 @@ namespace corvane {
 namespace {
 
 using testing::ChildProcess;
-using testing::PrivateBus;
 using testing::waitUntil;
 
 // A trace of stretches on and off the charger, one tick a second from `startedAt`: the
@@ -54,15 +53,8 @@ QByteArray chargeTrace(const std::vector<Stretch>& stretches, int startedAt = 70
     return text;
 }
 
-class RecorderTest : public ::testing::Test {
+class RecorderTest : public testing::PrivateBusTest {
 protected:
-    void SetUp() override {
-        if (const auto missing = testing::missingTools()) {
-            GTEST_SKIP() << missing->toStdString();
-        }
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
-    }
 
     QString dataDir() const { return dir.filePath(QStringLiteral("data")); }
 
@@ -126,7 +118,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    PrivateBus bus;
     std::shared_ptr<RecorderClient> link;
     int traces = 0;
 };

@@ -12,13 +12,8 @@
 namespace corvane::testing {
 namespace {
 
-class SingleWindowTest : public ::testing::Test {
+class SingleWindowTest : public PrivateBusTest {
 protected:
-    void SetUp() override {
-        if (auto why = missingTools()) GTEST_SKIP() << why->toStdString();
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
-    }
     // A second client of the bus, as a second start of the program is.
     QDBusConnection secondClient() {
         return QDBusConnection::connectToBus(bus.address(), QStringLiteral("second-start"));
@@ -26,7 +21,6 @@ protected:
     void TearDown() override {
         QDBusConnection::disconnectFromBus(QStringLiteral("second-start"));
     }
-    PrivateBus bus;
     const QString name = windowBusName(QStringLiteral("/tmp/corvane-single-window"));
 };
 

@@ -89,13 +89,8 @@ TEST(RecorderTexts, GapsAreToldAsTheyAreWithTheRecorderOn) {
 
 // --- Over the bus --------------------------------------------------------------------------
 
-class RecorderSwitch : public ::testing::Test {
+class RecorderSwitch : public PrivateBusTest {
 protected:
-    void SetUp() override {
-        if (auto why = missingTools()) GTEST_SKIP() << why->toStdString();
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
-    }
     void startManager(const QString& parameters = QStringLiteral("{}")) {
         QString error;
         mock = bus.startMock({QStringLiteral("--template"),
@@ -122,7 +117,6 @@ protected:
     QString logPath() const { return logDir.filePath(QStringLiteral("mock.log")); }
 
     QTemporaryDir logDir;
-    PrivateBus bus;
     ChildProcess mock;
 };
 

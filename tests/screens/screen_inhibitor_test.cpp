@@ -9,13 +9,8 @@
 namespace corvane::testing {
 namespace {
 
-class Inhibit : public ::testing::Test {
+class Inhibit : public PrivateBusTest {
 protected:
-    void SetUp() override {
-        if (auto why = missingTools()) GTEST_SKIP() << why->toStdString();
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
-    }
     // Starts the python-dbusmock template `templateFile` (in this folder), logging its calls.
     void startMock(const char* templateFile, const QString& busName) {
         QString error;
@@ -45,7 +40,6 @@ protected:
     QString logPath() const { return logDir.filePath(QStringLiteral("mock.log")); }
 
     QTemporaryDir logDir;
-    PrivateBus bus;
     ChildProcess mock;
 };
 

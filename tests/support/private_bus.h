@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,19 @@ private:
     ChildProcess m_daemon;
     QString m_address;
     QString m_connectionName;
+};
+
+// A test over a private bus of its own, skipped where the tools for one are missing. A fixture
+// that sets up more calls this SetUp first and returns if the test was skipped or failed.
+class PrivateBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (auto why = missingTools()) GTEST_SKIP() << why->toStdString();
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+    }
+
+    PrivateBus bus;
 };
 
 } // namespace corvane::testing

@@ -19,15 +19,8 @@ const QString hadessPath = QStringLiteral("/net/hadess/PowerProfiles");
 const QString current = QStringLiteral("org.freedesktop.UPower.PowerProfiles");
 const QString currentPath = QStringLiteral("/org/freedesktop/UPower/PowerProfiles");
 
-class PowerProfilesTest : public ::testing::Test {
+class PowerProfilesTest : public PrivateBusTest {
 protected:
-    void SetUp() override {
-        if (auto why = missingTools()) {
-            GTEST_SKIP() << why->toStdString();
-        }
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
-    }
 
     // The daemon under its older name, from dbusmock's template.
     ChildProcess startHadess(const QString& parameters) {
@@ -64,7 +57,6 @@ protected:
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
-    PrivateBus bus;
 };
 
 } // namespace

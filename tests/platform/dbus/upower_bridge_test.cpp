@@ -81,16 +81,12 @@ const ExternalBatteryDevice* findDevice(const std::vector<ExternalBatteryDevice>
     return nullptr;
 }
 
-class UPowerBridgeTest : public ::testing::Test {
+class UPowerBridgeTest : public PrivateBusTest {
 protected:
     void SetUp() override {
-        if (auto why = missingTools()) {
-            GTEST_SKIP() << why->toStdString();
-        }
         qDBusRegisterMetaType<MockMethod>();
         qDBusRegisterMetaType<QList<MockMethod>>();
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+        PrivateBusTest::SetUp();
     }
 
     void startUPower() {
@@ -127,7 +123,6 @@ protected:
                   QVariant::fromValue(qlonglong{3600})});
     }
 
-    PrivateBus bus;
     ChildProcess mock;
 };
 
