@@ -32,6 +32,27 @@ bool flagProperty(const RuntimeObject& object, const QString& key) {
     return value && value->boolValue().value_or(false);
 }
 
+// Whether the object answers to one of a property's spellings: "getName", "name", "isName",
+// "_name", asked in that order. This runs for every property of every accessory on every
+// reading, so the spellings are written into one buffer kept between calls.
+bool answersTo(const RuntimeObject& object, const QString& key) {
+    thread_local QString selector;
+    const auto spelled = [&](QLatin1StringView prefix, bool capitalised) -> const QString& {
+        selector.resize(0);
+        selector.append(prefix);
+        if (capitalised) {
+            selector.append(key.at(0).toUpper()).append(QStringView(key).mid(1));
+        } else {
+            selector.append(key);
+        }
+        return selector;
+    };
+    return object.respondsToSelector(spelled(QLatin1StringView("get"), true)) ||
+           object.respondsToSelector(key) ||
+           object.respondsToSelector(spelled(QLatin1StringView("is"), true)) ||
+           object.respondsToSelector(spelled(QLatin1StringView("_"), false));
+}
+
 bool isSimpleTypeCode(QChar code) {
     static const QString codes = QStringLiteral("@cCiIsSlLqQfdB");
     return codes.contains(code);
@@ -130,12 +151,7 @@ std::optional<RuntimeValue> BatteryCenterBridge::propertyValue(const RuntimeObje
     if (key.isEmpty()) {
         return std::nullopt;
     }
-    const QString capitalised = key.at(0).toUpper() + key.mid(1);
-    const bool answers = object.respondsToSelector(QStringLiteral("get") + capitalised) ||
-                         object.respondsToSelector(key) ||
-                         object.respondsToSelector(QStringLiteral("is") + capitalised) ||
-                         object.respondsToSelector(QLatin1Char('_') + key);
-    if (!answers) {
+    if (!answersTo(object, key)) {
         return std::nullopt;
     }
     RuntimeValue value = object.valueForKey(key);

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace corvane {
 namespace {
@@ -35,6 +37,41 @@ QString fromView(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// Keys, sensor names and status texts repeat on every line of a trace: each distinct text
+// is converted once and then shared, so a line's dictionaries allocate no strings of their
+// own. A trace could hold any number of distinct texts; past a bound they are converted
+// each time instead of kept.
+class TextCache {
+public:
+    QString text(std::string_view utf8) {
+        if (const auto it = m_texts.find(utf8); it != m_texts.end()) {
+            return it->second;
+        }
+        QString converted = fromView(utf8);
+        if (m_texts.size() < maxEntries && utf8.size() <= maxLength) {
+            m_texts.emplace(std::string(utf8), converted);
+        }
+        return converted;
+    }
+
+private:
+    static constexpr std::size_t maxEntries = 4096;
+    static constexpr std::size_t maxLength = 256;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
+// Lines are parsed on the thread that reads the trace; a cache per thread needs no lock.
+QString sharedText(std::string_view utf8) {
+    thread_local TextCache cache;
+    return cache.text(utf8);
+}
+
 QString quoted(std::string_view key) { return QLatin1Char('"') + fromView(key) + QLatin1Char('"'); }
 
 // Conversion errors travel up as text; each level puts its key or position in front.
@@ -58,7 +95,7 @@ Failure toPropertyDictionary(simdjson::dom::object obj, PropertyDictionary& out)
         if (auto f = toPropertyValue(field.value, v)) {
             return at(quoted(field.key), f);
         }
-        out.insert_or_assign(fromView(field.key), std::move(v));
+        out.insert_or_assign(sharedText(field.key), std::move(v));
     }
     return std::nullopt;
 }
@@ -123,7 +160,7 @@ Failure toPropertyValue(element e, PropertyValue& out) {
         out = PropertyValue(double(e.get_double().value_unsafe()));
         return std::nullopt;
     case element_type::STRING:
-        out = PropertyValue(fromView(e.get_string().value_unsafe()));
+        out = PropertyValue(sharedText(e.get_string().value_unsafe()));
         return std::nullopt;
     case element_type::ARRAY: {
         PropertyList list;
@@ -234,9 +271,11 @@ std::optional<TraceError> dictionaryList(std::string_view key, element e, const 
     }
     qsizetype i = 0;
     for (element item : arrayOf(e)) {
-        const QString where = quoted(key) + QStringLiteral("[%1]").arg(i++);
+        const qsizetype position = i++;
+        // Built only for an error: a line has many elements and usually none.
+        const auto where = [&] { return quoted(key) + QStringLiteral("[%1]").arg(position); };
         if (!item.is_object()) {
-            return TraceError{where + QStringLiteral(" must be an object")};
+            return TraceError{where() + QStringLiteral(" must be an object")};
         }
         element source = item;
         if (*member) {
@@ -247,15 +286,15 @@ std::optional<TraceError> dictionaryList(std::string_view key, element e, const 
             }
             source = found;
             if (!source.is_object()) {
-                return TraceError{where + QStringLiteral(" \"%1\" must be an object").arg(
+                return TraceError{where() + QStringLiteral(" \"%1\" must be an object").arg(
                                               QString::fromUtf8(member))};
             }
         }
         PropertyDictionary dict;
         if (auto f = toPropertyDictionary(objectOf(source), dict)) {
-            return TraceError{at(*member ? where + QStringLiteral(" \"%1\"").arg(
-                                                       QString::fromUtf8(member))
-                                         : where,
+            return TraceError{at(*member ? where() + QStringLiteral(" \"%1\"").arg(
+                                                         QString::fromUtf8(member))
+                                         : where(),
                                  f)
                                   .value()};
         }
@@ -274,9 +313,10 @@ std::optional<TraceError> readingList(element e, std::vector<Reading>& out) {
     }
     std::int64_t position = 0;
     for (element item : arrayOf(e)) {
-        const QString where = QStringLiteral("\"readings\"[%1]").arg(position);
+        // Built only for an error, as above.
+        const auto where = [position] { return QStringLiteral("\"readings\"[%1]").arg(position); };
         if (!item.is_object()) {
-            return TraceError{where + QStringLiteral(" must be an object")};
+            return TraceError{where() + QStringLiteral(" must be an object")};
         }
         Reading reading;
         reading.index = position;
@@ -285,32 +325,32 @@ std::optional<TraceError> readingList(element e, std::vector<Reading>& out) {
             if (field.key == "name") {
                 std::string_view name;
                 if (field.value.get_string().get(name) != simdjson::SUCCESS) {
-                    return TraceError{where + QStringLiteral(" \"name\" must be text")};
+                    return TraceError{where() + QStringLiteral(" \"name\" must be text")};
                 }
-                reading.name = fromView(name);
+                reading.name = sharedText(name);
             } else if (field.key == "kind") {
                 const auto raw = asInteger(field.value);
                 if (!raw) {
-                    return TraceError{where + QStringLiteral(" \"kind\" must be an integer")};
+                    return TraceError{where() + QStringLiteral(" \"kind\" must be an integer")};
                 }
                 reading.kind = readingKindFromRaw(*raw).value_or(Reading::Kind::other);
             } else if (field.key == "value") {
                 const auto value = asNumber(field.value);
                 if (!value) {
-                    return TraceError{where + QStringLiteral(" \"value\" must be a number")};
+                    return TraceError{where() + QStringLiteral(" \"value\" must be a number")};
                 }
                 reading.value = *value;
                 hasValue = true;
             } else if (field.key == "index") {
                 const auto index = asInteger(field.value);
                 if (!index) {
-                    return TraceError{where + QStringLiteral(" \"index\" must be an integer")};
+                    return TraceError{where() + QStringLiteral(" \"index\" must be an integer")};
                 }
                 reading.index = *index;
             }
         }
         if (!hasValue) {
-            return TraceError{where + QStringLiteral(" has no \"value\"")};
+            return TraceError{where() + QStringLiteral(" has no \"value\"")};
         }
         out.push_back(std::move(reading));
         ++position;

@@ -86,6 +86,28 @@ TEST(TraceFormat, ANullMemberIsAMissingKey) {
     EXPECT_EQ(tick.registry->count(QStringLiteral("b")), 1u);
 }
 
+// Texts that repeat from line to line are converted once and shared; a trace with more
+// distinct texts than are kept must still read every one of them as written.
+TEST(TraceFormat, ManyDistinctTextsReadAsWritten) {
+    QByteArray line = R"({"t":0,"registry":{)";
+    const int count = 6000;
+    for (int i = 0; i < count; ++i) {
+        line += (i ? "," : "") + QByteArray(R"("k)") + QByteArray::number(i) + R"(":"Ä)" +
+                QByteArray::number(i) + '"';
+    }
+    line += "}}";
+    for (int pass = 0; pass < 2; ++pass) {
+        const TraceTick tick = parseTick(line);
+        ASSERT_TRUE(tick.registry);
+        ASSERT_EQ(tick.registry->size(), std::size_t(count));
+        for (int i : {0, 4095, 4096, count - 1}) {
+            const auto it = tick.registry->find(QStringLiteral("k%1").arg(i));
+            ASSERT_NE(it, tick.registry->end()) << i;
+            EXPECT_EQ(*it->second.text(), QStringLiteral("Ä%1").arg(i)) << i;
+        }
+    }
+}
+
 TEST(TraceFormat, MissingKeysMeanNullOrEmpty) {
     const TraceTick tick = parseTick(R"({"t":2.5})");
     EXPECT_EQ(tick.t, 2.5);
@@ -240,6 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"powerSources\"[1] must be an object"},
         BadLine{"readingWithoutValue", R"({"t":0,"readings":[{"name":"x","kind":3}]})",
                 "\"readings\"[0] has no \"value\""},
+        BadLine{"laterReadingWithoutValue",
+                R"({"t":0,"readings":[{"name":"x","value":1},{"name":"x"}]})",
+                "\"readings\"[1] has no \"value\""},
         BadLine{"readingKindNotInteger", R"({"t":0,"readings":[{"kind":2.0,"value":1}]})",
                 "\"kind\" must be an integer"},
         BadLine{"errorOutOfRange", R"({"t":0,"chargeStatusError":4294967296})",
