@@ -1,0 +1,48 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvane
+
+// A minus/plus pair over the battery energy; each end stops at its limit.
+Rectangle {
+    id: stepper
+    property real value
+    signal step(int direction)
+
+    implicitWidth: 94
+    implicitHeight: 32
+    radius: 8
+    color: Colours.alpha(Colours.muted, 0.12)
+    Row {
+        anchors.fill: parent
+        Repeater {
+            model: [-1, 1]
+            delegate: AbstractButton {
+                id: stepButton
+                required property int modelData
+                objectName: modelData < 0 ? "stepDown" : "stepUp"
+                width: stepper.width / 2
+                height: stepper.height
+                enabled: modelData < 0 ? stepper.value > Rules.batteryWattHoursMinimum()
+                                       : stepper.value < Rules.batteryWattHoursMaximum()
+                onClicked: stepper.step(modelData)
+                background: null
+                contentItem: BodyText {
+                    text: stepButton.modelData < 0 ? "\u2212" : "+"
+                    color: Colours.text
+                    opacity: !stepButton.enabled ? 0.3 : stepButton.pressed ? 0.5 : 1
+                    font.pixelSize: 20
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+    Rectangle {
+        anchors.centerIn: parent
+        width: 1
+        height: 18
+        color: Colours.alpha(Colours.muted, 0.3)
+    }
+}
