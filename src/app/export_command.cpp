@@ -1,9 +1,9 @@
 #include "app/export_command.h"
 
 #include "sessions/session_export.h"
+#include "sessions/session_store.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace corvane {
 
@@ -11,11 +11,17 @@ namespace {
 
 const QString kSessionFileName = QStringLiteral("charge-sessions.json");
 
-QString sessionFilePath(const CommandLine& line) {
-    const QString directory =
-        line.dataDirectory ? QDir(*line.dataDirectory).absolutePath()
-                           : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QDir(directory).filePath(kSessionFileName);
+// The session file of the data directory the window and the recorder use; or why there is
+// none.
+SessionStore::DataDirectoryChoice sessionFile(const CommandLine& line) {
+    SessionStore::DataDirectoryChoice where =
+        line.dataDirectory
+            ? SessionStore::DataDirectoryChoice{QDir(*line.dataDirectory).absolutePath(), {}}
+            : SessionStore::userDataDirectory();
+    if (where.error.isEmpty()) {
+        where.path = QDir(where.path).filePath(kSessionFileName);
+    }
+    return where;
 }
 
 QString sessionCount(std::size_t count) {
@@ -26,7 +32,12 @@ QString sessionCount(std::size_t count) {
 } // namespace
 
 int runExport(const CommandLine& line, const RunStreams& streams) {
-    const QString source = sessionFilePath(line);
+    const auto file = sessionFile(line);
+    if (!file.error.isEmpty()) {
+        streams.err(QStringLiteral("corvane: ") + file.error);
+        return 1;
+    }
+    const QString source = file.path;
     auto read = readSessionFile(source);
     if (const auto* error = std::get_if<QString>(&read)) {
         streams.err(QStringLiteral("corvane: ") + *error);
@@ -35,8 +46,7 @@ int runExport(const CommandLine& line, const RunStreams& streams) {
     const auto& sessions = std::get<std::vector<ChargeSession>>(read);
     const QString target = *line.exportFile;
     if (target == QLatin1String("-")) {
-        streams.out(sessionsCsv(sessions));
-        return 0;
+        return writeOutput(streams, sessionsCsv(sessions)) ? 0 : 1;
     }
     const QString path = QDir::current().absoluteFilePath(target);
     if (const auto error = writeExport(path, sessions, *exportFormatForPath(path))) {

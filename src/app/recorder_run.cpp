@@ -27,24 +27,23 @@ int recorderTickIntervalMs(bool externalConnected) {
     return externalConnected ? kRecorderChargingTickMs : kRecorderIdleTickMs;
 }
 
-bool waitForDataDirectory(const QString& directory, const SignalWatcher& signals,
-                          const RunStreams& streams) {
+std::shared_ptr<DataDirectoryLock> waitForDataDirectory(const QString& directory,
+                                                        const SignalWatcher& signals,
+                                                        const RunStreams& streams) {
     QDir().mkpath(directory);
-    DataDirectoryLock probe(directory);
+    auto lock = std::make_shared<DataDirectoryLock>(directory);
     bool said = false;
     while (!signals.received()) {
-        if (probe.acquire()) {
-            probe.release(); // the session store takes it for good
-            return true;
-        }
-        if (probe.state() == DataDirectoryLock::State::unavailable) {
-            return true; // the store says why, and the run ends there
+        // Once taken, the lock is kept and handed to the session store: letting it go in
+        // between would let a recorder started in the same moment take it first.
+        if (lock->acquire() || lock->state() == DataDirectoryLock::State::unavailable) {
+            return lock; // when unavailable, the store says why and the run ends there
         }
         if (!said) {
             said = true;
             streams.err(
                 QStringLiteral("corvane: another Corvane%1 records into %2; waiting until it ends")
-                    .arg(probe.holderPid() ? QStringLiteral(" (process %1)").arg(*probe.holderPid())
+                    .arg(lock->holderPid() ? QStringLiteral(" (process %1)").arg(*lock->holderPid())
                                            : QString(),
                          QDir::toNativeSeparators(directory)));
         }
@@ -53,7 +52,7 @@ bool waitForDataDirectory(const QString& directory, const SignalWatcher& signals
         QObject::connect(&signals, &SignalWatcher::signalReceived, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    return false;
+    return nullptr;
 }
 
 struct RecorderBusPresence::Parts {

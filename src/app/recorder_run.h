@@ -3,9 +3,11 @@
 #include "app/run.h"
 
 #include <QString>
+#include <memory>
 
 namespace corvane {
 
+class DataDirectoryLock;
 class PowerMonitor;
 class SignalWatcher;
 
@@ -18,9 +20,11 @@ int recorderTickIntervalMs(bool externalConnected);
 
 // Waits until this process can take the data directory (a window may hold it; it is let go
 // when that window closes), checking every few seconds and saying once why it waits.
-// Returns false when a signal ended the wait.
-bool waitForDataDirectory(const QString& directory, const SignalWatcher& signals,
-                          const RunStreams& streams);
+// Returns the lock, held (for the session store to take over) or unavailable (the store
+// then says why); nothing when a signal ended the wait.
+std::shared_ptr<DataDirectoryLock> waitForDataDirectory(const QString& directory,
+                                                        const SignalWatcher& signals,
+                                                        const RunStreams& streams);
 
 // Serves the recorder's D-Bus interface for as long as it lives (see RecorderService);
 // says on standard error when it cannot, and the recording goes on without it.

@@ -11,6 +11,7 @@
 #include "platform/replay/replay_readers.h"
 #include "platform/replay/trace_reader.h"
 #include "platform/replay/trace_recorder.h"
+#include "sessions/session_file.h"
 #include "sessions/session_store.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -50,6 +53,14 @@ struct RunSetup {
 
 // Returns an error message, or nothing when the setup is complete.
 std::optional<QString> prepare(const CommandLine& line, RunSetup& setup) {
+    if (!line.dataDirectory && !line.isReplay()) {
+        // This device's own history, in the user's data directory; never anywhere shared.
+        const auto where = SessionStore::userDataDirectory();
+        if (!where.error.isEmpty()) {
+            return where.error;
+        }
+        setup.options.dataDirectory = where.path;
+    }
     if (line.dataDirectory) {
         const QString dir = QDir(*line.dataDirectory).absolutePath();
         if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
@@ -196,6 +207,12 @@ private:
                               .arg(QDir::toNativeSeparators(m_monitor.store().filePath()),
                                    QDir::toNativeSeparators(m_setAside)));
         }
+        if (status.foreignWrite != m_foreignWrite) {
+            m_foreignWrite = status.foreignWrite;
+            if (!m_foreignWrite.isEmpty()) {
+                m_streams.err(QStringLiteral("corvane: ") + m_foreignWrite);
+            }
+        }
         if (status.saveError != m_saveError) {
             m_saveError = status.saveError;
             if (!m_saveError.isEmpty()) {
@@ -209,6 +226,7 @@ private:
     QObject m_context; // ends the connection with this object
     QString m_setAside;
     QString m_saveError;
+    QString m_foreignWrite;
 };
 
 #ifdef CORVANE_HAVE_UI
@@ -309,14 +327,55 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
 }
 
 RunStreams standardStreams() {
-    return {[](const QByteArray& bytes) {
-                std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-                std::fflush(stdout);
+    return {[](const QByteArray& bytes) -> std::optional<QString> {
+                // Every write and the flush are checked: output cut short by a full disk or
+                // a closed pipe is a failure, never a success.
+                const auto size = static_cast<size_t>(bytes.size());
+                errno = 0;
+                if (std::fwrite(bytes.constData(), 1, size, stdout) != size ||
+                    std::fflush(stdout) != 0) {
+                    const int error = errno;
+                    std::clearerr(stdout);
+                    return error != 0 ? systemErrorText(error)
+                                      : QStringLiteral("the output was cut short");
+                }
+                return std::nullopt;
             },
             [](const QString& message) {
                 std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
                 std::fflush(stderr);
             }};
+}
+
+bool finishSaving(PowerMonitor& monitor, const RunStreams& streams, int timeoutMs,
+                  int noticeAfterMs) {
+    const int first = std::min(noticeAfterMs, timeoutMs);
+    if (monitor.shutdown(first)) {
+        return true;
+    }
+    const QString file = QDir::toNativeSeparators(monitor.store().filePath());
+    if (timeoutMs > first) {
+        streams.err(QStringLiteral("corvane: waiting for the disk to finish saving the sessions "
+                                   "to %1")
+                        .arg(file));
+        if (monitor.shutdown(timeoutMs - first)) {
+            return true;
+        }
+    }
+    streams.err(QStringLiteral("corvane: the last save of the sessions did not finish within "
+                               "%1 s; what was recorded since the last save that reached the "
+                               "disk may be missing from %2")
+                    .arg((timeoutMs + 999) / 1000)
+                    .arg(file));
+    return false;
+}
+
+bool writeOutput(const RunStreams& streams, const QByteArray& bytes) {
+    if (const auto why = streams.out(bytes)) {
+        streams.err(QStringLiteral("corvane: cannot write to standard output: ") + *why);
+        return false;
+    }
+    return true;
 }
 
 void setApplicationIdentity() {
@@ -332,8 +391,9 @@ void setApplicationIdentity() {
 int runCorvane(const QStringList& arguments, const RunStreams& streams) {
     auto parsed = parseCommandLine(arguments);
     if (auto exit = std::get_if<CommandLineExit>(&parsed)) {
-        if (!exit->standardOutput.isEmpty()) {
-            streams.out(exit->standardOutput.toUtf8());
+        if (!exit->standardOutput.isEmpty() &&
+            !writeOutput(streams, exit->standardOutput.toUtf8())) {
+            return 1;
         }
         if (!exit->standardError.isEmpty()) {
             streams.err(exit->standardError);
@@ -376,12 +436,11 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     const std::shared_ptr<TraceRecorder> recorder = setup.recorder;
 
     SignalWatcher signals;
-    if (line.mode == CommandLine::Mode::recorder) {
+    if (line.mode == CommandLine::Mode::recorder && !line.readOnly) {
         // The one writer: it waits for a window that holds the directory to close.
-        const QString directory = setup.options.dataDirectory.isEmpty()
-                                      ? SessionStore::defaultDirectory()
-                                      : setup.options.dataDirectory;
-        if (!waitForDataDirectory(directory, signals, streams)) {
+        setup.options.heldLock =
+            waitForDataDirectory(setup.options.dataDirectory, signals, streams);
+        if (!setup.options.heldLock) {
             return 0;
         }
     }
@@ -478,7 +537,7 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
         }
     }
 
-    monitor.shutdown();
+    const bool finished = finishSaving(monitor, streams);
     const bool saved = report.finish();
     if (recorder) {
         recorder->finish();
@@ -491,13 +550,14 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
         streams.err(QStringLiteral("corvane: ") + trace->error()->text());
         return 1;
     }
-    if (print && status == 0) {
-        streams.out(printDocument(monitor, setup.source));
+    if (print && status == 0 && !writeOutput(streams, printDocument(monitor, setup.source))) {
+        status = 1;
     }
-    if (!saved && line.mode != CommandLine::Mode::window) {
+    if ((!saved && line.mode != CommandLine::Mode::window) || !finished) {
         status = 1; // the state is still printed: it is right, only the file is not
     }
     if (line.mode == CommandLine::Mode::headless && trace && !signals.received() && saved &&
+        finished &&
         !monitor.storeStatus().readOnly) {
         streams.err(QStringLiteral("corvane: replay finished after %1 ticks; sessions are in %2")
                         .arg(trace->ticksPlayed())

@@ -24,6 +24,15 @@ namespace corvane {
 namespace {
 
 const QString kSessionFileName = QStringLiteral("charge-sessions.json");
+
+std::unique_ptr<SessionStore> makeStore(const MonitorOptions& options) {
+    if (options.heldLock && options.heldLock->canWrite() && !options.readOnly) {
+        return std::make_unique<SessionStore>(kSessionFileName, std::move(*options.heldLock));
+    }
+    return std::make_unique<SessionStore>(kSessionFileName, options.dataDirectory,
+                                          options.readOnly ? SessionStore::Access::readOnly
+                                                           : SessionStore::Access::readWrite);
+}
 const char* const kNoAccessorySource =
     QT_TRANSLATE_NOOP("AccessoryBridge", "No source of accessory batteries is available.");
 
@@ -97,14 +106,14 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_battery(std::move(platform.battery)),
       m_sensors(std::move(platform.sensors)),
       m_batteryCenter(std::move(platform.accessories)),
-      m_store(std::make_unique<SessionStore>(kSessionFileName, m_options.dataDirectory,
-                                             m_options.readOnly ? SessionStore::Access::readOnly
-                                                                : SessionStore::Access::readWrite)) {
+      m_store(makeStore(m_options)) {
     // Another process holds the directory: its preferences are not ours to write either,
     // and the sessions are the ones it records.
     m_preferencesWritable = m_preferencesWritable && !m_store->isReadOnly();
     m_viewer = m_store->status().lock == DataDirectoryLock::State::heldElsewhere;
     connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);
+    connect(m_store.get(), &SessionStore::sessionsAdopted, this,
+            &PowerMonitor::mergeAdoptedSessions);
     connect(this, &PowerMonitor::sessionsChanged, this, [this] { m_storedCopy.reset(); });
     if (!m_batteryCenter) {
         m_batteryCenter = std::make_unique<MissingAccessoryBridge>(
@@ -137,6 +146,7 @@ void PowerMonitor::start() {
 
 void PowerMonitor::stop() {
     m_loop.stop();
+    m_pausedSinceLastTick = true; // the time until the next tick is a pause, not a clock step
     if (m_running) {
         m_running = false;
         Q_EMIT runningChanged();
@@ -180,7 +190,7 @@ void PowerMonitor::refresh() {
     }
     std::optional<PropertyDictionary> powerSource = internalBatterySource(sources);
     const Timestamp now = m_clock->now();
-    bridgeClockStep(m_snapshot.date(), now);
+    bridgeClockStep(now);
     std::optional<PropertyDictionary> adapterDetails;
     if (m_battery) {
         adapterDetails = m_battery->externalAdapterDetails();
@@ -231,7 +241,7 @@ void PowerMonitor::appendLiveSample(const PowerSnapshot& snapshot) {
 
 // --- Shutdown --------------------------------------------------------------------------
 
-void PowerMonitor::shutdown(int timeoutMs) {
+bool PowerMonitor::shutdown(int timeoutMs) {
     stop();
     QDeadlineTimer deadline(std::max(timeoutMs, 0));
     if (!m_isLoaded) {
@@ -249,8 +259,11 @@ void PowerMonitor::shutdown(int timeoutMs) {
             wait.exec();
         }
     }
+    if (!m_isLoaded) {
+        return m_store->isReadOnly(); // nothing could be saved: the load never came
+    }
     persistSessions();
-    m_store->waitForDrained(static_cast<int>(deadline.remainingTime()));
+    return m_store->waitForDrained(static_cast<int>(deadline.remainingTime()));
 }
 
 // --- Screen and identity ---------------------------------------------------------------

@@ -41,6 +41,9 @@ struct MonitorOptions {
     // Only read the history and the preferences, never write them (another process
     // records into the same directory).
     bool readOnly = false;
+    // The data directory's lock when the caller already holds it (a recorder that waited
+    // for the directory); the store takes it over without letting it go in between.
+    std::shared_ptr<DataDirectoryLock> heldLock;
 };
 
 // One moment at which the battery percentage was first seen at a new value.
@@ -110,8 +113,10 @@ public:
 
     // Orderly exit: stops the loop, waits (bounded) for the stored sessions to be loaded
     // so that the save below cannot be refused, persists, and waits for the store to write.
-    // All waits together take at most `timeoutMs`.
-    void shutdown(int timeoutMs = 5000);
+    // All waits together take at most `timeoutMs`. Returns whether the last save was done
+    // (written, or failed with a reason in storeStatus()) within that time; a read-only
+    // monitor has nothing to save and returns true.
+    bool shutdown(int timeoutMs = 5000);
 
     // --- Sessions -------------------------------------------------------------------------
     // Hands the finished sessions and the open one to the store; nothing before the load.
@@ -255,13 +260,14 @@ private:
 
     // Session recorder (power_monitor_sessions.cpp).
     void recordSession(const PowerSnapshot& snapshot);
-    void bridgeClockStep(Timestamp previous, Timestamp now);
+    void bridgeClockStep(Timestamp now);
     void keepStoredCap();
     void beginSession(const PowerSnapshot& snapshot);
     void updateSession(const PowerSnapshot& snapshot);
     void finishSession();
     void loadStoredSessions();
     void mergeStoredSessions(std::vector<ChargeSession> stored);
+    void mergeAdoptedSessions(std::vector<ChargeSession> adopted);
 
     // Viewing another process's history (power_monitor_viewer.cpp).
     void watchWriterFile();
@@ -313,6 +319,11 @@ private:
     std::optional<bool> m_lastExternalConnected;
     std::optional<Timestamp> m_lastConnectedObservation;
     bool m_discardedStoredSessions = false;
+    // The clock as the recorder last read it (a plausible date only), and whether the loop
+    // was stopped since: what tells a clock that was set from a pause (bridgeClockStep).
+    std::optional<Timestamp> m_lastClockDate;
+    std::optional<double> m_lastElapsedSeconds;
+    bool m_pausedSinceLastTick = false;
     std::vector<PercentLogEntry> m_percentLog;
     std::optional<bool> m_lastChargingFlag;
 

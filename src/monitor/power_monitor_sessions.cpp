@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvane {
 
@@ -40,13 +41,29 @@ std::optional<double> batteryTemperature(const PowerSnapshot& snapshot) {
     return std::nullopt;
 }
 
-// A session saved while open and never closed ends at its last sample.
+// A session saved while open and never closed ends at its last sample, never before its
+// start.
 void closeInterruptedSession(ChargeSession& session) {
     if (!session.end) {
-        session.end = session.samples.empty() ? session.start
-                                              : session.start + session.samples.back().offset;
+        session.end = session.samples.empty()
+                          ? session.start
+                          : std::max(session.start, session.start + session.samples.back().offset);
     }
 }
+
+// A date a clock can plausibly give: from 1970 to 2170. Anything else (a trace's 1e300, a
+// clock reset to zero by a flat battery) dates no session.
+bool isPlausibleDate(Timestamp date) {
+    constexpr double earliest = -Timestamp::unixOffset;    // 1970-01-01
+    constexpr double latest = 6311433600.0 - Timestamp::unixOffset; // 2170-01-01
+    return std::isfinite(date.seconds) && date.seconds >= earliest && date.seconds <= latest;
+}
+
+// How far a wall clock may drift from the boot clock between two ticks before it counts
+// as set; and, without a boot clock, the longest wait between two ticks of a running loop
+// (as for the energy totals, ten seconds).
+constexpr double maxClockDriftSeconds = 2.0;
+constexpr double maxTickGapSeconds = 10.0;
 
 void sortNewestFirst(std::vector<ChargeSession>& sessions) {
     std::stable_sort(sessions.begin(), sessions.end(),
@@ -55,9 +72,47 @@ void sortNewestFirst(std::vector<ChargeSession>& sessions) {
                      });
 }
 
+// The sessions listed, joined by the stored ones worth keeping that are not listed yet
+// (closed at their last sample when left open), newest first and no more than the file
+// keeps.
+std::vector<ChargeSession> withStoredSessions(const std::vector<ChargeSession>& listed,
+                                              std::vector<ChargeSession> stored) {
+    QSet<QUuid> known;
+    for (const auto& session : listed) {
+        known.insert(session.id);
+    }
+    std::vector<ChargeSession> merged = listed;
+    for (auto& session : stored) {
+        closeInterruptedSession(session);
+        if (isWorthKeeping(session) && !known.contains(session.id)) {
+            merged.push_back(std::move(session));
+        }
+    }
+    sortNewestFirst(merged);
+    if (merged.size() > SessionStore::maxSessions) {
+        merged.resize(SessionStore::maxSessions); // the file keeps no more
+    }
+    return merged;
+}
+
+// Removes the first session with that id, newest first. A file written by hand may hold
+// two sessions with one id; one deletion takes one of them, never both.
+bool eraseOneSession(std::vector<ChargeSession>& sessions, const QUuid& id) {
+    const auto found = std::find_if(sessions.begin(), sessions.end(),
+                                    [&id](const ChargeSession& session) { return session.id == id; });
+    if (found == sessions.end()) {
+        return false;
+    }
+    sessions.erase(found);
+    return true;
+}
+
 } // namespace
 
 void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
+    if (!isPlausibleDate(snapshot.date())) {
+        return; // a clock gone wild (or a trace's absurd time) dates no session
+    }
     if (snapshot.externalConnected()) {
         assign(m_lastConnectedObservation, std::optional<Timestamp>(snapshot.date()),
                &PowerMonitor::lastConnectedObservationChanged);
@@ -197,15 +252,38 @@ void PowerMonitor::keepStoredCap() {
     }
 }
 
-void PowerMonitor::bridgeClockStep(Timestamp previous, Timestamp now) {
-    // A wall clock set back (an NTP correction, a user's change) would leave every "time
-    // since" negative: no sample, no periodic save, and a session ending before it began.
-    // Everything measured from a past date is moved back by the step, so that time goes on
-    // from where it was; the step itself counts as a gap, like any pause in the readings.
-    // A jump forward needs nothing: the next sample and save come at once, and the energy
-    // totals leave out any interval longer than a few ticks.
-    const double step = now - previous;
-    if (!(step < 0.0) || m_tick <= 1) {
+void PowerMonitor::bridgeClockStep(Timestamp now) {
+    // A wall clock that is set (an NTP correction, a user's change, a clock that jumps ahead
+    // for a moment) would otherwise leave its step in the session: set back, every "time
+    // since" turns negative (no sample, no periodic save, an end before the start); set
+    // ahead and back again, the session grows by the step. Everything measured from a past
+    // date is moved by the step, so that time goes on from where it was; the step itself
+    // counts as a gap, like any pause in the readings.
+    if (!isPlausibleDate(now)) {
+        return; // this tick is left out of the sessions altogether (recordSession)
+    }
+    const std::optional<double> elapsed = m_clock->elapsedSeconds();
+    const bool paused = std::exchange(m_pausedSinceLastTick, false);
+    const std::optional<Timestamp> previous = std::exchange(m_lastClockDate, now);
+    const std::optional<double> previousElapsed = std::exchange(m_lastElapsedSeconds, elapsed);
+    if (!previous) {
+        return;
+    }
+    const double moved = now - *previous;
+    double step = 0.0;
+    if (elapsed && previousElapsed) {
+        // A clock that is never set says how much time really passed, sleep included.
+        step = moved - (*elapsed - *previousElapsed);
+        if (moved >= 0.0 && std::abs(step) <= maxClockDriftSeconds) {
+            return;
+        }
+    } else if (moved < 0.0) {
+        step = moved;
+    } else if (moved > maxTickGapSeconds && !paused && m_currentSession) {
+        // Without such a clock (a trace, a test), a jump ahead between two ticks of a loop
+        // that never stopped is taken for a clock being set; a stopped loop's is a pause.
+        step = moved;
+    } else {
         return;
     }
     if (m_currentSession) {
@@ -224,7 +302,7 @@ void PowerMonitor::bridgeClockStep(Timestamp previous, Timestamp now) {
 
 void PowerMonitor::deleteSession(const QUuid& id) {
     if (m_viewer) {
-        std::erase_if(m_sessions, [&id](const ChargeSession& session) { return session.id == id; });
+        eraseOneSession(m_sessions, id);
         Q_EMIT sessionsChanged();
         QPointer<PowerMonitor> self(this);
         const auto done = [self](const QString& error) {
@@ -238,7 +316,7 @@ void PowerMonitor::deleteSession(const QUuid& id) {
         }
         return;
     }
-    std::erase_if(m_sessions, [&id](const ChargeSession& session) { return session.id == id; });
+    eraseOneSession(m_sessions, id);
     Q_EMIT sessionsChanged();
     persistSessions();
 }
@@ -302,6 +380,13 @@ void PowerMonitor::adoptWriterSessions(std::vector<ChargeSession> stored) {
     Q_EMIT storeStatusChanged();
 }
 
+void PowerMonitor::mergeAdoptedSessions(std::vector<ChargeSession> adopted) {
+    // Sessions another program put into the file while this one wrote it: the store kept
+    // them, and from now on they are part of the history like any other.
+    assign(m_sessions, withStoredSessions(m_sessions, std::move(adopted)),
+           &PowerMonitor::sessionsChanged);
+}
+
 void PowerMonitor::mergeStoredSessions(std::vector<ChargeSession> stored) {
     if (m_isLoaded) {
         return;
@@ -315,22 +400,8 @@ void PowerMonitor::mergeStoredSessions(std::vector<ChargeSession> stored) {
     if (!m_discardedStoredSessions) {
         // Sessions finished since launch are already listed; the stored copies (saved
         // while they were open) must not show twice.
-        QSet<QUuid> known;
-        for (const auto& session : m_sessions) {
-            known.insert(session.id);
-        }
-        std::vector<ChargeSession> merged = m_sessions;
-        for (auto& session : stored) {
-            closeInterruptedSession(session);
-            if (isWorthKeeping(session) && !known.contains(session.id)) {
-                merged.push_back(std::move(session));
-            }
-        }
-        sortNewestFirst(merged);
-        if (merged.size() > SessionStore::maxSessions) {
-            merged.resize(SessionStore::maxSessions); // the file keeps no more
-        }
-        assign(m_sessions, std::move(merged), &PowerMonitor::sessionsChanged);
+        assign(m_sessions, withStoredSessions(m_sessions, std::move(stored)),
+               &PowerMonitor::sessionsChanged);
     }
     m_isLoaded = true;
     Q_EMIT isLoadedChanged();

@@ -65,11 +65,16 @@ bool RecorderService::callerAllowed() {
 
 void RecorderService::DeleteSession(const QString& id) {
     if (!callerAllowed()) return;
-    const QUuid uuid(id);
-    if (uuid.isNull()) {
-        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("'%1' is not a session id").arg(id));
+    const std::optional<QUuid> parsed = parseSessionId(id);
+    if (!parsed) {
+        // Not echoed back whole: the text is the caller's, of any length.
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("not a session id (%1 characters; a session id is 36, "
+                                      "like 00000000-0000-4000-8000-000000000000)")
+                           .arg(id.size()));
         return;
     }
+    const QUuid uuid = *parsed;
     const auto& sessions = m_monitor.sessions();
     if (std::none_of(sessions.begin(), sessions.end(),
                      [&uuid](const ChargeSession& s) { return s.id == uuid; })) {

@@ -16,6 +16,29 @@ bool ChargeSession::measuredInput() const {
     return peakInputWatts > 0.0 || totals.inputWattHours > 0.001;
 }
 
+std::optional<QUuid> parseSessionId(std::string_view text) {
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (hyphen ? c != '-' : !hex) {
+            return std::nullopt;
+        }
+    }
+    return QUuid::fromString(QLatin1String(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::optional<QUuid> parseSessionId(const QString& text) {
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    const QByteArray latin = text.toLatin1(); // anything beyond Latin-1 becomes '?', not hex
+    return parseSessionId(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())));
+}
+
 } // namespace corvane
 
 std::size_t std::hash<corvane::ChargeSample>::operator()(

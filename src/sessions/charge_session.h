@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -49,6 +50,12 @@ struct ChargeSession {
 
     friend bool operator==(const ChargeSession&, const ChargeSession&) = default;
 };
+
+// A session id in its canonical 36-character form (8-4-4-4-12 hexadecimal digits, either
+// case), and nothing else: no braces, no spaces, nothing after it. Nothing when the text
+// is not one.
+std::optional<QUuid> parseSessionId(std::string_view text);
+std::optional<QUuid> parseSessionId(const QString& text);
 
 } // namespace corvane
 

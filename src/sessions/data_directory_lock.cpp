@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace corvane {
 
@@ -16,10 +17,16 @@ namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The id the holder wrote, read through our own descriptor.
-std::optional<qint64> readPid(int fd) {
+// The id the holder wrote into the lock file, when it is there.
+std::optional<qint64> readHolderPid(const QString& lockFile) {
+    const int fd = ::open(QFile::encodeName(lockFile).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return std::nullopt;
+    }
     char text[32] = {};
     const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    ::close(fd);
     if (got <= 0) {
         return std::nullopt;
     }
@@ -34,6 +41,25 @@ DataDirectoryLock::DataDirectoryLock(QString directory) : m_directory(std::move(
 
 DataDirectoryLock::~DataDirectoryLock() { release(); }
 
+DataDirectoryLock::DataDirectoryLock(DataDirectoryLock&& other) noexcept
+    : m_directory(std::move(other.m_directory)),
+      m_directoryFd(std::exchange(other.m_directoryFd, -1)), m_fd(std::exchange(other.m_fd, -1)),
+      m_state(std::exchange(other.m_state, State::released)),
+      m_holderPid(std::move(other.m_holderPid)), m_error(std::move(other.m_error)) {}
+
+DataDirectoryLock& DataDirectoryLock::operator=(DataDirectoryLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_directory = std::move(other.m_directory);
+        m_directoryFd = std::exchange(other.m_directoryFd, -1);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_state = std::exchange(other.m_state, State::released);
+        m_holderPid = std::move(other.m_holderPid);
+        m_error = std::move(other.m_error);
+    }
+    return *this;
+}
+
 QString DataDirectoryLock::lockFilePath() const {
     return QDir(m_directory).filePath(QString::fromLatin1(fileName));
 }
@@ -44,42 +70,58 @@ bool DataDirectoryLock::acquire() {
     }
     m_holderPid.reset();
     m_error.clear();
-    const QByteArray path = QFile::encodeName(lockFilePath());
-    // Not through a symbolic link: the lock file is ours and only ever a plain file.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                          0644);
-    if (fd < 0) {
+    const auto unavailable = [this](int error) {
+        closeDescriptors();
         m_state = State::unavailable;
-        m_error = systemError(errno);
+        m_error = systemError(error);
         return false;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EWOULDBLOCK) {
-            m_state = State::heldElsewhere;
-            m_holderPid = readPid(fd);
-        } else {
-            m_state = State::unavailable;
-            m_error = systemError(error);
-        }
-        ::close(fd);
+    };
+    const auto heldByAnother = [this] {
+        closeDescriptors();
+        m_state = State::heldElsewhere;
+        m_holderPid = readHolderPid(lockFilePath());
         return false;
+    };
+    m_directoryFd = ::open(QFile::encodeName(m_directory).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_directoryFd < 0) {
+        return unavailable(errno);
     }
-    m_fd = fd;
+    if (::flock(m_directoryFd, LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK ? heldByAnother() : unavailable(errno);
+    }
+    // Not through a symbolic link: the lock file is ours and only ever a plain file.
+    m_fd = ::open(QFile::encodeName(lockFilePath()).constData(),
+                  O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (m_fd < 0) {
+        return unavailable(errno);
+    }
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK ? heldByAnother() : unavailable(errno);
+    }
     m_state = State::held;
     const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
     // Only informative: a lock whose id could not be written still excludes the others.
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.constData(), pid.size(), 0);
+    if (::ftruncate(m_fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(m_fd, pid.constData(), pid.size(), 0);
     }
     return true;
 }
 
-void DataDirectoryLock::release() {
+void DataDirectoryLock::closeDescriptors() {
+    // Closing the descriptors drops the locks.
     if (m_fd >= 0) {
-        ::close(m_fd); // closing the descriptor drops the lock
+        ::close(m_fd);
         m_fd = -1;
     }
+    if (m_directoryFd >= 0) {
+        ::close(m_directoryFd);
+        m_directoryFd = -1;
+    }
+}
+
+void DataDirectoryLock::release() {
+    closeDescriptors();
     m_state = State::released;
 }
 

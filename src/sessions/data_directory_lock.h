@@ -6,9 +6,12 @@
 namespace corvane {
 
 // One process at a time writes into a data directory. The lock is an advisory `flock` on
-// ".corvane.lock" inside the directory: the kernel drops it when the holder exits or
-// crashes, so a stale lock cannot outlive its process. The holder writes its process id
-// into the file so that the others can say who holds it.
+// the directory itself, so it holds whatever happens to the files inside it (a lock taken
+// on a file only would be lost to the next process once that file is deleted). The kernel
+// drops it when the holder exits or crashes, so a stale lock cannot outlive its process.
+// The holder also locks ".corvane.lock" inside the directory, which earlier versions of
+// the program lock, and writes its process id there so that the others can say who holds
+// the directory.
 //
 // Anything that writes into the directory (the session store, the preferences) asks
 // `canWrite()` first; a process without the lock opens the history read-only.
@@ -25,6 +28,9 @@ public:
     ~DataDirectoryLock();
     DataDirectoryLock(const DataDirectoryLock&) = delete;
     DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
+    // A lock moves with its descriptors: it is handed over without ever being let go.
+    DataDirectoryLock(DataDirectoryLock&& other) noexcept;
+    DataDirectoryLock& operator=(DataDirectoryLock&& other) noexcept;
 
     // Tries once, without waiting. Returns whether the lock is now held.
     bool acquire();
@@ -42,7 +48,10 @@ public:
     static constexpr const char* fileName = ".corvane.lock";
 
 private:
+    void closeDescriptors();
+
     QString m_directory;
+    int m_directoryFd = -1;
     int m_fd = -1;
     State m_state = State::released;
     std::optional<qint64> m_holderPid;

@@ -1,10 +1,9 @@
 #include "sessions/session_export.h"
 
+#include "sessions/session_file.h"
 #include "sessions/session_json.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <charconv>
 
 namespace corvane {
@@ -18,13 +17,20 @@ QByteArray number(double value) {
     return error == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
 }
 
+// Whether a spreadsheet could take a text beginning with `first` for a formula: = + - @,
+// or a space or control character that it may skip before looking for one.
+bool mayStartAFormula(char first) {
+    const auto byte = static_cast<unsigned char>(first);
+    return byte <= ' ' || byte == 0x7f || first == '=' || first == '+' || first == '-' ||
+           first == '@';
+}
+
 // A CSV field (RFC 4180): quoted when it holds a separator, a quote or a line break. A
-// text that a spreadsheet would run as a formula (it starts with = + - @ or a control
-// character) is kept as text by a leading apostrophe: the adapter's name comes from the
-// charger, not from us.
+// text that a spreadsheet could run as a formula is kept as text by a leading apostrophe:
+// the adapter's name comes from the charger, not from us.
 QByteArray textField(const QString& text) {
     QByteArray bytes = text.toUtf8();
-    if (!bytes.isEmpty() && QByteArrayLiteral("=+-@\t\r").contains(bytes.front())) {
+    if (!bytes.isEmpty() && mayStartAFormula(bytes.front())) {
         bytes.prepend('\'');
     }
     if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
@@ -91,34 +97,29 @@ std::optional<QByteArray> exportDocument(const std::vector<ChargeSession>& sessi
 std::optional<QString> writeExport(const QString& path,
                                    const std::vector<ChargeSession>& sessions,
                                    ExportFormat format) {
+    if (auto what = notReplaceable(path)) {
+        return QStringLiteral("cannot export to %1: it is %2, and only a regular file is "
+                              "replaced (to write into it, export to standard output and "
+                              "redirect that)")
+            .arg(path, *what);
+    }
     const auto document = exportDocument(sessions, format);
     if (!document) {
         return QStringLiteral("a session holds a number JSON cannot carry; nothing was written");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    }
-    if (file.write(*document) != document->size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("cannot write %1: %2").arg(path, reason);
+    if (auto why = writeFileAtomically(path, *document)) {
+        return QStringLiteral("cannot write %1: %2").arg(path, *why);
     }
     return std::nullopt;
 }
 
 std::variant<std::vector<ChargeSession>, QString> readSessionFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return std::vector<ChargeSession>{};
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    const WholeFile file = readWholeFile(path);
+    if (file.missing) return std::vector<ChargeSession>{};
+    if (!file.bytes) {
+        return QStringLiteral("cannot read %1: %2").arg(path, file.error);
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    }
-    bytes.reserve(bytes.size() + kSessionDecodePadding);
-    auto sessions = decodeSessions(bytes);
+    auto sessions = decodeSessions(*file.bytes);
     if (!sessions) {
         return QStringLiteral("%1 is not a session file that can be read").arg(path);
     }

@@ -30,14 +30,17 @@ QByteArray sessionsCsv(const std::vector<ChargeSession>& sessions);
 std::optional<QByteArray> exportDocument(const std::vector<ChargeSession>& sessions,
                                          ExportFormat format);
 
-// Writes the sessions to `path` in `format`. The file is replaced only once the new
-// content is complete, so a failure leaves whatever was there. Returns what went wrong.
+// Writes the sessions to `path` in `format`, where nothing or a regular file is: a FIFO, a
+// device or a directory there is refused and left as it is. The file is replaced only once
+// the new content is complete, so a failure leaves whatever was there. Returns what went
+// wrong.
 std::optional<QString> writeExport(const QString& path,
                                    const std::vector<ChargeSession>& sessions,
                                    ExportFormat format);
 
 // Reads a session file for export, without changing it: its sessions in the file's order; none
-// when the file does not exist; an error text when it cannot be read or decoded.
+// when the file does not exist; an error text when it cannot be read or decoded, or is not a
+// regular file (a FIFO there is never waited on, a device never read without end).
 std::variant<std::vector<ChargeSession>, QString> readSessionFile(const QString& path);
 
 } // namespace corvane

@@ -326,24 +326,15 @@ error_code readText(Value v, QString& out) {
     return SUCCESS;
 }
 
-bool isHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The 36-character 8-4-4-4-12 form; either case of hex digit is read.
 error_code readUuid(Value v, QUuid& out) {
     std::string_view text;
     CORVANE_TRY(v.get_string().get(text));
-    if (text.size() != 36) {
+    const std::optional<QUuid> id = parseSessionId(text);
+    if (!id) {
         return kReject;
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? text[i] != '-' : !isHex(text[i])) {
-            return kReject;
-        }
-    }
-    out = QUuid::fromString(QLatin1String(text.data(), static_cast<qsizetype>(text.size())));
+    out = *id;
     return SUCCESS;
 }
 

@@ -1,5 +1,6 @@
 #include "sessions/session_store.h"
 
+#include "sessions/session_file.h"
 #include "sessions/session_json.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSemaphore>
 #include <QStandardPaths>
 
@@ -29,12 +31,37 @@ namespace {
 // How long the destructor lets queued writes finish before the worker is stopped.
 constexpr int kShutdownDrainMs = 5000;
 
-QString resolveDirectory(const QString& requested) {
-    const QString directory = requested.isEmpty() ? SessionStore::defaultDirectory() : requested;
-    if (!directory.isEmpty() && QDir().mkpath(directory)) {
-        return directory;
+// The directory the store keeps its file in, made if missing; or why there is none.
+SessionStore::DataDirectoryChoice resolveDirectory(const QString& requested) {
+    SessionStore::DataDirectoryChoice choice =
+        requested.isEmpty() ? SessionStore::userDataDirectory()
+                            : SessionStore::DataDirectoryChoice{requested, {}};
+    if (choice.error.isEmpty() && !QDir().mkpath(choice.path)) {
+        choice.error = QStringLiteral("cannot create the data directory %1")
+                           .arg(QDir::toNativeSeparators(choice.path));
     }
-    return QDir::tempPath();
+    return choice;
+}
+
+// What tells one version of the file from another: a save puts a new file in place, and a
+// change in place moves its time of modification.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Nothing when no file is at the path.
+std::optional<FileIdentity> identityOf(const QString& path) {
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                        static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 +
+                            info.st_mtim.tv_nsec};
 }
 
 // Latest start first, at most `limit` of them. The sort is stable, so equal starts keep
@@ -70,77 +97,6 @@ std::vector<ChargeSession> newestFirst(std::vector<ChargeSession> sessions) {
     return sorted;
 }
 
-// Opens `path` for reading only if it is a regular file. The open itself does not wait
-// (a FIFO or a device would block a plain open until somebody writes to it).
-std::unique_ptr<QFile> openRegularFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return file;
-}
-
-// The whole file, read into an array with room after the text for the decoder.
-std::optional<QByteArray> readWholeFile(const QString& path) {
-    const std::unique_ptr<QFile> file = openRegularFile(path);
-    if (!file) {
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.reserve(file->size() + kSessionDecodePadding);
-    bytes.resize(file->size());
-    const qint64 got = file->read(bytes.data(), bytes.size());
-    if (got < 0) {
-        return std::nullopt;
-    }
-    bytes.resize(got);
-    if (!file->atEnd()) { // it grew while we read it
-        bytes += file->readAll();
-    }
-    if (bytes.capacity() - bytes.size() < kSessionDecodePadding) {
-        bytes.reserve(bytes.size() + kSessionDecodePadding);
-    }
-    return bytes;
-}
-
-// Replaces the file at `path` with `bytes`, or leaves it as it was. Every step is checked
-// before the new file takes the old one's place: a write or a flush that fails (a full
-// disk, a quota) must never put a short file there. Returns why it failed.
-std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered: each write reaches the file system at once and says whether it fit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return file.errorString();
-    }
-    const auto fail = [&file](const QString& why) {
-        file.cancelWriting();
-        return std::optional<QString>(why);
-    };
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        return fail(file.errorString());
-    }
-    // Delayed allocation can still fail here (and on network file systems it often does).
-    if (::fsync(file.handle()) != 0) {
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
-}
-
 QString cannotWrite(const QString& path, const QString& why) {
     return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
 }
@@ -153,31 +109,24 @@ public:
     Worker(SessionStore& store) : m_store(store), m_path(store.m_filePath) {}
 
     std::vector<ChargeSession> load() {
-        if (!QFileInfo::exists(m_path)) {
-            // Also a link to nowhere: it is the user's, and a save through it says why it
-            // fails rather than moving it away.
-            m_file = FileState::Replaceable;
-            return {};
-        }
-        const auto bytes = readWholeFile(m_path);
-        auto sessions = bytes ? decodeSessions(*bytes) : std::nullopt;
+        std::optional<std::vector<ChargeSession>> sessions = readFile();
         if (!sessions) {
-            // Shown as an empty history, but kept: see setAsideIfUnreadable().
-            m_file = FileState::Unreadable;
             return {};
         }
-        m_file = FileState::Replaceable;
+        for (const auto& session : *sessions) {
+            m_known.insert(session.id);
+        }
         return newestFirst(std::move(*sessions));
     }
 
     void flush() {
         std::optional<Pending> pending = m_store.takePending();
-        if (!pending) {
+        if (!pending || !setAsideIfUnreadable() || !adoptForeignSessions(*pending)) {
             return;
         }
         std::vector<const ChargeSession*> list;
         if (pending->finished) {
-            list.reserve(pending->finished->size() + 1);
+            list.reserve(pending->finished->size() + 1 + m_adopted.size());
             for (const auto& session : *pending->finished) {
                 list.push_back(&session);
             }
@@ -185,17 +134,19 @@ public:
         if (pending->open) {
             list.push_back(&*pending->open);
         }
+        for (const auto& session : m_adopted) {
+            list.push_back(&session);
+        }
         std::size_t skipped = 0;
         const QByteArray bytes = encodeWritableSessions(newestFirst(std::move(list), maxSessions),
                                                         &skipped);
-        if (!setAsideIfUnreadable()) {
-            return;
-        }
-        if (const auto error = writeAtomically(m_path, bytes)) {
+        if (const auto error = writeFileAtomically(m_path, bytes)) {
             setSaveError(cannotWrite(m_path, *error));
             return;
         }
+        m_seen = identityOf(m_path);
         m_file = FileState::Replaceable;
+        forEachSession(*pending, [this](const ChargeSession& s) { m_known.insert(s.id); });
         ++m_store.m_writeCount;
         setSaveError(skipped == 0 ? QString()
                                   : QStringLiteral("%1 of the charge sessions could not be "
@@ -205,13 +156,114 @@ public:
                                         .arg(QDir::toNativeSeparators(m_path)));
     }
 
+    // A save of ours once left a temporary file beside the history when the process was
+    // killed in the middle of it. With the directory locked no save of another process can
+    // be under way, so every such file of ours is stale.
+    void removeStaleTemporaryFiles() {
+        const QFileInfo history(m_path);
+        const QRegularExpression temporary(
+            QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(history.fileName())));
+        const QDir directory = history.absoluteDir();
+        for (const QString& name : directory.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!temporary.match(name).hasMatch()) {
+                continue;
+            }
+            const QByteArray path = QFile::encodeName(directory.filePath(name));
+            struct stat info = {};
+            if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+                info.st_uid == ::getuid()) {
+                ::unlink(path.constData());
+            }
+        }
+    }
+
     void removeAll() {
         if (setAsideIfUnreadable() && !QFile::remove(m_path) && QFileInfo::exists(m_path)) {
             setSaveError(QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(m_path)));
         }
+        m_adopted.clear();
+        m_seen = identityOf(m_path);
     }
 
 private:
+    template <typename Visit> static void forEachSession(const Pending& pending, Visit visit) {
+        if (pending.finished) {
+            for (const auto& session : *pending.finished) visit(session);
+        }
+        if (pending.open) visit(*pending.open);
+    }
+
+    // The sessions in the file; nothing when it is missing or cannot be read as a history.
+    // Notes what was found there.
+    std::optional<std::vector<ChargeSession>> readFile() {
+        m_seen = identityOf(m_path);
+        if (!QFileInfo::exists(m_path)) {
+            // Also a link to nowhere: it is the user's, and a save through it says why it
+            // fails rather than moving it away.
+            m_file = FileState::Replaceable;
+            return std::nullopt;
+        }
+        const WholeFile file = readWholeFile(m_path);
+        auto sessions = file.bytes ? decodeSessions(*file.bytes) : std::nullopt;
+        // One that cannot be read is shown as an empty history, but kept: see
+        // setAsideIfUnreadable().
+        m_file = sessions ? FileState::Replaceable : FileState::Unreadable;
+        return sessions;
+    }
+
+    // One process writes the history (the directory lock sees to that), yet a file may still
+    // change under it: another program, or a copy of this one started while the lock could
+    // not be taken. A save never drops what it did not load: a session in the file that this
+    // store has never seen is kept (and its caller is told, so that the next lists hold it);
+    // one it has seen and that the list leaves out was deleted here and stays deleted.
+    // Returns whether the save may go on.
+    bool adoptForeignSessions(const Pending& pending) {
+        if (identityOf(m_path) == m_seen) {
+            dropConfirmedAdoptions(pending);
+            return true;
+        }
+        const std::optional<std::vector<ChargeSession>> onDisk = readFile();
+        if (m_file == FileState::Unreadable) {
+            return setAsideIfUnreadable();
+        }
+        QSet<QUuid> listed;
+        forEachSession(pending, [&listed](const ChargeSession& s) { listed.insert(s.id); });
+        std::vector<ChargeSession> found;
+        for (const ChargeSession& session : onDisk.value_or(std::vector<ChargeSession>{})) {
+            if (!m_known.contains(session.id) && !listed.contains(session.id)) {
+                m_known.insert(session.id);
+                found.push_back(session);
+            }
+        }
+        dropConfirmedAdoptions(pending);
+        if (found.empty()) {
+            return true;
+        }
+        m_adopted.insert(m_adopted.end(), found.begin(), found.end());
+        const QString notice =
+            QStringLiteral("%1 was changed by another program while this Corvane wrote it; "
+                           "the %2 session(s) it added are kept")
+                .arg(QDir::toNativeSeparators(m_path))
+                .arg(found.size());
+        m_store.updateStatus([&notice](StoreStatus& status) { status.foreignWrite = notice; });
+        SessionStore* store = &m_store;
+        QMetaObject::invokeMethod(
+            store, [store, found = std::move(found)] { Q_EMIT store->sessionsAdopted(found); },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+    // Adopted sessions that a list handed to save() now holds need carrying no longer.
+    void dropConfirmedAdoptions(const Pending& pending) {
+        if (m_adopted.empty()) {
+            return;
+        }
+        QSet<QUuid> listed;
+        forEachSession(pending, [&listed](const ChargeSession& s) { listed.insert(s.id); });
+        std::erase_if(m_adopted,
+                      [&listed](const ChargeSession& s) { return listed.contains(s.id); });
+    }
+
     enum class FileState {
         Unchecked,   // not looked at yet
         Replaceable, // absent, or a history this program can read
@@ -265,6 +317,12 @@ private:
     SessionStore& m_store;
     QString m_path;
     FileState m_file = FileState::Unchecked;
+    // The file as this store last read or wrote it; nothing when there was none.
+    std::optional<FileIdentity> m_seen;
+    // Every session id this store has read or written.
+    QSet<QUuid> m_known;
+    // Sessions another program added, carried into each save (see adoptForeignSessions).
+    std::vector<ChargeSession> m_adopted;
 };
 
 SessionStore::SessionStore(const QString& fileName, const QString& directory, QObject* parent)
@@ -272,22 +330,42 @@ SessionStore::SessionStore(const QString& fileName, const QString& directory, QO
 
 SessionStore::SessionStore(const QString& fileName, const QString& directory, Access access,
                            QObject* parent)
-    : QObject(parent), m_filePath(QDir(resolveDirectory(directory)).filePath(fileName)),
-      m_lock(QFileInfo(m_filePath).absolutePath()) {
-    if (access == Access::readWrite) {
-        m_lock.acquire();
+    : QObject(parent), m_lock(QString()) {
+    const DataDirectoryChoice where = resolveDirectory(directory);
+    if (where.error.isEmpty()) {
+        m_filePath = QDir(where.path).filePath(fileName);
+        m_lock = DataDirectoryLock(QFileInfo(m_filePath).absolutePath());
+        if (access == Access::readWrite) {
+            m_lock.acquire();
+        }
     }
+    start(where.error);
+}
+
+SessionStore::SessionStore(const QString& fileName, DataDirectoryLock heldLock, QObject* parent)
+    : QObject(parent), m_filePath(QDir(heldLock.directory()).filePath(fileName)),
+      m_lock(std::move(heldLock)) {
+    m_lock.acquire(); // nothing to do when it is held, as it should be
+    start({});
+}
+
+void SessionStore::start(const QString& unusableDirectory) {
     m_readOnly = !m_lock.canWrite();
     m_status.readOnly = m_readOnly;
-    m_status.lock = m_lock.state();
+    m_status.lock = unusableDirectory.isEmpty() ? m_lock.state()
+                                                : DataDirectoryLock::State::unavailable;
     m_status.lockHolderPid = m_lock.holderPid();
-    m_status.lockError = m_lock.error();
+    m_status.lockError = unusableDirectory.isEmpty() ? m_lock.error() : unusableDirectory;
 
     m_worker = new Worker(*this);
     m_thread.setObjectName(queueLabel());
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start(QThread::LowPriority);
+    if (!m_readOnly) {
+        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->removeStaleTemporaryFiles(); },
+                                  Qt::QueuedConnection);
+    }
 }
 
 SessionStore::~SessionStore() {
@@ -299,8 +377,34 @@ SessionStore::~SessionStore() {
     m_lock.release(); // only now: the worker wrote its last byte
 }
 
-QString SessionStore::defaultDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+SessionStore::DataDirectoryChoice SessionStore::userDataDirectory() {
+    // The base directories are checked here rather than left to QStandardPaths, which
+    // would put the history below "/" for an unset HOME and take a relative XDG_DATA_HOME
+    // relative to wherever the program was started.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString home = qEnvironmentVariable("HOME");
+    QString base = dataHome;
+    if (!QDir::isAbsolutePath(dataHome)) {
+        const QString unset = QStringLiteral("$XDG_DATA_HOME is not set to an absolute path");
+        const QString remedy = QStringLiteral("set HOME or XDG_DATA_HOME to a directory of yours, "
+                                              "or give --data-dir DIR");
+        if (home.isEmpty()) {
+            return {{}, QStringLiteral("no data directory for the history: $HOME is not set and "
+                                       "%1; %2").arg(unset, remedy)};
+        }
+        if (!QDir::isAbsolutePath(home) || !QFileInfo(home).isDir()) {
+            return {{}, QStringLiteral("no data directory for the history: $HOME (%1) is not a "
+                                       "directory and %2; %3")
+                            .arg(home, unset, remedy)};
+        }
+        base = QDir(home).filePath(QStringLiteral(".local/share"));
+    }
+    // The application's part of the path as QStandardPaths makes it ("/corvane").
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString application = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString suffix = application.startsWith(generic) ? application.mid(generic.size())
+                                                           : QString();
+    return {QDir::cleanPath(base + QLatin1Char('/') + suffix), {}};
 }
 
 QString SessionStore::filePath() const { return m_filePath; }

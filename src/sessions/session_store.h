@@ -33,6 +33,9 @@ struct StoreStatus {
     // Why the process that writes this history did not do what this one asked of it (a
     // deletion sent from a window that only views it); empty when it did.
     QString writerError;
+    // Said when the file was found changed by another program since this store last read or
+    // wrote it; the sessions it had added were kept. Empty when that never happened.
+    QString foreignWrite;
 
     friend bool operator==(const StoreStatus&, const StoreStatus&) = default;
 };
@@ -50,17 +53,28 @@ public:
     enum class Access { readWrite, readOnly };
 
     // The file lives in `directory` (created if missing); an empty directory means the
-    // per-user data directory, or the temporary directory when that cannot be had.
+    // per-user data directory. When no directory can be had the store keeps nothing: it
+    // is read-only and its status says why (never a shared directory such as /tmp).
     explicit SessionStore(const QString& fileName, const QString& directory = {},
                           QObject* parent = nullptr);
     SessionStore(const QString& fileName, const QString& directory, Access access,
                  QObject* parent = nullptr);
+    // Takes over a lock its caller already holds (a recorder that waited for the
+    // directory), so that no other process can take the directory in between.
+    SessionStore(const QString& fileName, DataDirectoryLock heldLock, QObject* parent = nullptr);
     ~SessionStore() override;
 
     QString filePath() const;
     QString directory() const;
-    // The directory an empty `directory` stands for: the per-user data directory.
-    static QString defaultDirectory();
+
+    // The per-user data directory: $XDG_DATA_HOME, or else $HOME/.local/share, followed
+    // by the application's name. Not created here. `error` says why there is none: neither
+    // variable names a usable directory.
+    struct DataDirectoryChoice {
+        QString path;
+        QString error;
+    };
+    static DataDirectoryChoice userDataDirectory();
     // The worker's label: the application identifier followed by ".sessions".
     QString queueLabel() const;
     // Safe to call from any thread.
@@ -92,6 +106,10 @@ public:
 Q_SIGNALS:
     // The status changed; delivered on the thread the store lives on.
     void statusChanged();
+    // Sessions another program had added to the file before a save of this store: they
+    // were written with this store's list and are carried into every following save until
+    // a list handed to save() holds them. Delivered on the thread the store lives on.
+    void sessionsAdopted(std::vector<corvane::ChargeSession> sessions);
 
 private:
     class Worker;
@@ -103,6 +121,7 @@ private:
         std::optional<ChargeSession> open;
     };
 
+    void start(const QString& unusableDirectory);
     QObject* queueContext() const;
     void updateStatus(const std::function<void(StoreStatus&)>& change);
     std::optional<Pending> takePending();

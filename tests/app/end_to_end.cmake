@@ -55,3 +55,32 @@ for row, sample in zip(rows, samples):
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the exported files do not read back: ${err}")
 endif()
+
+# Standard output that takes nothing: the failure is said in one line and the status is 1.
+foreach(arguments "--export;-;--data-dir;${WORK_DIR}/data" "--demo;--print;--data-dir;${WORK_DIR}/data"
+                  "--version")
+    execute_process(COMMAND ${CORVANE} ${arguments} OUTPUT_FILE /dev/full
+                    RESULT_VARIABLE status ERROR_VARIABLE err TIMEOUT 120)
+    if(NOT status EQUAL 1 OR NOT err MATCHES "cannot write to standard output")
+        message(FATAL_ERROR "${arguments} into /dev/full gave status ${status}: ${err}")
+    endif()
+endforeach()
+
+# An export onto a FIFO neither replaces it nor waits for a reader; one from a session file
+# that is a FIFO neither hangs.
+execute_process(COMMAND mkfifo ${WORK_DIR}/fifo.csv RESULT_VARIABLE made)
+if(made EQUAL 0)
+    execute_process(COMMAND ${CORVANE} --export ${WORK_DIR}/fifo.csv --data-dir ${WORK_DIR}/data
+                    RESULT_VARIABLE status ERROR_VARIABLE err TIMEOUT 30)
+    execute_process(COMMAND test -p ${WORK_DIR}/fifo.csv RESULT_VARIABLE still_fifo)
+    if(NOT status EQUAL 1 OR NOT err MATCHES "a FIFO" OR NOT still_fifo EQUAL 0)
+        message(FATAL_ERROR "--export onto a FIFO gave status ${status} (still a FIFO: ${still_fifo}): ${err}")
+    endif()
+    file(MAKE_DIRECTORY ${WORK_DIR}/fifo-data)
+    execute_process(COMMAND mkfifo ${WORK_DIR}/fifo-data/charge-sessions.json)
+    execute_process(COMMAND ${CORVANE} --export - --data-dir ${WORK_DIR}/fifo-data
+                    RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 30)
+    if(NOT status EQUAL 1 OR NOT err MATCHES "not a regular file")
+        message(FATAL_ERROR "--export from a FIFO gave status ${status}: ${err}")
+    endif()
+endif()

@@ -9,6 +9,9 @@
 #include "private_bus.h"
 #include "sessions/session_json.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -264,6 +267,73 @@ TEST_F(RecorderTest, AKilledWindowTakesNothingFromTheRecorder) {
     EXPECT_EQ(stored.front().startPercent, 20);
     EXPECT_GE(stored.front().samples.back().offset, 295.0);
 }
+
+} // namespace
+} // namespace corvane
+
+namespace corvane {
+namespace {
+
+// What a deletion over the bus takes: a whole session id and nothing else. Text around an
+// id is no id (it once deleted the id it began with), and what was sent is not sent back.
+struct IdCase {
+    const char* label;
+    const char* text; // %1 stands for the stored session's id
+};
+
+class DeleteSessionOverTheBus : public testing::PrivateBusTest,
+                                public ::testing::WithParamInterface<IdCase> {};
+
+TEST_P(DeleteSessionOverTheBus, TakesOnlyAWholeIdAndDoesNotEchoIt) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    ChargeSession stored;
+    stored.id = QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-000000000002"));
+    stored.start = Timestamp::fromSince2001(700000000.0);
+    stored.end = stored.start + 600.0;
+    stored.startPercent = 20;
+    stored.endPercent = 60;
+    QFile file(QDir(data).filePath(QStringLiteral("charge-sessions.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*encodeSessions({stored}));
+    file.close();
+
+    MonitorOptions options;
+    options.dataDirectory = data;
+    options.settingsFile = QDir(data).filePath(QStringLiteral("preferences.ini"));
+    PowerMonitor monitor(Platform{}, nullptr, options);
+    ASSERT_TRUE(waitUntil([&] { return monitor.isLoaded(); }));
+    RecorderService service(monitor);
+    ASSERT_FALSE(service.registerOn(bus.connection()));
+
+    QDBusConnection caller = QDBusConnection::connectToBus(bus.address(), QStringLiteral("caller"));
+    const QString text = QString::fromLatin1(GetParam().text)
+                             .arg(stored.id.toString(QUuid::WithoutBraces).toUpper());
+    QDBusMessage call = QDBusMessage::createMethodCall(recorder_bus::service, recorder_bus::path,
+                                                       recorder_bus::interface,
+                                                       QStringLiteral("DeleteSession"));
+    call << text;
+    QDBusPendingCall pending = caller.asyncCall(call, 5000);
+    ASSERT_TRUE(waitUntil([&] { return pending.isFinished(); }));
+    const QDBusMessage reply = pending.reply();
+    QDBusConnection::disconnectFromBus(QStringLiteral("caller"));
+
+    EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    EXPECT_LE(reply.errorMessage().size(), 120) << reply.errorMessage().toStdString();
+    EXPECT_FALSE(reply.errorMessage().contains(QStringLiteral("garbage")));
+    ASSERT_EQ(monitor.sessions().size(), 1U) << "a session was deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorder, DeleteSessionOverTheBus,
+    ::testing::Values(IdCase{"TrailingText", "%1garbage"}, IdCase{"LeadingText", "garbage%1"},
+                      IdCase{"Braces", "{%1}"}, IdCase{"Spaces", " %1 "},
+                      IdCase{"LongText", "%1garbagegarbagegarbagegarbagegarbagegarbagegarbage"
+                                         "garbagegarbagegarbagegarbagegarbagegarbagegarbage"},
+                      IdCase{"NoHyphens", "00000000000040008000000000000002"}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 } // namespace
 } // namespace corvane

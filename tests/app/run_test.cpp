@@ -1,5 +1,7 @@
 #include "app/run.h"
+#include "monitor/power_monitor.h"
 #include "sessions/session_store.h"
+#include "session_store_probe.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +18,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
+#include <thread>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -25,9 +33,40 @@ namespace {
 struct Captured {
     QByteArray out;
     QStringList err;
+    // Set: standard output takes nothing and every write fails with this reason.
+    std::optional<QString> outputFails;
     RunStreams streams() {
-        return {[this](const QByteArray& b) { out += b; }, [this](const QString& m) { err << m; }};
+        return {[this](const QByteArray& b) -> std::optional<QString> {
+                    if (outputFails) return outputFails;
+                    out += b;
+                    return std::nullopt;
+                },
+                [this](const QString& m) { err << m; }};
     }
+};
+
+// Sets environment variables for as long as it lives (nullptr unsets one).
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            if (value) qputenv(name, value); else qunsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& saved : m_saved) {
+            if (saved.wasSet) qputenv(saved.name, saved.value); else qunsetenv(saved.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool wasSet;
+        QByteArray value;
+    };
+    std::vector<Saved> m_saved;
 };
 
 class RunTest : public ::testing::Test {
@@ -249,6 +288,153 @@ TEST_F(RunTest, ExportWritesTheStoredSessionsWithoutChangingThem) {
     EXPECT_EQ(QJsonDocument::fromJson(exported.readAll()), QJsonDocument::fromJson(stored));
     ASSERT_TRUE(sessionFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(sessionFile.readAll(), QByteArray("not json"));
+}
+
+// Standard output that takes nothing (a full disk, /dev/full): the run fails with one line
+// saying why, whatever it was writing.
+class OutputFails : public RunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OutputFails, IsStatusOneAndOneLine) {
+    ASSERT_EQ(run({QStringLiteral("--demo"), QStringLiteral("--headless"), QStringLiteral("--speed"),
+                   QStringLiteral("0")}),
+              0);
+    captured = {};
+    captured.outputFails = QStringLiteral("No space left on device");
+    QStringList arguments = QString::fromLatin1(GetParam()).split(QLatin1Char(' '));
+    const int status = arguments.contains(QStringLiteral("--version"))
+                           ? runCorvane(QStringList{QStringLiteral("corvane")} + arguments,
+                                        captured.streams())
+                           : run(arguments);
+    EXPECT_EQ(status, 1);
+    const QStringList said = captured.err.filter(QStringLiteral("standard output"));
+    ASSERT_EQ(said.size(), 1) << captured.err.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("No space left on device")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, OutputFails,
+                         ::testing::Values("--export -", "--demo --print", "--version"),
+                         [](const auto& p) {
+                             const std::string name = p.param;
+                             return name == "--export -" ? std::string("Export")
+                                    : name == "--version" ? std::string("Version")
+                                                          : std::string("Print");
+                         });
+
+// No home directory and no data directory in the environment: every run that keeps the
+// history refuses in one line that says what to set, and nothing goes anywhere else.
+class NoHome : public RunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoHome, RefusesSayingWhatToSet) {
+    const ScopedEnvironment environment{{"HOME", nullptr}, {"XDG_DATA_HOME", nullptr}};
+    const QString sysfs = dir.filePath(QStringLiteral("empty-sys"));
+    QDir().mkpath(sysfs);
+    QStringList arguments = {QStringLiteral("corvane")};
+    arguments += QString::fromLatin1(GetParam()).split(QLatin1Char(' '));
+    arguments << QStringLiteral("--sysfs-root") << sysfs;
+    if (arguments.contains(QStringLiteral("--export"))) {
+        arguments.removeLast();
+        arguments.removeLast();
+    }
+    EXPECT_EQ(runCorvane(arguments, captured.streams()), 1);
+    ASSERT_EQ(captured.err.size(), 1) << captured.err.join('\n').toStdString();
+    for (const char* named : {"HOME", "XDG_DATA_HOME", "--data-dir"}) {
+        EXPECT_TRUE(captured.err[0].contains(QLatin1String(named))) << captured.err[0].toStdString();
+    }
+    EXPECT_TRUE(captured.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, NoHome, ::testing::Values("--headless", "--print", "--export -"),
+                         [](const auto& p) {
+                             const std::string name = p.param;
+                             return name == "--headless" ? std::string("Headless")
+                                    : name == "--print"  ? std::string("Print")
+                                                         : std::string("Export");
+                         });
+
+// The order of events that once lost a charge: a recorder runs, its lock file is deleted,
+// and a second run starts on the same directory. The second one is refused; nothing
+// recorded is lost.
+TEST_F(RunTest, ADeletedLockFileLetsNoSecondWriterIn) {
+    QProcess first;
+    first.start(QStringLiteral(CORVANE_PROGRAM),
+                {QStringLiteral("--demo"), QStringLiteral("--headless"), QStringLiteral("--speed"),
+                 QStringLiteral("400"), QStringLiteral("--data-dir"), dataDir()});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const QString lockFile = QDir(dataDir()).filePath(QStringLiteral(".corvane.lock"));
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(lockFile) && !deadline.hasExpired()) {
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(QFile::remove(lockFile));
+
+    const QString trace = writeTrace(kChargingTrace);
+    EXPECT_EQ(run({QStringLiteral("--replay"), trace, QStringLiteral("--headless"),
+                   QStringLiteral("--speed"), QStringLiteral("0")}),
+              1);
+    EXPECT_TRUE(captured.err.join('\n').contains(QStringLiteral("another Corvane")))
+        << captured.err.join('\n').toStdString();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    const QJsonArray stored = storedSessions();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].toObject()[QStringLiteral("startPercent")].toInt(), 20) << "the demo's charge";
+}
+
+// A disk that takes its time with the last save: it is waited for, and said; one that
+// does not finish in time is said with the file it concerns, and the run fails.
+TEST_F(RunTest, TheLastSaveIsWaitedForAndAFailureToFinishIsSaid) {
+    MonitorOptions options;
+    options.dataDirectory = dataDir();
+    options.settingsFile = dir.filePath(QStringLiteral("preferences.ini"));
+    PowerMonitor monitor(Platform{}, nullptr, options);
+    QDeadlineTimer loading(10000);
+    while (!monitor.isLoaded() && !loading.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(monitor.isLoaded());
+    {
+        SessionStoreProbe::Gate stuck(monitor.store());
+        EXPECT_FALSE(finishSaving(monitor, captured.streams(), 600, 200));
+    }
+    ASSERT_EQ(captured.err.size(), 2) << captured.err.join('\n').toStdString();
+    EXPECT_TRUE(captured.err[0].contains(QStringLiteral("waiting for the disk")));
+    EXPECT_TRUE(captured.err[1].contains(QStringLiteral("did not finish within 1 s")));
+    EXPECT_TRUE(captured.err[1].contains(monitor.store().filePath()));
+
+    captured = {};
+    SessionStoreProbe::Gate slow(monitor.store());
+    std::thread disk([&slow] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        slow.open();
+    });
+    EXPECT_TRUE(finishSaving(monitor, captured.streams(), 10000, 100));
+    disk.join();
+    ASSERT_EQ(captured.err.size(), 1) << captured.err.join('\n').toStdString();
+    EXPECT_TRUE(captured.err[0].contains(QStringLiteral("waiting for the disk")));
+}
+
+// The way out on a disk whose every fsync takes 12 s: the run waits for its last save
+// rather than leaving it behind, and says that it waits.
+TEST_F(RunTest, ASlowDiskDelaysTheExitButLosesNothing) {
+    const QString trace = writeTrace(kChargingTrace);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_FSYNC_LIBRARY));
+    environment.insert(QStringLiteral("CORVANE_TEST_FSYNC_DELAY_MS"), QStringLiteral("12000"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CORVANE_PROGRAM),
+                  {QStringLiteral("--replay"), trace, QStringLiteral("--headless"),
+                   QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--data-dir"),
+                   dataDir()});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForFinished(90000));
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("waiting for the disk"))) << said.toStdString();
+    const QJsonArray stored = storedSessions();
+    ASSERT_EQ(stored.size(), 1) << said.toStdString();
+    EXPECT_EQ(stored[0].toObject()[QStringLiteral("endPercent")].toInt(), 51)
+        << "the last save is on disk";
 }
 
 TEST_F(RunTest, RecordingWritesAHeaderAndOneLinePerTick) {

@@ -18,11 +18,19 @@ class FakeClock final : public Clock {
 public:
     explicit FakeClock(Timestamp start = Timestamp::fromSince2001(700000000.0)) : m_now(start) {}
     Timestamp now() const override { return m_now; }
+    std::optional<double> elapsedSeconds() const override { return m_elapsed; }
     void set(Timestamp t) { m_now = t; }
-    void advance(double seconds) { m_now = m_now + seconds; }
+    void advance(double seconds) {
+        m_now = m_now + seconds;
+        if (m_elapsed) *m_elapsed += seconds;
+    }
+    // Gives the clock a boot clock that follows advance() and nothing else.
+    void startBootClock() { m_elapsed = 1000.0; }
+    void advanceBootClockOnly(double seconds) { *m_elapsed += seconds; }
 
 private:
     Timestamp m_now;
+    std::optional<double> m_elapsed;
 };
 
 class FakeBattery final : public BatteryReader {

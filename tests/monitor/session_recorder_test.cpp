@@ -80,6 +80,7 @@ TEST_F(Recorder, ClosesAtTheLastConnectedObservationAfterABackgroundUnplug) {
     const EnergyTotals totals = monitor->sessionTotals();
     const QUuid id = monitor->currentSession()->id;
 
+    monitor->stop();        // the program goes away: its loop stops
     batteryTick(300.0, 41); // unplugged while the program was away
     EXPECT_FALSE(monitor->currentSession().has_value());
     EXPECT_EQ(monitor->sessionTotals(), EnergyTotals{});
@@ -202,8 +203,106 @@ TEST_P(ClockStep, IsAGapThatSamplingAndSavingCarryOn) {
 INSTANTIATE_TEST_SUITE_P(Recorder, ClockStep,
                          ::testing::Values(ClockStepCase{"SetBackAnHour", -3600.0},
                                            ClockStepCase{"SetBackAMinute", -60.0},
-                                           ClockStepCase{"JumpsAheadAnHour", 3600.0}),
+                                           ClockStepCase{"JumpsAheadAnHour", 3600.0},
+                                           ClockStepCase{"JumpsAheadAMinute", 60.0}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// One tick whose date is wrong (a clock that jumps ahead and is corrected at once, or a
+// trace's absurd time) costs that tick and nothing else: the session starts where it
+// started and lasts as long as the charge, give or take the ticks around the wrong date.
+struct ClockSpikeCase {
+    const char* name;
+    Timestamp spike; // the wrong date, relative to nothing
+    bool relative;   // whether `spike` is seconds from the right date instead
+};
+
+class ClockSpike : public MonitorFixture, public ::testing::WithParamInterface<ClockSpikeCase> {};
+
+TEST_P(ClockSpike, LeavesTheSessionAsLongAsTheCharge) {
+    makeLoaded();
+    chargingTick(1.0, 10.0, 50);
+    const Timestamp start = clock->now();
+    for (int i = 0; i < 144; ++i) {
+        chargingTick(1.0, 10.0, 50);
+    }
+    const Timestamp right = clock->now() + 1.0;
+    clock->set(GetParam().relative ? right + GetParam().spike.seconds : GetParam().spike);
+    fakes.battery->setState(true, 50, true, 2000);
+    monitor->refresh();
+    clock->set(right);
+    for (int i = 0; i < 155; ++i) {
+        chargingTick(1.0, 10.0, 51);
+    }
+    batteryTick(1.0, 51);
+
+    ASSERT_EQ(monitor->sessions().size(), 1U);
+    const ChargeSession& done = monitor->sessions()[0];
+    // The two steps count as gaps: the start moves by the two seconds they hid at most.
+    EXPECT_GE(done.start - start, 0.0);
+    EXPECT_LE(done.start - start, 2.0);
+    ASSERT_TRUE(done.end);
+    EXPECT_GE(*done.end - done.start, 298.0);
+    EXPECT_LE(*done.end - done.start, 300.0);
+    double previous = 0.0;
+    for (const ChargeSample& sample : done.samples) {
+        EXPECT_GE(sample.offset, previous) << "the samples go forward from the start";
+        EXPECT_LE(sample.offset, *done.end - done.start);
+        previous = sample.offset;
+    }
+    const auto onDisk = storedSessions();
+    ASSERT_TRUE(onDisk);
+    ASSERT_EQ(onDisk->size(), 1U);
+    EXPECT_EQ((*onDisk)[0], done);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorder, ClockSpike,
+    ::testing::Values(ClockSpikeCase{"AnHourAhead", {3600.0}, true},
+                      ClockSpikeCase{"AnHourBehind", {-3600.0}, true},
+                      ClockSpikeCase{"FarFuture", {1e300}, false},
+                      ClockSpikeCase{"LongBeforeTheEpoch", {-1e12}, false},
+                      ClockSpikeCase{"NotANumber", {std::numeric_limits<double>::quiet_NaN()}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// With a boot clock beside the wall clock the two cases are told apart exactly: a machine
+// that slept through part of a charge keeps that time in the session's span (not in its
+// energy), a clock that was set does not.
+struct BootClockCase {
+    const char* name;
+    double wallStep;
+    double bootStep;
+    double spanAdded; // what the step adds to the session's span
+};
+
+class BootClock : public MonitorFixture, public ::testing::WithParamInterface<BootClockCase> {};
+
+TEST_P(BootClock, TellsSleepFromAClockThatWasSet) {
+    clock->startBootClock();
+    makeLoaded();
+    for (int i = 0; i < 60; ++i) {
+        chargingTick(1.0, 10.0, 50);
+    }
+    // advance() moves both clocks by the wall's step: the boot clock is put where it belongs.
+    clock->advanceBootClockOnly(GetParam().bootStep - GetParam().wallStep);
+    chargingTick(GetParam().wallStep, 10.0, 50);
+    for (int i = 0; i < 60; ++i) {
+        chargingTick(1.0, 10.0, 51);
+    }
+    batteryTick(1.0, 51);
+    ASSERT_EQ(monitor->sessions().size(), 1U);
+    const ChargeSession& done = monitor->sessions()[0];
+    ASSERT_TRUE(done.end);
+    EXPECT_NEAR(*done.end - done.start, 120.0 + GetParam().spanAdded, 1.0);
+    EXPECT_DOUBLE_EQ(done.totals.integratedSeconds, 119.0) << "the step is never integrated";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorder, BootClock,
+    ::testing::Values(BootClockCase{"SleptAnHour", 3600.0, 3600.0, 3600.0},
+                      BootClockCase{"SetAheadAnHour", 3600.0, 1.0, 0.0},
+                      BootClockCase{"SetBackAnHour", -3600.0, 1.0, 0.0},
+                      BootClockCase{"SleptAnHourWhileSetBackTen", 3590.0, 3600.0, 3600.0}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Recorder, OneAbsurdReadingCostsOnlyThatReading) {
     makeLoaded();
@@ -378,6 +477,44 @@ TEST_F(Recorder, DeleteSessionLeavesTheOthersAndTheOpenOne) {
     const auto onDisk = storedSessions();
     ASSERT_TRUE(onDisk.has_value());
     EXPECT_EQ(onDisk->size(), 3u); // two finished and the open one
+}
+
+// A file written by hand may hold one id twice: a deletion takes one session, not both.
+TEST_F(Recorder, DeletingAnIdHeldTwiceTakesOneSession) {
+    const Timestamp now = clock->now();
+    ChargeSession newer = storedSession(now + (-1000.0), 10, 90, 30.0, {}, now + (-500.0));
+    ChargeSession older = storedSession(now + (-5000.0), 20, 80, 20.0, {}, now + (-4000.0));
+    older.id = newer.id;
+    writeStoredSessions({newer, older});
+    makeLoaded();
+    ASSERT_EQ(monitor->sessions().size(), 2U);
+    monitor->deleteSession(newer.id);
+    ASSERT_EQ(monitor->sessions().size(), 1U);
+    EXPECT_EQ(monitor->sessions()[0], older);
+    const auto onDisk = storedSessions();
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(*onDisk, std::vector<ChargeSession>{older});
+}
+
+// Another program that wrote the file behind the monitor's back: its charge is kept on
+// disk and joins the list shown.
+TEST_F(Recorder, ASessionAnotherProgramSavedJoinsTheHistory) {
+    makeLoaded();
+    chargingTick(1.0, 10.0, 50);
+    const Timestamp now = clock->now();
+    const ChargeSession foreign = storedSession(now + (-3000.0), 30, 60, 12.0, {}, now + (-1000.0));
+    writeStoredSessions({foreign});
+    for (int i = 0; i < 31; ++i) {
+        chargingTick(1.0, 10.0, 51); // a periodic save on the way
+    }
+    ASSERT_TRUE(waitUntil([this] { return monitor->sessions().size() == 1; }))
+        << "the other program's session is not listed";
+    EXPECT_EQ(monitor->sessions()[0], foreign);
+    batteryTick(1.0, 51);
+    const auto onDisk = storedSessions();
+    ASSERT_TRUE(onDisk);
+    ASSERT_EQ(onDisk->size(), 2U);
+    EXPECT_EQ((*onDisk)[1], foreign);
 }
 
 // A charge watched for an hour with ten minutes in the background in the middle: 10 W in,

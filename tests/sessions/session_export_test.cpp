@@ -4,10 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <limits>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <variant>
 
 using namespace corvane;
 
@@ -91,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AdapterCase{"LineBreak", "Two\nlines", "\"Two\nlines\""},
                       AdapterCase{"Equals", "=HYPERLINK(1)", "'=HYPERLINK(1)"},
                       AdapterCase{"Minus", "-5+3", "'-5+3"}, AdapterCase{"At", "@sum", "'@sum"},
+                      AdapterCase{"Plus", "+1", "'+1"},
+                      AdapterCase{"LeadingTab", "\t=1+1", "'\t=1+1"},
+                      AdapterCase{"LeadingCarriageReturn", "\r=1", "\"'\r=1\""},
+                      AdapterCase{"LeadingLineFeed", "\n=1+1", "\"'\n=1+1\""},
+                      AdapterCase{"LeadingSpace", " =1+1", "' =1+1"},
+                      AdapterCase{"LeadingEscape", "\x1b=1", "'\x1b=1"},
+                      AdapterCase{"InnerEquals", "A=B", "A=B"},
                       AdapterCase{"Unicode", "Ünïcode ⚡", "Ünïcode ⚡"}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -165,4 +180,89 @@ TEST(SessionExport, ReadsTheSessionFileWithoutChangingIt) {
     EXPECT_TRUE(std::get<QString>(bad).contains(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "[{\"id\": 1}]");
+}
+
+// What may stand where the session file is read from or an export is written to, other
+// than a regular file: it is never read from, waited on or replaced.
+enum class Special { fifo, deviceLink, directory };
+
+struct SpecialCase {
+    const char* label;
+    Special kind;
+    const char* said; // what the error names it as
+};
+
+class SpecialFile : public ::testing::TestWithParam<SpecialCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QByteArray name = QFile::encodeName(path());
+        switch (GetParam().kind) {
+        case Special::fifo: ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); break;
+        case Special::deviceLink: ASSERT_EQ(::symlink("/dev/null", name.constData()), 0); break;
+        case Special::directory: ASSERT_TRUE(QDir().mkdir(path())); break;
+        }
+        ASSERT_EQ(::lstat(name.constData(), &before), 0);
+    }
+    QString path() const { return dir.filePath(QStringLiteral("special.json")); }
+    // Still the very entry made in SetUp.
+    bool untouched() const {
+        struct stat now = {};
+        return ::lstat(QFile::encodeName(path()).constData(), &now) == 0 &&
+               now.st_ino == before.st_ino && now.st_mode == before.st_mode;
+    }
+
+    QTemporaryDir dir;
+    struct stat before = {};
+};
+
+TEST_P(SpecialFile, IsNotReadAsAHistoryAndNeverWaitedOn) {
+    std::promise<std::variant<std::vector<ChargeSession>, QString>> promise;
+    auto result = promise.get_future();
+    std::thread reader([&] { promise.set_value(readSessionFile(path())); });
+    const bool answered = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) {
+        // Let a reader stuck on the FIFO go: a writer comes and leaves at once.
+        const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    reader.join();
+    ASSERT_TRUE(answered) << "the read waited for a writer";
+    const auto read = result.get();
+    ASSERT_TRUE(std::holds_alternative<QString>(read));
+    EXPECT_TRUE(std::get<QString>(read).contains(QLatin1String("not a regular file")))
+        << std::get<QString>(read).toStdString();
+    EXPECT_TRUE(untouched());
+}
+
+TEST_P(SpecialFile, IsNotReplacedByAnExport) {
+    const auto error = writeExport(path(), {wired()}, ExportFormat::csv);
+    ASSERT_TRUE(error) << "an export over it claimed success";
+    EXPECT_TRUE(error->contains(QLatin1String(GetParam().said))) << error->toStdString();
+    EXPECT_TRUE(untouched());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+              QStringList{QStringLiteral("special.json")})
+        << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecialFile,
+    ::testing::Values(SpecialCase{"Fifo", Special::fifo, "a FIFO"},
+                      SpecialCase{"LinkToADevice", Special::deviceLink, "a character device"},
+                      SpecialCase{"Directory", Special::directory, "a directory"}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+TEST(SessionExport, ReplacesARegularFileThroughALinkAndKeepsTheLink) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.csv"));
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_FALSE(writeExport(link, {wired()}, ExportFormat::csv));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), sessionsCsv({wired()}));
 }

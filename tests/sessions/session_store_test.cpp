@@ -1,6 +1,7 @@
 #include "sessions/session_json.h"
 #include "sessions/session_store.h"
 #include "param_names.h"
+#include "session_store_probe.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,38 +24,6 @@
 
 #include <limits>
 #include <memory>
-
-namespace corvane {
-
-// Reaches into the store for what the tests must control: holding its queue still while
-// calls pile up, and counting the writes that actually happened.
-class SessionStoreProbe {
-public:
-    // Blocks the queue until the returned gate is destroyed.
-    class Gate {
-    public:
-        explicit Gate(SessionStore& store) : m_semaphore(std::make_shared<QSemaphore>(0)) {
-            QMetaObject::invokeMethod(
-                store.queueContext(), [s = m_semaphore] { s->acquire(); }, Qt::QueuedConnection);
-        }
-        ~Gate() { open(); }
-        void open() {
-            if (!m_opened) {
-                m_opened = true;
-                m_semaphore->release();
-            }
-        }
-
-    private:
-        std::shared_ptr<QSemaphore> m_semaphore;
-        bool m_opened = false;
-    };
-
-    static quint64 writes(const SessionStore& store) { return store.m_writeCount.load(); }
-    static QThread* queueThread(const SessionStore& store) { return store.queueContext()->thread(); }
-};
-
-} // namespace corvane
 
 using namespace corvane;
 
@@ -326,7 +295,12 @@ TEST_P(FullDiskDuringSave, KeepsTheHistoryOnDiskAndSaysSo) {
     ASSERT_TRUE(store.waitForDrained(10000));
     restoreDisk();
     EXPECT_EQ(decodedFile(store.filePath()), kept) << "the old history is still whole";
-    EXPECT_FALSE(store.status().saveError.isEmpty()) << "the failure is said";
+    const QString said = store.status().saveError;
+    EXPECT_FALSE(said.isEmpty()) << "the failure is said";
+    const QString why = QString::fromLocal8Bit(
+        std::strerror(GetParam() == FullDisk::smallTmpfs ? ENOSPC : EFBIG));
+    EXPECT_TRUE(said.contains(why)) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("Unknown error"))) << said.toStdString();
     EXPECT_EQ(QDir(m_data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".corvane.lock")} << kFileName)
         << "no temporary file is left behind";
 
@@ -556,10 +530,197 @@ TEST_F(DataDirectory, DefaultsToThePerUserDataDirectoryCreatingIt) {
     EXPECT_TRUE(QFileInfo(expected).isDir());
 }
 
-TEST_F(DataDirectory, FallsBackToTheTemporaryDirectory) {
-    // A data directory below a plain file can never be created.
-    writeFile(dir() + QStringLiteral("/plain"), "x");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir() + QStringLiteral("/plain/data")));
+// Without a usable home the history has no place of its own. It never goes to a shared
+// directory (where others could read it or plant the file first): the store keeps nothing
+// and says what to set.
+struct NoHomeCase {
+    const char* label;
+    const char* home;     // nullptr: unset; "@plain": a plain file in the test directory
+    const char* dataHome; // nullptr: unset; "@below-plain": a path below that plain file
+    const char* said;     // what the reason names
+};
+
+class NoUsableHome : public DataDirectory, public ::testing::WithParamInterface<NoHomeCase> {
+protected:
+    void SetUp() override {
+        DataDirectory::SetUp();
+        m_savedHome = qgetenv("HOME");
+        m_hadHome = qEnvironmentVariableIsSet("HOME");
+        writeFile(plain(), "x");
+    }
+    void TearDown() override {
+        if (m_hadHome) qputenv("HOME", m_savedHome); else qunsetenv("HOME");
+        DataDirectory::TearDown();
+    }
+    QString plain() const { return dir() + QStringLiteral("/plain"); }
+    void setVariable(const char* name, const char* value) {
+        if (!value) {
+            qunsetenv(name);
+        } else if (QByteArray(value) == "@plain") {
+            qputenv(name, QFile::encodeName(plain()));
+        } else if (QByteArray(value) == "@below-plain") {
+            qputenv(name, QFile::encodeName(plain() + QStringLiteral("/data")));
+        } else {
+            qputenv(name, value);
+        }
+    }
+
+private:
+    QByteArray m_savedHome;
+    bool m_hadHome = false;
+};
+
+TEST_P(NoUsableHome, KeepsNothingAndNeverUsesASharedDirectory) {
+    setVariable("HOME", GetParam().home);
+    setVariable("XDG_DATA_HOME", GetParam().dataHome);
+    const auto where = SessionStore::userDataDirectory();
     SessionStore store(kFileName);
-    EXPECT_EQ(store.filePath(), QDir(QDir::tempPath()).filePath(kFileName));
+    EXPECT_TRUE(store.isReadOnly());
+    EXPECT_EQ(store.status().lock, DataDirectoryLock::State::unavailable);
+    const QString why = store.status().lockError;
+    EXPECT_TRUE(why.contains(QLatin1String(GetParam().said))) << why.toStdString();
+    EXPECT_FALSE(store.filePath().startsWith(QDir::tempPath())) << store.filePath().toStdString();
+    EXPECT_TRUE(loadNow(store).empty());
+    store.save({session(1, 1)});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(SessionStoreProbe::writes(store), 0U) << "a save was written somewhere";
+    if (GetParam().dataHome == nullptr || QByteArray(GetParam().dataHome) != "@below-plain") {
+        EXPECT_FALSE(where.error.isEmpty());
+        EXPECT_TRUE(where.error.contains(QLatin1String("--data-dir"))) << where.error.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionStore, NoUsableHome,
+    ::testing::Values(NoHomeCase{"HomeUnset", nullptr, nullptr, "$HOME is not set"},
+                      NoHomeCase{"HomeAPlainFile", "@plain", nullptr, "is not a directory"},
+                      NoHomeCase{"HomeRelative", "relative/home", nullptr, "is not a directory"},
+                      NoHomeCase{"DataHomeRelativeAndHomeUnset", nullptr, "relative/data",
+                                 "XDG_DATA_HOME"},
+                      NoHomeCase{"DataHomeCannotBeMade", nullptr, "@below-plain",
+                                 "cannot create the data directory"}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(DataDirectory, WithoutDataHomeIsBelowTheHomeDirectory) {
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir()));
+    qunsetenv("XDG_DATA_HOME");
+    const auto where = SessionStore::userDataDirectory();
+    qputenv("HOME", savedHome);
+    EXPECT_TRUE(where.error.isEmpty()) << where.error.toStdString();
+    EXPECT_EQ(where.path, dir() + QStringLiteral("/.local/share/corvane-tests/corvane-tests"));
+}
+
+// --- The directory lock holds whatever happens to the files in it ---------------------------
+
+enum class LockFileFate { removed, replacedByAnEmptyFile, replacedByALink };
+
+class LockFileTampered : public SessionStoreTest,
+                         public ::testing::WithParamInterface<LockFileFate> {};
+
+TEST_P(LockFileTampered, ASecondStoreStillOnlyReads) {
+    SessionStore writer(kFileName, dir());
+    ASSERT_FALSE(writer.isReadOnly());
+    const QString lockFile = QDir(dir()).filePath(QString::fromLatin1(DataDirectoryLock::fileName));
+    ASSERT_TRUE(QFile::remove(lockFile));
+    if (GetParam() == LockFileFate::replacedByAnEmptyFile) {
+        writeFile(lockFile, {});
+    } else if (GetParam() == LockFileFate::replacedByALink) {
+        ASSERT_TRUE(QFile::link(dir() + QStringLiteral("/elsewhere"), lockFile));
+    }
+    const std::vector<ChargeSession> list = {session(1, 1)};
+    writer.save(list);
+    ASSERT_TRUE(writer.waitForDrained(10000));
+
+    SessionStore second(kFileName, dir());
+    EXPECT_TRUE(second.isReadOnly()) << "two writers on one directory";
+    EXPECT_EQ(second.status().lock, DataDirectoryLock::State::heldElsewhere);
+    second.save({session(9, 9)});
+    ASSERT_TRUE(second.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(path()), list);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionStore, LockFileTampered,
+                         ::testing::Values(LockFileFate::removed,
+                                           LockFileFate::replacedByAnEmptyFile,
+                                           LockFileFate::replacedByALink),
+                         [](const ::testing::TestParamInfo<LockFileFate>& p) {
+                             switch (p.param) {
+                             case LockFileFate::removed: return "Removed";
+                             case LockFileFate::replacedByAnEmptyFile: return "ReplacedByAnEmptyFile";
+                             case LockFileFate::replacedByALink: return "ReplacedByALink";
+                             }
+                             return "";
+                         });
+
+TEST_F(SessionStoreTest, AHeldLockIsHandedToTheStoreWithoutAGap) {
+    DataDirectoryLock lock(dir());
+    ASSERT_TRUE(lock.acquire());
+    SessionStore store(kFileName, std::move(lock));
+    EXPECT_FALSE(store.isReadOnly());
+    EXPECT_EQ(store.status().lock, DataDirectoryLock::State::held);
+    DataDirectoryLock other(dir());
+    EXPECT_FALSE(other.acquire()) << "the lock was let go on the way";
+    EXPECT_EQ(other.state(), DataDirectoryLock::State::heldElsewhere);
+}
+
+// --- A save never drops sessions it did not load ------------------------------------------
+
+TEST_F(SessionStoreTest, SessionsAnotherProgramAddedSurviveTheNextSaves) {
+    const ChargeSession loaded = session(100, 1);
+    const ChargeSession deletedHere = session(200, 2);
+    writeFile(path(), *encodeSessions({deletedHere, loaded}));
+    SessionStore store(kFileName, dir());
+    ASSERT_EQ(loadNow(store).size(), 2U);
+    std::vector<ChargeSession> adopted;
+    QObject::connect(&store, &SessionStore::sessionsAdopted,
+                     [&adopted](std::vector<ChargeSession> s) { adopted = std::move(s); });
+
+    // Another writer (one that got around the lock) puts its charge into the file.
+    const ChargeSession foreign = session(300, 3);
+    writeFile(path(), *encodeSessions({foreign, deletedHere, loaded}));
+
+    const ChargeSession mine = session(400, 4);
+    store.save({mine, loaded}); // this store deleted `deletedHere`
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(path()), (std::vector<ChargeSession>{mine, foreign, loaded}));
+    EXPECT_FALSE(store.status().foreignWrite.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(adopted, std::vector<ChargeSession>{foreign}) << "the caller is told";
+
+    // Until a list holds it, every save carries it.
+    store.save({mine, loaded});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(path()), (std::vector<ChargeSession>{mine, foreign, loaded}));
+    // Once a list held it, a list without it deletes it like any other.
+    store.save({mine, foreign, loaded});
+    store.waitForDrained(10000);
+    store.save({mine, loaded});
+    ASSERT_TRUE(store.waitForDrained(10000));
+    EXPECT_EQ(decodedFile(path()), (std::vector<ChargeSession>{mine, loaded}));
+}
+
+TEST_F(SessionStoreTest, StaleTemporaryFilesOfOursAreRemovedAtStart) {
+    const QStringList stale = {kFileName + QStringLiteral(".Ab12Cd"),
+                               kFileName + QStringLiteral(".zzzzzz")};
+    const QStringList kept = {kFileName + QStringLiteral(".unreadable-20260101T000000Z"),
+                              QStringLiteral("other.json.Ab12Cd"),
+                              kFileName + QStringLiteral(".Ab12Cd7")};
+    for (const QString& name : stale + kept) {
+        writeFile(QDir(dir()).filePath(name), "partial");
+    }
+    {
+        SessionStore reader(kFileName, dir(), SessionStore::Access::readOnly);
+        ASSERT_TRUE(reader.waitForDrained(10000));
+        EXPECT_TRUE(QFileInfo::exists(QDir(dir()).filePath(stale[0])))
+            << "a store that only reads removes nothing";
+    }
+    SessionStore store(kFileName, dir());
+    ASSERT_TRUE(store.waitForDrained(10000));
+    for (const QString& name : stale) {
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir()).filePath(name))) << name.toStdString();
+    }
+    for (const QString& name : kept) {
+        EXPECT_TRUE(QFileInfo::exists(QDir(dir()).filePath(name))) << name.toStdString();
+    }
 }
