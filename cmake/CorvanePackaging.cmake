@@ -26,10 +26,20 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, \
 qml6-module-qtquick-shapes, qml6-module-qtquick-window, qml6-module-qtquick-dialogs, \
 qml6-module-qt-labs-folderlistmodel, qt6-qpa-plugins, \
-fonts-material-design-icons-iconfont, fonts-dejavu-core")
+fonts-material-design-icons-iconfont, fonts-dejavu-core, pkexec")
 # The readers ask UPower and power-profiles-daemon over the system bus and hold the screen
 # on through the session bus: without them the pages say what is missing. Qt's own
 # translations put the file dialog in the same language as the rest of the window.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "dbus, upower, power-profiles-daemon, qt6-wayland, qt6-translations-l10n")
+# The charge-limit helper's unit is enabled at installation, so that a limit chosen in the
+# window comes back at the next boot; with no limit chosen it does nothing. Purging the package
+# removes the kept limit.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/postinst
+               ${PROJECT_BINARY_DIR}/packaging/debian/postinst COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/postrm
+               ${PROJECT_BINARY_DIR}/packaging/debian/postrm COPYONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_BINARY_DIR}/packaging/debian/postinst ${PROJECT_BINARY_DIR}/packaging/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -14,6 +14,7 @@ CORVANE_PACKAGES=(
     fonts-material-design-icons-iconfont fonts-dejavu-core
     qt6-l10n-tools qt6-tools-dev
     desktop-file-utils appstream groff-base dpkg-dev
+    libxml2-utils systemd
     ccache
 )
 

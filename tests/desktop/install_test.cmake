@@ -67,6 +67,22 @@ if(NOT unit MATCHES "\nExecStart=${prefix}/bin/corvane --recorder\n")
     message(FATAL_ERROR "the installed unit does not start ${prefix}/bin/corvane:\n${unit}")
 endif()
 
+# The charge-limit helper, and the polkit action and system unit that name it where this
+# install put it.
+set(helper ${prefix}/libexec/corvane/corvane-charge-limit)
+if(NOT EXISTS ${helper})
+    message(FATAL_ERROR "not installed: ${helper}")
+endif()
+file(READ ${prefix}/lib/systemd/system/corvane-charge-limit.service unit)
+if(NOT unit MATCHES "\nExecStart=${helper} apply-stored\n")
+    message(FATAL_ERROR "the installed system unit does not start ${helper}:\n${unit}")
+endif()
+file(READ ${prefix}/share/polkit-1/actions/io.github.corvane.Corvane.charge-limit.policy policy)
+string(FIND "${policy}" "<annotate key=\"org.freedesktop.policykit.exec.path\">${helper}</annotate>" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the installed polkit action does not name ${helper}:\n${policy}")
+endif()
+
 execute_process(COMMAND ${prefix}/bin/corvane --version
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
 if(NOT status EQUAL 0 OR NOT out MATCHES "${VERSION}")
