@@ -1,4 +1,5 @@
 #include "model/power_snapshot.h"
+#include "model/charge_limit.h"
 
 #include "model_test_support.h"
 
@@ -188,6 +189,78 @@ INSTANTIATE_TEST_SUITE_P(
                  dict({{"Time to Full Charge", 42}, {"Time to Empty", 300}}), 300},
         TimeCase{"negativeRegistry", dict({{"TimeRemaining", -1}}),
                  dict({{"Time to Empty", -1}}), std::nullopt}),
+    ByLabel());
+
+// ---- Charge limit --------------------------------------------------------------------------
+
+class TimeToLimit : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(TimeToLimit, CountsToTheLimitWhileChargingBelowIt) {
+    EXPECT_EQ(minutesToLimitOrFull(withPowerSource(GetParam().registry, GetParam().powerSource).build()),
+              GetParam().minutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeToLimit,
+    ::testing::Values(
+        // 100 minutes from 60 % to 100 %: a limit at 80 % is half of the way.
+        TimeCase{"chargingCountsToTheLimit",
+                 dict({{"TimeRemaining", 100}, {"IsCharging", true}, {"CurrentCapacity", 60},
+                       {"ChargeLimitEnd", 80}}),
+                 dict({}), 50},
+        TimeCase{"limitAtHundredChangesNothing",
+                 dict({{"TimeRemaining", 100}, {"IsCharging", true}, {"CurrentCapacity", 60},
+                       {"ChargeLimitEnd", 100}}),
+                 dict({}), 100},
+        TimeCase{"onBatteryTheLimitChangesNothing",
+                 dict({{"TimeRemaining", 100}, {"IsCharging", false}, {"CurrentCapacity", 60},
+                       {"ChargeLimitEnd", 80}}),
+                 dict({}), 100}),
+    ByLabel());
+
+struct LimitCase {
+    const char* label;
+    PropertyDictionary registry;
+    std::optional<ChargeLimit> limit;
+    bool heldAtLimit;
+};
+
+class ChargeLimitReadout : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ChargeLimitReadout, LimitAndWhetherItExplainsAHeldCharge) {
+    const auto s = withPowerSource(GetParam().registry, dict({})).build();
+    EXPECT_EQ(chargeLimit(s), GetParam().limit);
+    EXPECT_EQ(isHeldAtLimit(s), GetParam().heldAtLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChargeLimitReadout,
+    ::testing::Values(
+        LimitCase{"heldAtTheEnd",
+                  dict({{"ExternalConnected", true}, {"IsCharging", false}, {"CurrentCapacity", 80},
+                        {"ChargeLimitEnd", 80}, {"ChargeLimitStart", 75}}),
+                  ChargeLimit{80, 75, true}, true},
+        LimitCase{"heldBetweenStartAndEnd",
+                  dict({{"ExternalConnected", true}, {"IsCharging", false}, {"CurrentCapacity", 77},
+                        {"ChargeLimitEnd", 80}, {"ChargeLimitStart", 75}}),
+                  ChargeLimit{80, 75, true}, true},
+        LimitCase{"heldBelowWhereChargingResumes",
+                  dict({{"ExternalConnected", true}, {"IsCharging", false}, {"CurrentCapacity", 60},
+                        {"ChargeLimitEnd", 80}, {"ChargeLimitStart", 75}}),
+                  ChargeLimit{80, 75, true}, false},
+        LimitCase{"chargingUnderTheLimit",
+                  dict({{"ExternalConnected", true}, {"IsCharging", true}, {"CurrentCapacity", 70},
+                        {"ChargeLimitEnd", 80}}),
+                  ChargeLimit{80, std::nullopt, false}, false},
+        LimitCase{"startOfZeroIsNoneInUse",
+                  dict({{"ChargeLimitEnd", 80}, {"ChargeLimitStart", 0}}),
+                  ChargeLimit{80, std::nullopt, true}, false},
+        LimitCase{"noLimitOffered",
+                  dict({{"ExternalConnected", true}, {"IsCharging", false}, {"CurrentCapacity", 80}}),
+                  std::nullopt, false},
+        LimitCase{"startNotBelowEndIsNoneInUse", dict({{"ChargeLimitEnd", 80}, {"ChargeLimitStart", 90}}),
+                  ChargeLimit{80, std::nullopt, true}, false},
+        LimitCase{"endOutOfRange", dict({{"ChargeLimitEnd", 0}}), std::nullopt, false}),
     ByLabel());
 
 // ---- Adapter identity ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/linux/battery_reader.h"
 
+#include "model/charge_limit.h"
 #include "model/registry_keys.h"
 #include "platform/linux/power_supply.h"
 #include "platform/linux/sysfs_file.h"
@@ -125,6 +126,13 @@ std::vector<SourceCapability> readSourceCapabilities(const QString& pdPath) {
     return caps;
 }
 
+// The driver bound to a supply's device ("battery" for ACPI batteries): where a battery
+// offers no charge limit, the settings say which driver that is.
+QString driverName(const QString& supplyPath) {
+    const QFileInfo driver(supplyPath + QLatin1StringView("/device/driver"));
+    return driver.isSymLink() ? QFileInfo(driver.symLinkTarget()).fileName() : QString();
+}
+
 QString canonicalDevice(const QString& path) {
     // realpath bounds symlink resolution itself (ELOOP), so a loop gives an empty path.
     return QFileInfo(path + QLatin1StringView("/device")).canonicalFilePath();
@@ -139,6 +147,7 @@ struct BatteryFiles {
         energyFull, chargeNow, chargeFull, temp, cycleCount, timeToFull, timeToEmpty,
         chargeBehaviour, startThreshold, endThreshold;
     std::optional<std::int64_t> voltageMinDesign, energyFullDesign, chargeFullDesign;
+    QString driver; // the name of the device's driver, empty when sysfs does not say
 };
 
 struct PortFiles {
@@ -182,6 +191,7 @@ struct BatteryValues {
         chargeNow, chargeFull, tempDeci, cycleCount, timeToFull, timeToEmpty, startThreshold,
         endThreshold, voltageMinDesign, energyFullDesign, chargeFullDesign;
     std::optional<QString> behaviour;
+    QString driver;
 
     bool isCharging() const { return status == QStringLiteral("Charging"); }
     bool isDischarging() const { return status == QStringLiteral("Discharging"); }
@@ -294,6 +304,7 @@ BatteryValues readBattery(const BatteryFiles& f) {
     v.voltageMinDesign = f.voltageMinDesign;
     v.energyFullDesign = f.energyFullDesign;
     v.chargeFullDesign = f.chargeFullDesign;
+    v.driver = f.driver;
     return v;
 }
 
@@ -510,6 +521,7 @@ void SysfsBatteryReader::rescan() {
             b.voltageMinDesign = once("voltage_min_design");
             b.energyFullDesign = once("energy_full_design");
             b.chargeFullDesign = once("charge_full_design");
+            b.driver = driverName(supply.path);
             topology->batteries.push_back(std::move(b));
         } else if (supply.isCharger() && topology->chargers.size() < kMaxEntriesPerKind) {
             ChargerFiles c;
@@ -688,6 +700,29 @@ const SysfsBatteryReader::Sample& SysfsBatteryReader::sampleFor(Operation operat
     return *m_sample;
 }
 
+namespace {
+
+// The first battery's charge limit, the one the settings show and set, and which battery and
+// driver it belongs to. The start is passed on as the driver prints it (0 is how drivers say
+// that none is in use), so that the settings know the driver has one to set.
+void addChargeLimit(const BatteryValues& battery, PropertyDictionary& d) {
+    d[keys::registry::batteryName] = battery.name;
+    if (!battery.driver.isEmpty()) {
+        d[keys::registry::batteryDriver] = battery.driver;
+    }
+    const auto isPercent = [](std::optional<std::int64_t> v, std::int64_t lowest) {
+        return v && *v >= lowest && *v <= 100;
+    };
+    if (isPercent(battery.endThreshold, 1)) {
+        d[keys::registry::chargeLimitEnd] = *battery.endThreshold;
+        if (isPercent(battery.startThreshold, 0)) {
+            d[keys::registry::chargeLimitStart] = *battery.startThreshold;
+        }
+    }
+}
+
+} // namespace
+
 std::optional<PropertyDictionary>
 SysfsBatteryReader::registryProperties(const QString& className) {
     if (className != keys::powerSourceClass) {
@@ -817,6 +852,7 @@ SysfsBatteryReader::registryProperties(const QString& className) {
     if (s.adapter) {
         d[keys::registry::adapterDetails] = *s.adapter;
     }
+    addChargeLimit(main, d);
     return d;
 }
 

@@ -19,7 +19,8 @@ namespace corvane {
 //     `status` whatever sign the driver uses), "Temperature" (1/100 °C), "CurrentCapacity"
 //     (%), "IsCharging", "FullyCharged", "ExternalConnected", "CycleCount",
 //     "DesignCapacity" and "NominalChargeCapacity" (mAh; energy-unit batteries converted
-//     with the design voltage), "TimeRemaining" (min), "AdapterDetails";
+//     with the design voltage), "TimeRemaining" (min), "AdapterDetails", and for the first
+//     battery "BatteryName", "BatteryDriver", "ChargeLimitEnd" and "ChargeLimitStart" (%);
 //   power-source list: one dictionary per system battery ("Type" "InternalBattery");
 //   adapter details: the charger in use: "Name", "Manufacturer", "Model", "SerialString",
 //     "Source", "IsWireless", "UsbHvcMenu" (the partner's source capabilities), the

@@ -101,6 +101,10 @@ TEST(BatteryReaderFixture, ThinkPadChargingFromUsbCPowerDelivery) {
         {"DesignCapacity", 3400},
         {"NominalChargeCapacity", 3246},
         {"AdapterDetails", expectedAdapter},
+        // thinkpad_acpi's two thresholds: stops at 80 %, resumes below 75 %.
+        {"BatteryName", "BAT0"},
+        {"ChargeLimitEnd", 80},
+        {"ChargeLimitStart", 75},
     };
     EXPECT_EQ(registry, expectedRegistry);
 
@@ -145,6 +149,7 @@ TEST(BatteryReaderFixture, PinePhoneChargerWithoutVoltageOrCurrent) {
                             {"ExternalConnected", true},
                             {"AdapterDetails",
                              PropertyDictionary{{"Name", "axp20x-usb"}, {"Source", "USB DCP"}}},
+                            {"BatteryName", "axp20x-battery"}, // no charge limit offered
                         }));
 }
 
@@ -257,7 +262,8 @@ TEST(BatteryReader, CombinesSeveralBatteriesIntoOneEntry) {
                                             {"DesignCapacity", 4000 + 2000},
                                             {"NominalChargeCapacity", 4167 + 2000},
                                             {"AdapterDetails",
-                                             PropertyDictionary{{"Name", "AC"}, {"Source", "Mains"}}}}));
+                                             PropertyDictionary{{"Name", "AC"}, {"Source", "Mains"}}},
+                                            {"BatteryName", "BAT0"}})); // the first battery's
     const auto sources = reader.powerSourceList();
     ASSERT_EQ(sources.size(), 2u);
     EXPECT_EQ(*lookup(&sources[0], "Name"), PropertyValue("BAT0"));
@@ -290,6 +296,7 @@ TEST(BatteryReader, UnreadableAndGarbageAttributesAreLeftOut) {
     EXPECT_EQ(reader.registryProperties(kRegistryClass),
               (PropertyDictionary{{"CurrentCapacity", 50}, // from energy now / full
                                   {"ExternalConnected", true},
+                                  {"BatteryName", "BAT0"},
                                   {"AdapterDetails",
                                    PropertyDictionary{{"Name", "AC"}, {"Source", "Mains"}}}}));
 }
@@ -500,6 +507,61 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"LimitAtHundred", nullptr, "Not charging", "97", "95", "100", "1", false},
         HoldCase{"ChargingUnderLimit", nullptr, "Charging", "70", "75", "80", "1", false}),
     testing::ByLabel());
+
+struct LimitCase {
+    const char* label;
+    const char* start;
+    const char* end;
+    std::optional<std::int64_t> expectedEnd;
+    std::optional<std::int64_t> expectedStart;
+};
+
+class ChargeLimitRead : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ChargeLimitRead, GivesTheThresholdsTheDriverOffersAndNothingElse) {
+    const LimitCase& c = GetParam();
+    SysfsTree tree;
+    writeSupply(tree, "BAT0", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "50"}});
+    if (c.start) {
+        writeSupply(tree, "BAT0", {{"charge_control_start_threshold", c.start}});
+    }
+    if (c.end) {
+        writeSupply(tree, "BAT0", {{"charge_control_end_threshold", c.end}});
+    }
+    SysfsBatteryReader reader(tree.root());
+    const auto registry = reader.registryProperties(kRegistryClass);
+    ASSERT_TRUE(registry);
+    const auto integer = [&](const char* key) { return integerValue(*registry, QString::fromUtf8(key)); };
+    EXPECT_EQ(integer("ChargeLimitEnd"), c.expectedEnd);
+    EXPECT_EQ(integer("ChargeLimitStart"), c.expectedStart);
+    EXPECT_EQ(textValue(*registry, QStringLiteral("BatteryName")), QStringLiteral("BAT0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChargeLimitRead,
+    ::testing::Values(LimitCase{"both", "75", "80", 80, 75},
+                      LimitCase{"end only", nullptr, "60", 60, std::nullopt},
+                      // The start as printed: the model decides that 0 is none in use.
+                      LimitCase{"start of zero", "0", "90", 90, 0},
+                      LimitCase{"no limit at a hundred", "0", "100", 100, 0},
+                      LimitCase{"start out of range", "101", "80", 80, std::nullopt},
+                      LimitCase{"none offered", nullptr, nullptr, std::nullopt, std::nullopt},
+                      LimitCase{"unreadable end", nullptr, "full", std::nullopt, std::nullopt}),
+    testing::ByLabel());
+
+TEST(BatteryReader, NamesTheDriverOfABatteryThatOffersNoLimit) {
+    SysfsTree tree;
+    writeSupply(tree, "BAT0", {{"type", "Battery"}, {"status", "Discharging"}});
+    QDir().mkpath(tree.path("devices/LNXSYSTM:00/PNP0C0A:00"));
+    QDir().mkpath(tree.path("bus/acpi/drivers/battery"));
+    QFile::link(tree.path("devices/LNXSYSTM:00/PNP0C0A:00"), tree.path("class/power_supply/BAT0/device"));
+    QFile::link(tree.path("bus/acpi/drivers/battery"), tree.path("devices/LNXSYSTM:00/PNP0C0A:00/driver"));
+    SysfsBatteryReader reader(tree.root());
+    const auto registry = reader.registryProperties(kRegistryClass);
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(textValue(*registry, QStringLiteral("BatteryDriver")), QStringLiteral("battery"));
+    EXPECT_EQ(lookup(&*registry, QStringLiteral("ChargeLimitEnd")), nullptr);
+}
 
 // --- scanning and reading -------------------------------------------------------------------
 
