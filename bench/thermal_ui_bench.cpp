@@ -6,11 +6,11 @@
 #include "monitor/power_monitor.h"
 #include "platform/replay/replay_readers.h"
 #include "platform/replay/trace_reader.h"
-#include "screens/chart_item.h"
-#include "screens/corvane_app.h"
-#include "screens/live_history.h"
-#include "screens/monitor_model.h"
-#include "screens/thermal_page.h"
+#include "ui/charts/chart_item.h"
+#include "ui/charts/live_history.h"
+#include "ui/shell/corvane_app.h"
+#include "ui/shell/monitor_model.h"
+#include "ui/thermal/thermal_page.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -45,7 +45,7 @@ struct DemoRig {
     }
 };
 
-// A live chart as the dashboard shows it, 358 × 130 points at two pixels a point.
+// A live chart as the power page shows it, 358 × 130 points at two pixels a point.
 void BM_LivePowerChartUpdate(benchmark::State& state) {
     DemoRig rig(900);
     LiveHistory history(*rig.monitor);

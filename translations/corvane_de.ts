@@ -122,7 +122,7 @@
     </message>
 </context>
 <context>
-    <name>DashboardView</name>
+    <name>PowerView</name>
     <message>
         <source>Corvane</source>
         <translation>Corvane</translation>
@@ -212,7 +212,7 @@
     </message>
 </context>
 <context>
-    <name>HistoryTab</name>
+    <name>HistoryView</name>
     <message>
         <source>Export sessions</source>
         <translation>Sitzungen exportieren</translation>
@@ -1165,7 +1165,7 @@
     </message>
 </context>
 <context>
-    <name>corvane::HistoryModel</name>
+    <name>corvane::HistoryPage</name>
     <message>
         <source>% hot</source>
         <translation>% heiß</translation>

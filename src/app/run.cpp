@@ -18,8 +18,8 @@
 #include <QDBusConnection>
 #include <QDir>
 #ifdef CORVANE_HAVE_UI
-#include "screens/corvane_app.h"
-#include "screens/ui_language.h"
+#include "ui/shell/corvane_app.h"
+#include "ui/shell/ui_language.h"
 #include <QGuiApplication>
 #include <QWindow>
 #endif

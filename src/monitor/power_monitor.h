@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/clock.h"
 #include "model/energy_accumulator.h"
 #include "model/power_snapshot.h"
 #include "model/timestamp.h"
-#include "monitor/clock.h"
 #include "monitor/live_sample.h"
 #include "monitor/session_writer.h"
 #include "platform/external_battery_device.h"

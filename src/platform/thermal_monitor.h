@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/clock.h"
 #include "model/timestamp.h"
-#include "monitor/clock.h"
 #include "platform/readers.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 // Readers and a clock whose values the test sets; each counts how it was called.
 
-#include "monitor/clock.h"
+#include "model/clock.h"
 #include "monitor/power_monitor.h"
 #include "platform/platform_factory.h"
 #include "platform/readers.h"

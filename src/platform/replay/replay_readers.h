@@ -6,7 +6,7 @@
 // and is served from the trace's first tick; every later read is a tick's poll and advances
 // one line. The other readers serve the line the trace stands on.
 
-#include "monitor/clock.h"
+#include "model/clock.h"
 #include "platform/platform_factory.h"
 #include "platform/readers.h"
 #include "platform/replay/trace_reader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/clock.h"
+#include "model/clock.h"
 #include "platform/platform_factory.h"
 #include "platform/replay/trace_format.h"
 

@@ -1,0 +1,159 @@
+#include "ui/adapter/adapter_page.h"
+
+#include "monitor/power_monitor.h"
+#include "platform/thermal_monitor.h"
+#include "ui/adapter/adapter_rules.h"
+#include "ui/components/platform_texts.h"
+
+#include <QCoreApplication>
+#include <QVariantMap>
+
+namespace corvane {
+
+namespace {
+
+QString adapterText(const char* text) { return QCoreApplication::translate("AdapterView", text); }
+
+QVariant optionalText(const std::optional<QString>& text) {
+    return text && !text->isEmpty() ? QVariant(*text) : QVariant();
+}
+
+} // namespace
+
+AdapterPage::AdapterPage(PowerMonitor& monitor, QObject* parent)
+    : QObject(parent), m_monitor(monitor) {
+    const auto note = [this] { m_gate.note(); };
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, note);
+    if (auto* thermal = monitor.thermal()) connect(thermal, &ThermalMonitor::stateChanged, this, note);
+}
+
+bool AdapterPage::connected() const { return m_monitor.snapshot().externalConnected(); }
+
+bool AdapterPage::wirelessTransport() const {
+    return view::wirelessTransport(m_monitor.snapshot());
+}
+
+QString AdapterPage::glow() const {
+    return view::paletteColourName(m_monitor.snapshot().isWirelessInput()
+                                       ? view::PaletteColour::wireless
+                                       : view::PaletteColour::charger);
+}
+
+QVariant AdapterPage::source() const { return optionalText(m_monitor.snapshot().adapterSource()); }
+
+QString AdapterPage::drawText() const {
+    const auto watts = m_monitor.snapshot().inputWatts();
+    return watts ? view::wattsText(*watts) : view::dash;
+}
+
+bool AdapterPage::drawMissing() const { return !m_monitor.snapshot().inputWatts(); }
+
+QString AdapterPage::ratedText() const {
+    const auto rated = m_monitor.snapshot().adapterRatedWatts();
+    return rated ? view::fixed(*rated, 0) : view::dash;
+}
+
+bool AdapterPage::hasUtilisation() const {
+    return m_monitor.snapshot().adapterUtilisation().has_value();
+}
+
+QString AdapterPage::utilisationText() const {
+    return view::utilisationText(m_monitor.snapshot().adapterUtilisation().value_or(0.0));
+}
+
+double AdapterPage::utilisationFraction() const {
+    return view::utilisationFraction(m_monitor.snapshot().adapterUtilisation().value_or(0.0));
+}
+
+QString AdapterPage::utilisationTint() const {
+    return view::paletteColourName(
+        view::utilisationTint(m_monitor.snapshot().adapterUtilisation().value_or(0.0)));
+}
+
+QString AdapterPage::wirelessNote() const {
+    if (m_monitor.snapshot().inputWatts() || !wirelessTransport()) return {};
+    return adapterText("Wireless charging has no input-current sensor, so there is nothing to compare "
+              "against the rating. The voltage and current below are the profile the pad "
+              "negotiated — a ceiling that stays put while the actual draw moves.");
+}
+
+QString AdapterPage::advice() const {
+    if (!wirelessNote().isEmpty()) return {};
+    const auto& s = m_monitor.snapshot();
+    const auto* thermal = m_monitor.thermal();
+    view::AdviceFacts facts;
+    facts.utilisation = s.adapterUtilisation();
+    facts.throttled = thermal && isThrottled(thermal->state());
+    facts.chargingOnHold = s.isChargingOnHold();
+    facts.percent = s.percent();
+    facts.wirelessInput = s.isWirelessInput();
+    return view::adviceText(view::adapterAdvice(facts));
+}
+
+QVariantList AdapterPage::handshake() const {
+    QVariantList list;
+    for (const auto& row : view::handshakeRows(m_monitor.snapshot())) {
+        list.append(QVariantMap{{QStringLiteral("label"), row.label},
+                                {QStringLiteral("value"), row.value}});
+    }
+    return list;
+}
+
+QVariantList AdapterPage::profiles() const {
+    QVariantList list;
+    for (const auto& row : view::profileRows(m_monitor.snapshot())) {
+        list.append(QVariantMap{{QStringLiteral("index"), QVariant::fromValue(row.index)},
+                                {QStringLiteral("text"), row.text},
+                                {QStringLiteral("watts"), row.watts},
+                                {QStringLiteral("mark"), row.mark},
+                                {QStringLiteral("active"), row.active}});
+    }
+    return list;
+}
+
+QVariant AdapterPage::profileCount() const {
+    const auto count = m_monitor.snapshot().pdProfiles().size();
+    return count > 0 ? QVariant(QString::number(count)) : QVariant();
+}
+
+QVariantList AdapterPage::rails() const {
+    const auto& s = m_monitor.snapshot();
+    struct Rail {
+        const char* id;
+        QString name;
+        std::optional<double> volts, amps;
+        view::PaletteColour tint;
+    };
+    const Rail rails[] = {
+        {"usb", platform_text::text(QStringLiteral("adapter.rail.usb")), s.usbInputVoltage(),
+         s.usbInputCurrent(), view::PaletteColour::charger},
+        {"wireless", adapterText("Wireless input"), s.wirelessInputVoltage(), s.wirelessInputCurrent(),
+         view::PaletteColour::wireless},
+        {"battery", adapterText("Battery rail"), s.batteryRailVoltage(), s.batteryRailCurrent(),
+         view::PaletteColour::cell},
+    };
+    QVariantList list;
+    for (const Rail& rail : rails) {
+        list.append(QVariantMap{
+            {QStringLiteral("id"), QString::fromLatin1(rail.id)},
+            {QStringLiteral("name"), rail.name},
+            {QStringLiteral("voltage"), view::railFigure(rail.volts, QStringLiteral("V"))},
+            {QStringLiteral("current"), view::railFigure(rail.amps, QStringLiteral("A"))},
+            {QStringLiteral("power"), view::railPowerText(rail.volts, rail.amps)},
+            {QStringLiteral("voltageMissing"), !rail.volts.has_value()},
+            {QStringLiteral("currentMissing"), !rail.amps.has_value()},
+            {QStringLiteral("tint"), view::paletteColourName(rail.tint)},
+        });
+    }
+    return list;
+}
+
+QString AdapterPage::notConnectedNote() const {
+    return platform_text::text(QStringLiteral("adapter.notConnected"));
+}
+
+QString AdapterPage::noProfilesNote() const {
+    return platform_text::text(QStringLiteral("adapter.noProfiles"));
+}
+
+} // namespace corvane

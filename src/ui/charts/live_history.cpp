@@ -1,0 +1,63 @@
+#include "ui/charts/live_history.h"
+
+#include "monitor/power_monitor.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace corvane {
+
+LiveHistory::LiveHistory(const PowerMonitor& monitor, QObject* parent)
+    : ChartSource(parent), m_monitor(monitor) {
+    connect(&monitor, &PowerMonitor::liveChanged, this, [this] { m_gate.note(); });
+    refresh();
+}
+
+void LiveHistory::refresh() {
+    const auto& live = m_monitor.live();
+    std::vector<double> dates;
+    dates.reserve(live.size());
+    for (const LiveSample& s : live) dates.push_back(s.date.seconds);
+    m_first = chart::firstInLiveWindow(dates);
+
+    std::vector<double> watts;
+    std::vector<double> celsius;
+    for (std::size_t i = m_first; i < live.size(); ++i) {
+        watts.push_back(live[i].inputWatts);
+        watts.push_back(live[i].batteryWatts);
+        if (live[i].hottestTemperature) celsius.push_back(*live[i].hottestTemperature);
+    }
+    m_time = dates.empty() ? chart::Domain{-chart::liveWindowSeconds, 0.0}
+                           : chart::liveTimeDomain(dates.back());
+    m_power = chart::zeroBasedDomain(watts, chart::livePowerHeadroom);
+    m_temperature = chart::liveTemperatureDomain(celsius);
+    Q_EMIT changed();
+}
+
+qsizetype LiveHistory::count() const {
+    return static_cast<qsizetype>(m_monitor.live().size() - std::min(m_first, m_monitor.live().size()));
+}
+
+double LiveHistory::key(qsizetype index) const {
+    return m_monitor.live()[m_first + static_cast<std::size_t>(index)].date.seconds;
+}
+
+int LiveHistory::column(QStringView role) const {
+    if (role == u"inputWatts") return inputWatts;
+    if (role == u"batteryWatts") return batteryWatts;
+    if (role == u"hottestTemperature") return hottestTemperature;
+    return -1;
+}
+
+double LiveHistory::value(qsizetype index, int column) const {
+    const LiveSample& s = m_monitor.live()[m_first + static_cast<std::size_t>(index)];
+    switch (column) {
+    case inputWatts: return s.inputWatts;
+    case batteryWatts: return s.batteryWatts;
+    case hottestTemperature:
+        return s.hottestTemperature.value_or(std::numeric_limits<double>::quiet_NaN());
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace corvane

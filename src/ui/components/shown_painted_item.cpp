@@ -1,0 +1,70 @@
+#include "ui/components/shown_painted_item.h"
+
+namespace corvane {
+
+ShownPaintedItem::ShownPaintedItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void ShownPaintedItem::requestPaint() {
+    // isVisible() is the effective visibility: false too when a page holding the item is
+    // hidden.
+    if (!isVisible()) {
+        m_paintPending = true;
+        return;
+    }
+    m_paintPending = false;
+    m_wholeRequested = true;
+    update();
+}
+
+void ShownPaintedItem::requestPaint(const QRectF& part) {
+    if (part.isEmpty())
+        return;
+    if (!isVisible() || !m_hasPicture || m_wholeRequested) {
+        requestPaint();
+        return;
+    }
+    update(part.toAlignedRect());
+}
+
+void ShownPaintedItem::needWholePaint() {
+    m_hasPicture = false;
+    requestPaint();
+}
+
+void ShownPaintedItem::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickPaintedItem::itemChange(change, data);
+    switch (change) {
+    case ItemVisibleHasChanged:
+        if (data.boolValue && m_paintPending)
+            requestPaint();
+        break;
+    case ItemSceneChange:
+    case ItemDevicePixelRatioHasChanged:
+        // A new window, or a new texture size: a picture painted afresh.
+        needWholePaint();
+        break;
+    default:
+        break;
+    }
+}
+
+void ShownPaintedItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        needWholePaint();
+}
+
+QSGNode* ShownPaintedItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) {
+    // Called while the window's thread is blocked, so the item's state is safe to use.
+    if (!isVisible()) {
+        m_paintPending = true;
+        return oldNode;
+    }
+    ++m_repaints;
+    // Every request since the picture was lost asked for the whole item.
+    m_hasPicture = true;
+    m_wholeRequested = false;
+    return QQuickPaintedItem::updatePaintNode(oldNode, data);
+}
+
+} // namespace corvane

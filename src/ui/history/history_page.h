@@ -1,0 +1,139 @@
+#pragma once
+
+#include "ui/components/view_gate.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <cstddef>
+#include <vector>
+
+namespace corvane {
+
+class PowerMonitor;
+struct ChargeSession;
+
+// What the history pages show, computed from the monitor: the rows of the finished
+// sessions, their summary, the charge in progress and one session's detail, every figure
+// as the text the page draws ("—" where there is no value). It also holds the one piece of
+// state the pages have: a session deleted from its detail page stays in the file for a few
+// seconds, hidden, so that the deletion can be undone.
+class HistoryPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The history model belongs to the monitor model.")
+
+    // Whether the stored sessions have been read; before that nothing is said to be empty.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    // One map per finished session shown, newest first (see rowFor in the source).
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // "count", "delivered", "stored", "roundTrip" over the rows.
+    Q_PROPERTY(QVariant summary READ summary NOTIFY rowsChanged)
+    Q_PROPERTY(bool showsEmptyNote READ showsEmptyNote NOTIFY rowsChanged)
+    // Deleting needs the history to be ours to write, or the recording process to take the
+    // deletion: not when it was opened read-only.
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY deletableChanged)
+    Q_PROPERTY(bool canDeleteAll READ canDeleteAll NOTIFY deletableChanged)
+    Q_PROPERTY(bool canExport READ canExport NOTIFY exportableChanged)
+    // Bumped whenever a session changes, so that a detail page reads its session again.
+    Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
+    // The charge in progress, or undefined.
+    Q_PROPERTY(QVariant inProgress READ inProgress NOTIFY inProgressChanged)
+    // The power chart of the charge in progress (a chart map as in detail()), or undefined.
+    Q_PROPERTY(QVariant inProgressChart READ inProgressChart NOTIFY inProgressChartChanged)
+    // What the delete-all confirmation adds under its title: that the charge in progress
+    // goes too, when there is one; undefined otherwise.
+    Q_PROPERTY(QVariant deleteAllMessage READ deleteAllMessage NOTIFY inProgressChanged)
+    // The title of the session whose deletion can still be undone; empty when none.
+    Q_PROPERTY(QString pendingDeletion READ pendingDeletion NOTIFY pendingDeletionChanged)
+    // Says how to get a whole charge recorded: keep Corvane running, or that the
+    // background recorder does it.
+    Q_PROPERTY(QString emptyNote READ emptyNote NOTIFY recordingChanged)
+    Q_PROPERTY(QString wirelessText READ wirelessText CONSTANT)
+
+public:
+    explicit HistoryPage(PowerMonitor& monitor, QObject* parent = nullptr);
+    ~HistoryPage() override;
+
+    // How long a deleted session can be brought back.
+    static constexpr int undoMilliseconds = 6000;
+
+    bool loaded() const;
+    QVariantList rows() const { return m_rows; }
+    QVariant summary() const { return m_summary; }
+    bool showsEmptyNote() const;
+    bool canDelete() const;
+    bool canDeleteAll() const;
+    bool canExport() const;
+    int revision() const { return m_revision; }
+    QVariant inProgress() const { return m_inProgress; }
+    QVariant inProgressChart() const { return m_inProgressChart; }
+    QVariant deleteAllMessage() const;
+    QString pendingDeletion() const { return m_pendingTitle; }
+    QString emptyNote() const;
+    static QString wirelessText();
+
+    // Everything the detail page of session `id` shows; "exists" is false once the session
+    // is gone (or hidden by a deletion that can be undone).
+    Q_INVOKABLE QVariantMap detail(const QString& id) const;
+
+    // Hides the session now and drops it from the file when the undo time is over, when
+    // another session is deleted, or at commitPendingDeletion().
+    Q_INVOKABLE void deleteSession(const QString& id);
+    Q_INVOKABLE void undoDelete();
+    Q_INVOKABLE void commitPendingDeletion();
+    // Every session, the one in progress included, and the file.
+    Q_INVOKABLE void deleteAll();
+
+    // Writes the sessions shown (the charge in progress and the finished ones), or only
+    // session `id` when given, to the local file `file`. The format is the file's
+    // extension (.csv or .json); without one, `format` ("csv" or "json") is used and its
+    // extension added. Returns {"ok": bool, "message": text}.
+    Q_INVOKABLE QVariantMap exportTo(const QUrl& file, const QString& id, const QString& format);
+    // The file the save dialog offers: in the user's documents folder (else home), named
+    // after the session (or "corvane-sessions"), as CSV.
+    Q_INVOKABLE QUrl suggestedExportFile(const QString& id) const;
+
+    // Whether the window is on screen: while it is not, the charge in progress is read
+    // again once it is (see ViewGate). The monitor model sets it.
+    void setOnScreen(bool onScreen) { m_inProgressGate.setOpen(onScreen); }
+    // Whether the background recorder is on: the notes about gaps say what is true then.
+    void setRecordsInBackground(bool records);
+
+Q_SIGNALS:
+    void loadedChanged();
+    void rowsChanged();
+    void inProgressChanged();
+    void inProgressChartChanged();
+    void pendingDeletionChanged();
+    void exportableChanged();
+    void deletableChanged();
+    void recordingChanged();
+
+private:
+    void rebuild();
+    void refreshInProgress();
+    // Forgets the deletion that could be undone (stopping its timer); returns its session.
+    QUuid takePendingDeletion();
+    std::vector<ChargeSession> shownSessions() const;
+    QVariantMap rowFor(const ChargeSession& session) const;
+
+    PowerMonitor& m_monitor;
+    QVariantList m_rows;
+    QVariantMap m_summary;
+    QVariant m_inProgress;
+    QVariant m_inProgressChart;
+    std::size_t m_inProgressSamples = 0;
+    int m_revision = 0;
+    QUuid m_pendingId;
+    QString m_pendingTitle;
+    QTimer m_undoTimer;
+    bool m_recordsInBackground = false;
+    ViewGate m_inProgressGate{this, [this] { refreshInProgress(); }};
+};
+
+} // namespace corvane

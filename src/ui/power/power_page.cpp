@@ -1,0 +1,358 @@
+#include "ui/power/power_page.h"
+
+#include "model/battery_presence.h"
+#include "model/energy_accumulator.h"
+#include "monitor/power_monitor.h"
+#include "platform/thermal_monitor.h"
+#include "ui/components/platform_texts.h"
+#include "ui/power/power_rules.h"
+
+#include <QCoreApplication>
+
+namespace corvane {
+
+namespace {
+
+QString powerText(const char* text) {
+    return QCoreApplication::translate("Dashboard", text);
+}
+
+// A text in the active platform's wording: the platform table's entry when the text has
+// one, else its own translation in `context`.
+QString worded(const char* phoneText, const char* context = "Dashboard") {
+    const QString source = QString::fromUtf8(phoneText);
+    const QString adapted = platform_text::adapt(source);
+    return adapted != source ? adapted : QCoreApplication::translate(context, phoneText);
+}
+
+QString colourName(view::PaletteColour colour) {
+    using view::PaletteColour;
+    switch (colour) {
+    case PaletteColour::charger:
+        return QStringLiteral("charger");
+    case PaletteColour::cell:
+        return QStringLiteral("cell");
+    case PaletteColour::caution:
+        return QStringLiteral("caution");
+    case PaletteColour::heat:
+        return QStringLiteral("heat");
+    case PaletteColour::wireless:
+        return QStringLiteral("wireless");
+    case PaletteColour::muted:
+        return QStringLiteral("muted");
+    default:
+        return {};
+    }
+}
+
+template <typename T> QVariant optionalValue(const std::optional<T>& v) {
+    return v ? QVariant::fromValue(*v) : QVariant();
+}
+
+QString figure(std::optional<double> value, int decimals) {
+    return value ? view::fixed(*value, decimals) : view::dash;
+}
+
+QString wattsFigure(std::optional<double> watts) {
+    return watts ? view::wattsText(*watts) : view::dash;
+}
+
+QVariantMap pill(const QString& text, const QString& icon, const QString& tint) {
+    return {{QStringLiteral("text"), text},
+            {QStringLiteral("icon"), icon},
+            {QStringLiteral("tint"), tint}};
+}
+
+} // namespace
+
+PowerPage::PowerPage(PowerMonitor& monitor, QObject* parent)
+    : QObject(parent), m_monitor(monitor) {
+    for (auto signal : {&PowerMonitor::snapshotChanged, &PowerMonitor::liveChanged,
+                        &PowerMonitor::currentSessionChanged, &PowerMonitor::sessionTotalsChanged,
+                        &PowerMonitor::rateEstimateWattsChanged, &PowerMonitor::tickChanged}) {
+        connect(&monitor, signal, this, [this] { m_gate.note(); });
+    }
+    if (auto* thermal = monitor.thermal()) {
+        for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged,
+                            &ThermalMonitor::stateSinceChanged}) {
+            connect(thermal, signal, this, [this] { m_gate.note(); });
+        }
+    }
+}
+
+std::int64_t PowerPage::thermalState() const {
+    return m_monitor.thermal() ? m_monitor.thermal()->state() : 0;
+}
+
+// ---- The power ring ------------------------------------------------------------------------
+
+namespace {
+view::PowerState powerState(const PowerMonitor& monitor) {
+    const auto& s = monitor.snapshot();
+    return {s.externalConnected(), s.isWirelessInput(), s.inputWatts(), s.batteryWatts(),
+            monitor.rateEstimateWatts()};
+}
+} // namespace
+
+QVariant PowerPage::ringWatts() const {
+    const auto reading = view::headlineReading(powerState(m_monitor));
+    return reading ? QVariant(reading->watts) : QVariant();
+}
+
+QVariant PowerPage::ringCaption() const {
+    const auto reading = view::headlineReading(powerState(m_monitor));
+    return reading ? QVariant(worded(view::headlineCaption(reading->source))) : QVariant();
+}
+
+QVariant PowerPage::ringBatteryWatts() const {
+    const auto& s = m_monitor.snapshot();
+    if (!s.externalConnected() || !s.inputWatts())
+        return {};
+    return optionalValue(s.batteryWatts());
+}
+
+double PowerPage::ringFullScale() const {
+    const auto& s = m_monitor.snapshot();
+    return view::ringFullScale(s.externalConnected(), s.inputWatts().has_value(),
+                               s.adapterRatedWatts());
+}
+
+QVariantList PowerPage::pills() const {
+    const auto& s = m_monitor.snapshot();
+    const bool external = s.externalConnected();
+    QVariantList list;
+    list.append(
+        pill(QCoreApplication::translate("PowerSnapshot", s.statusText().toUtf8().constData()),
+             external ? QStringLiteral("bolt.fill") : QStringLiteral("battery.50"),
+             external ? QStringLiteral("charger") : QStringLiteral("muted")));
+    if (s.isWirelessInput()) {
+        list.append(
+            pill(worded("MagSafe"), QStringLiteral("wave.3.right"), QStringLiteral("wireless")));
+    }
+    if (!s.rawChargeStatus() && s.isChargingOnHold()) {
+        list.append(pill(powerText(QT_TRANSLATE_NOOP("Dashboard", "inferred")),
+                         QStringLiteral("questionmark.circle"), QStringLiteral("caution")));
+    }
+    const bool lowPower =
+        (m_monitor.thermal() && m_monitor.thermal()->lowPowerMode()) || s.lowPowerModeActive();
+    if (lowPower) {
+        list.append(pill(powerText(QT_TRANSLATE_NOOP("Dashboard", "Low Power")),
+                         QStringLiteral("battery.25"), QStringLiteral("caution")));
+    }
+    const auto state = thermalState();
+    list.append(
+        pill(QCoreApplication::translate("Thermal", view::thermalName(state).toUtf8().constData()),
+             view::thermalIcon(state), QStringLiteral("thermal")));
+    return list;
+}
+
+// ---- The throttling banner ---------------------------------------------------------------
+
+bool PowerPage::showsThrottleBanner() const {
+    return isThrottled(thermalState());
+}
+
+QString PowerPage::throttleExplanation() const {
+    return worded(view::thermalExplanation(thermalState()).toUtf8().constData(), "Thermal");
+}
+
+QString PowerPage::throttleDuration() const {
+    const auto* thermal = m_monitor.thermal();
+    const double seconds = thermal ? thermal->secondsInState() : 0.0;
+    return powerText(QT_TRANSLATE_NOOP("Dashboard", "%1 for %2"))
+        .arg(QCoreApplication::translate("Thermal",
+                                         view::thermalName(thermalState()).toUtf8().constData()),
+             durationText(seconds));
+}
+
+// ---- "Battery" -------------------------------------------------------------------------------
+
+bool PowerPage::showsChargeLevel() const {
+    return m_monitor.snapshot().percent().has_value();
+}
+
+QString PowerPage::chargeLevelText() const {
+    const auto percent = m_monitor.snapshot().percent();
+    return percent ? QString::number(*percent) + QLatin1Char('%') : view::dash;
+}
+
+double PowerPage::chargeLevelFraction() const {
+    const auto percent = m_monitor.snapshot().percent();
+    return percent ? static_cast<double>(*percent) / 100.0 : 0.0;
+}
+
+QString PowerPage::chargeLevelTint() const {
+    const auto percent = m_monitor.snapshot().percent();
+    return colourName(view::chargeLevelTint(percent.value_or(0)));
+}
+
+QVariant PowerPage::chargeLevelSubtitle() const {
+    const auto& s = m_monitor.snapshot();
+    return optionalValue(view::timeRemainingText(s.timeRemainingMinutes(), s.isCharging()));
+}
+
+std::optional<double> PowerPage::cellVoltage() const {
+    const auto& s = m_monitor.snapshot();
+    if (auto mv = integerValue(s.registry(), QStringLiteral("Voltage")))
+        return *mv / 1000.0;
+    return s.batteryRailVoltage();
+}
+
+std::optional<double> PowerPage::cellCurrent() const {
+    const auto& s = m_monitor.snapshot();
+    if (auto ma = integerValue(s.registry(), QStringLiteral("InstantAmperage")))
+        return *ma / 1000.0;
+    return s.batteryRailCurrent();
+}
+
+std::optional<double> PowerPage::cellTemperatureValue() const {
+    const auto& s = m_monitor.snapshot();
+    if (auto t = integerValue(s.registry(), QStringLiteral("Temperature")))
+        return *t / 100.0;
+    const auto& zones = s.zoneHottest();
+    if (auto it = zones.find(ThermalZone::battery); it != zones.end())
+        return it->second.value;
+    return std::nullopt;
+}
+
+QString PowerPage::cellVoltageText() const {
+    return figure(cellVoltage(), 2);
+}
+QString PowerPage::cellCurrentText() const {
+    return figure(cellCurrent(), 2);
+}
+QString PowerPage::cellCurrentTint() const {
+    const auto amps = cellCurrent();
+    return amps && *amps > 0.0 ? QStringLiteral("cell") : QString();
+}
+QString PowerPage::cellTemperatureText() const {
+    return figure(cellTemperatureValue(), 1);
+}
+QVariant PowerPage::cellTemperature() const {
+    return optionalValue(cellTemperatureValue());
+}
+
+// ---- "Power path" ----------------------------------------------------------------------------
+
+QVariant PowerPage::powerPathTrailing() const {
+    const auto utilisation = m_monitor.snapshot().adapterUtilisation();
+    return utilisation ? QVariant(view::adapterUtilisationText(*utilisation)) : QVariant();
+}
+
+QString PowerPage::fromChargerText() const {
+    return wattsFigure(m_monitor.snapshot().inputWatts());
+}
+
+QString PowerPage::intoCellText() const {
+    const auto watts = m_monitor.snapshot().batteryWatts();
+    return watts ? view::wattsText(std::max(*watts, 0.0)) : view::dash;
+}
+
+QString PowerPage::notStoredCaption() const {
+    return worded("Lost as heat");
+}
+
+QString PowerPage::notStoredText() const {
+    const auto& s = m_monitor.snapshot();
+    return wattsFigure(view::notStoredWatts(s.inputWatts(), s.batteryWatts()));
+}
+
+QString PowerPage::efficiencyCaption() const {
+    return worded("Efficiency");
+}
+
+QString PowerPage::efficiencyText() const {
+    const auto& s = m_monitor.snapshot();
+    return figure(view::efficiencyPercent(s.inputWatts(), s.batteryWatts()), 0);
+}
+
+QString PowerPage::efficiencyTint() const {
+    const auto& s = m_monitor.snapshot();
+    const auto percent = view::efficiencyPercent(s.inputWatts(), s.batteryWatts());
+    // On a computer the measured input also runs the system, so what does not reach the
+    // cell is mostly the system's load, not a loss.
+    return percent ? colourName(view::efficiencyTint(*percent, platform_text::linuxWording()))
+                   : QString();
+}
+
+bool PowerPage::showsFlowBar() const {
+    const auto& s = m_monitor.snapshot();
+    return view::showsFlowBar(s.inputWatts(), s.batteryWatts());
+}
+double PowerPage::flowInput() const {
+    return m_monitor.snapshot().inputWatts().value_or(0.0);
+}
+double PowerPage::flowToBattery() const {
+    return m_monitor.snapshot().batteryWatts().value_or(0.0);
+}
+
+QVariant PowerPage::wirelessNote() const {
+    const auto& s = m_monitor.snapshot();
+    if (!s.externalConnected() || s.inputWatts() || !s.isWirelessInput())
+        return {};
+    return worded(
+        "Charging wirelessly. The charge IC exposes the coil's voltage but no current to pair "
+        "with it, so the power coming in cannot be measured — only what reaches the cell. The "
+        "figure the charger reports about itself is a ceiling, not a reading, and does not move.");
+}
+
+// ---- "Last 3 minutes" ------------------------------------------------------------------------
+
+QString PowerPage::liveTrailing() const {
+    return powerText(QT_TRANSLATE_NOOP("Dashboard", "%1 samples"))
+        .arg(QString::asprintf("%lld", static_cast<long long>(m_monitor.live().size())));
+}
+
+// ---- "This charge" ---------------------------------------------------------------------------
+
+bool PowerPage::hasSession() const {
+    return m_monitor.currentSession().has_value();
+}
+
+QString PowerPage::sessionTrailing() const {
+    const auto& session = m_monitor.currentSession();
+    if (!session)
+        return powerText(QT_TRANSLATE_NOOP("Dashboard", "idle"));
+    const Timestamp end = session->end.value_or(m_monitor.clock().now());
+    return durationText(end - session->start);
+}
+
+QString PowerPage::noSessionNote() const {
+    if (!hasBattery(m_monitor.snapshot())) {
+        return powerText(QT_TRANSLATE_NOOP(
+            "Dashboard", "No battery was found, so there is no charge to measure."));
+    }
+    return worded("Plug in to start measuring. Energy is integrated from the live sensors while "
+                  "the app is open, and saved to History when you unplug.");
+}
+
+QString PowerPage::deliveredText() const {
+    return view::deliveredText(m_monitor.sessionTotals().inputWattHours);
+}
+QString PowerPage::storedText() const {
+    return view::fixed(m_monitor.sessionTotals().batteryWattHours, 2);
+}
+QString PowerPage::storedMilliAmpHoursText() const {
+    return view::fixed(m_monitor.sessionTotals().batteryMilliAmpHours, 0);
+}
+QString PowerPage::roundTripCaption() const {
+    return worded("Round trip");
+}
+QString PowerPage::roundTripText() const {
+    const auto& totals = m_monitor.sessionTotals();
+    return figure(view::roundTripPercent(totals.inputWattHours, totals.batteryWattHours), 0);
+}
+
+// ---- "Sensors" -------------------------------------------------------------------------------
+
+bool PowerPage::showsSensorsPanel() const {
+    return !m_monitor.hasSensors() || m_monitor.sensorServiceCount() == 0;
+}
+
+QString PowerPage::sensorsNote() const {
+    return worded("No HID power sensors were found. On the simulator this is expected — IOKit "
+                  "reads the Mac's battery and the phone's PMU sensors do not exist. Run on the "
+                  "device for real numbers.");
+}
+
+} // namespace corvane

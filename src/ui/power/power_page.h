@@ -1,0 +1,151 @@
+#pragma once
+
+#include "ui/components/view_gate.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvane {
+
+class PowerMonitor;
+
+// Every figure, text, colour and visibility of the power page, computed from the monitor on
+// each read. Colours are the names of Palette colours ("charger", "cell", …; "" for the
+// default text colour) so that they follow the appearance. A figure that is not reported
+// is "—"; an optional line or note is `undefined` when it is not shown. One signal follows
+// every change of the monitor that the page shows.
+class PowerPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The power page model belongs to the monitor model.")
+
+    // The power ring.
+    Q_PROPERTY(QVariant ringWatts READ ringWatts NOTIFY changed)
+    Q_PROPERTY(QVariant ringCaption READ ringCaption NOTIFY changed)
+    Q_PROPERTY(QVariant ringBatteryWatts READ ringBatteryWatts NOTIFY changed)
+    Q_PROPERTY(double ringFullScale READ ringFullScale NOTIFY changed)
+    // The status pills in order: each {text, icon, tint} (tint a Palette colour name, or
+    // "thermal" for the thermal state's own colour).
+    Q_PROPERTY(QVariantList pills READ pills NOTIFY changed)
+
+    // The throttling banner.
+    Q_PROPERTY(bool showsThrottleBanner READ showsThrottleBanner NOTIFY changed)
+    Q_PROPERTY(QString throttleExplanation READ throttleExplanation NOTIFY changed)
+    Q_PROPERTY(QString throttleDuration READ throttleDuration NOTIFY changed)
+
+    // "Battery".
+    Q_PROPERTY(bool showsChargeLevel READ showsChargeLevel NOTIFY changed)
+    Q_PROPERTY(QString chargeLevelText READ chargeLevelText NOTIFY changed)
+    Q_PROPERTY(double chargeLevelFraction READ chargeLevelFraction NOTIFY changed)
+    Q_PROPERTY(QString chargeLevelTint READ chargeLevelTint NOTIFY changed)
+    Q_PROPERTY(QVariant chargeLevelSubtitle READ chargeLevelSubtitle NOTIFY changed)
+    Q_PROPERTY(QString cellVoltageText READ cellVoltageText NOTIFY changed)
+    Q_PROPERTY(QString cellCurrentText READ cellCurrentText NOTIFY changed)
+    Q_PROPERTY(QString cellCurrentTint READ cellCurrentTint NOTIFY changed)
+    Q_PROPERTY(QString cellTemperatureText READ cellTemperatureText NOTIFY changed)
+    // The cell's temperature in °C, for its colour; undefined without one.
+    Q_PROPERTY(QVariant cellTemperature READ cellTemperature NOTIFY changed)
+
+    // "Power path".
+    Q_PROPERTY(QVariant powerPathTrailing READ powerPathTrailing NOTIFY changed)
+    Q_PROPERTY(QString fromChargerText READ fromChargerText NOTIFY changed)
+    Q_PROPERTY(QString intoCellText READ intoCellText NOTIFY changed)
+    Q_PROPERTY(QString notStoredCaption READ notStoredCaption CONSTANT)
+    Q_PROPERTY(QString notStoredText READ notStoredText NOTIFY changed)
+    Q_PROPERTY(QString efficiencyCaption READ efficiencyCaption CONSTANT)
+    Q_PROPERTY(QString efficiencyText READ efficiencyText NOTIFY changed)
+    Q_PROPERTY(QString efficiencyTint READ efficiencyTint NOTIFY changed)
+    Q_PROPERTY(bool showsFlowBar READ showsFlowBar NOTIFY changed)
+    Q_PROPERTY(double flowInput READ flowInput NOTIFY changed)
+    Q_PROPERTY(double flowToBattery READ flowToBattery NOTIFY changed)
+    Q_PROPERTY(QVariant wirelessNote READ wirelessNote NOTIFY changed)
+
+    // "Last 3 minutes".
+    Q_PROPERTY(QString liveTrailing READ liveTrailing NOTIFY changed)
+
+    // "This charge".
+    Q_PROPERTY(bool hasSession READ hasSession NOTIFY changed)
+    Q_PROPERTY(QString sessionTrailing READ sessionTrailing NOTIFY changed)
+    Q_PROPERTY(QString noSessionNote READ noSessionNote NOTIFY changed)
+    Q_PROPERTY(QString deliveredText READ deliveredText NOTIFY changed)
+    Q_PROPERTY(QString storedText READ storedText NOTIFY changed)
+    Q_PROPERTY(QString storedMilliAmpHoursText READ storedMilliAmpHoursText NOTIFY changed)
+    Q_PROPERTY(QString roundTripCaption READ roundTripCaption CONSTANT)
+    Q_PROPERTY(QString roundTripText READ roundTripText NOTIFY changed)
+
+    // "Sensors".
+    Q_PROPERTY(bool showsSensorsPanel READ showsSensorsPanel NOTIFY changed)
+    Q_PROPERTY(QString sensorsNote READ sensorsNote CONSTANT)
+
+public:
+    explicit PowerPage(PowerMonitor& monitor, QObject* parent = nullptr);
+
+    QVariant ringWatts() const;
+    QVariant ringCaption() const;
+    QVariant ringBatteryWatts() const;
+    double ringFullScale() const;
+    QVariantList pills() const;
+
+    bool showsThrottleBanner() const;
+    QString throttleExplanation() const;
+    QString throttleDuration() const;
+
+    bool showsChargeLevel() const;
+    QString chargeLevelText() const;
+    double chargeLevelFraction() const;
+    QString chargeLevelTint() const;
+    QVariant chargeLevelSubtitle() const;
+    QString cellVoltageText() const;
+    QString cellCurrentText() const;
+    QString cellCurrentTint() const;
+    QString cellTemperatureText() const;
+    QVariant cellTemperature() const;
+
+    QVariant powerPathTrailing() const;
+    QString fromChargerText() const;
+    QString intoCellText() const;
+    QString notStoredCaption() const;
+    QString notStoredText() const;
+    QString efficiencyCaption() const;
+    QString efficiencyText() const;
+    QString efficiencyTint() const;
+    bool showsFlowBar() const;
+    double flowInput() const;
+    double flowToBattery() const;
+    QVariant wirelessNote() const;
+
+    QString liveTrailing() const;
+
+    bool hasSession() const;
+    QString sessionTrailing() const;
+    QString noSessionNote() const;
+    QString deliveredText() const;
+    QString storedText() const;
+    QString storedMilliAmpHoursText() const;
+    QString roundTripCaption() const;
+    QString roundTripText() const;
+
+    bool showsSensorsPanel() const;
+    QString sensorsNote() const;
+
+    // Whether the window is on screen: while it is not, a change is delivered once it is
+    // (see ViewGate). The monitor model sets it.
+    void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::optional<double> cellVoltage() const;
+    std::optional<double> cellCurrent() const;
+    std::optional<double> cellTemperatureValue() const;
+    std::int64_t thermalState() const;
+
+    PowerMonitor& m_monitor;
+    ViewGate m_gate{this, [this] { Q_EMIT changed(); }};
+};
+
+} // namespace corvane

@@ -1,0 +1,184 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Corvane
+
+// The window's content: five tabs over the shared monitor, and the settings sheet of the
+// power tab above everything while it is open.
+Item {
+    id: root
+    required property MonitorModel monitor
+    property int currentIndex: 0
+    readonly property bool settingsOpen: power.showingSettings
+    readonly property var tabs: [
+        { label: qsTr("Power"), icon: "bolt.fill" },
+        { label: qsTr("Thermal"), icon: "thermometer.medium" },
+        { label: qsTr("Adapter"), icon: "powerplug.fill" },
+        { label: qsTr("Devices"), icon: "square.stack.3d.up.fill" },
+        { label: qsTr("History"), icon: "chart.xyaxis.line" }
+    ]
+
+    property bool settingsBuilt: false
+    onSettingsOpenChanged: if (settingsOpen) settingsBuilt = true
+
+    function openSettings() { power.showingSettings = true }
+    function closeSettings() { power.showingSettings = false }
+
+    implicitWidth: 390
+    implicitHeight: 844
+
+    DesktopShortcuts {
+        settingsOpen: root.settingsOpen
+        onShowTab: index => { root.closeSettings(); root.currentIndex = index }
+        onOpenSettings: root.openSettings()
+        onCloseSettings: root.closeSettings()
+    }
+
+    // A tab's page is built the first time the tab is shown, so that the window's first
+    // frame waits only for the page it opens on; once built, a page stays.
+    property int builtTabs: 1 << currentIndex
+    onCurrentIndexChanged: builtTabs |= 1 << currentIndex
+
+    StackLayout {
+        id: pages
+        objectName: "pages" // the screenshot run finds each tab's page here
+        anchors.fill: parent
+        currentIndex: root.currentIndex
+
+        PowerView {
+            id: power
+            monitor: root.monitor
+            bottomInset: tabBar.height
+        }
+        LazyPage {
+            wanted: (root.builtTabs & (1 << 1)) !== 0
+            page: Component {
+                ThermalView {
+                    anchors.fill: parent
+                    monitor: root.monitor
+                    bottomInset: tabBar.height
+                }
+            }
+        }
+        LazyPage {
+            wanted: (root.builtTabs & (1 << 2)) !== 0
+            page: Component {
+                AdapterView {
+                    anchors.fill: parent
+                    monitor: root.monitor
+                    bottomInset: tabBar.height
+                }
+            }
+        }
+        LazyPage {
+            wanted: (root.builtTabs & (1 << 3)) !== 0
+            page: Component {
+                DevicesView {
+                    anchors.fill: parent
+                    monitor: root.monitor
+                    bottomInset: tabBar.height
+                }
+            }
+        }
+        LazyPage {
+            wanted: (root.builtTabs & (1 << 4)) !== 0
+            page: Component {
+                HistoryView {
+                    anchors.fill: parent
+                    objectName: "historyTab"
+                    monitor: root.monitor
+                    bottomInset: tabBar.height
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: tabBar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 56
+        color: Colours.alpha(Colours.surface, 0.94)
+        Rectangle {
+            width: parent.width
+            height: 0.5
+            color: Colours.hairline
+        }
+        Row {
+            anchors.fill: parent
+            anchors.bottomMargin: 4
+            Repeater {
+                model: root.tabs
+                delegate: AbstractButton {
+                    id: tab
+                    required property var modelData
+                    required property int index
+                    readonly property color tint: root.currentIndex === index ? Colours.charger
+                                                                             : Colours.muted
+                    objectName: "tab" + index
+                    width: tabBar.width / root.tabs.length
+                    height: parent.height
+                    onClicked: root.currentIndex = index
+                    background: null
+                    contentItem: Column {
+                        topPadding: 7
+                        spacing: 2
+                        Icon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: tab.modelData.icon
+                            size: 20
+                            color: tab.tint
+                        }
+                        BodyText {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: tab.modelData.label
+                            color: tab.tint
+                            font.pixelSize: 10
+                            font.weight: Font.Medium
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The settings sheet slides up over the tabs and back down on "Done".
+    Item {
+        id: sheetLayer
+        anchors.fill: parent
+        visible: root.settingsOpen || slide.running
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: root.settingsOpen ? 0.35 : 0
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+            MouseArea { anchors.fill: parent } // the tabs below do not take taps
+        }
+        Rectangle {
+            id: sheet
+            width: parent.width
+            height: parent.height - 10
+            y: root.settingsOpen ? 10 : parent.height
+            radius: 12
+            clip: true
+            color: Colours.backgroundTop
+            Behavior on y { NumberAnimation { id: slide; duration: 250; easing.type: Easing.OutCubic } }
+
+            // Built when first opened.
+            LazyPage {
+                anchors.fill: parent
+                wanted: root.settingsBuilt
+                page: Component {
+                    SettingsView {
+                    anchors.fill: parent
+                        objectName: "settingsView"
+                        monitor: root.monitor
+                        onDismiss: root.closeSettings()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,236 @@
+#include "ui/shell/monitor_model.h"
+
+#include "ui/history/history_notices.h"
+
+#include "model/battery_presence.h"
+#include "monitor/power_monitor.h"
+#include "ui/adapter/adapter_page.h"
+#include "ui/charts/live_history.h"
+#include "ui/components/platform_texts.h"
+#include "ui/components/store_if_changed.h"
+#include "ui/components/view_rules.h"
+#include "ui/devices/devices_page.h"
+#include "ui/history/history_page.h"
+#include "ui/power/power_page.h"
+#include "ui/power/power_rules.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+namespace corvane {
+
+namespace {
+
+template <typename T> QVariant optionalValue(const std::optional<T>& v) {
+    return v ? QVariant::fromValue(*v) : QVariant();
+}
+
+} // namespace
+
+MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
+    : QObject(parent),
+      m_monitor(monitor),
+      m_historyPage(std::make_unique<HistoryPage>(monitor)),
+      m_adapterPage(std::make_unique<AdapterPage>(monitor)),
+      m_devicesPage(std::make_unique<DevicesPage>(monitor)),
+      m_liveHistory(std::make_unique<LiveHistory>(monitor)),
+      m_thermalPage(std::make_unique<ThermalPage>(monitor, monitor.deviceForm())),
+      m_powerPage(new PowerPage(monitor, this)),
+      m_backgroundRecorder(std::make_unique<BackgroundRecorder>()) {
+    const auto followRecorder = [this] {
+        m_historyPage->setRecordsInBackground(m_backgroundRecorder->recordsInBackground());
+    };
+    connect(m_backgroundRecorder.get(), &BackgroundRecorder::changed, this, followRecorder);
+    followRecorder();
+    connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
+    connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
+    connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);
+    connect(&monitor, &PowerMonitor::keepScreenAwakeWhileChargingChanged, this,
+            &MonitorModel::keepScreenAwakeWhileChargingChanged);
+    connect(&monitor, &PowerMonitor::configuredBatteryWattHoursChanged, this,
+            &MonitorModel::configuredBatteryWattHoursChanged);
+    connect(&monitor, &PowerMonitor::shouldKeepScreenAwakeChanged, this,
+            &MonitorModel::shouldKeepScreenAwakeChanged);
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, [this] { m_snapshotGate.note(); });
+    connect(&monitor, &PowerMonitor::sessionsChanged, this, &MonitorModel::sessionsChanged);
+    connect(&monitor, &PowerMonitor::currentSessionChanged, this,
+            &MonitorModel::currentSessionChanged);
+    connect(&monitor, &PowerMonitor::liveChanged, this, &MonitorModel::liveChanged);
+    connect(&monitor, &PowerMonitor::storeStatusChanged, this, &MonitorModel::storeStatusChanged);
+    connect(&monitor, &PowerMonitor::sessionTotalsChanged, this,
+            &MonitorModel::sessionTotalsChanged);
+    connect(&monitor, &PowerMonitor::rateEstimateWattsChanged, this,
+            &MonitorModel::rateEstimateWattsChanged);
+    if (auto* thermal = monitor.thermal()) {
+        for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged,
+                            &ThermalMonitor::stateSinceChanged}) {
+            connect(thermal, signal, this, &MonitorModel::thermalChanged);
+        }
+        connect(thermal, &ThermalMonitor::stateChanged, this, [this] { m_snapshotGate.note(); });
+    }
+    announceSnapshot();
+    applyOnScreen(); // a window on screen
+}
+
+void MonitorModel::announceSnapshot() {
+    const PowerSnapshot& s = m_monitor.snapshot();
+    const auto& hottest = s.hottestSensor();
+    if (storeIfChanged(m_power, PowerFigures{s.externalConnected(), s.isCharging(),
+                                              s.isWirelessInput(), s.statusText(), s.percent(),
+                                              s.inputWatts(), s.batteryWatts()}))
+        Q_EMIT powerChanged();
+    if (storeIfChanged(m_hottest, hottest ? std::optional<double>(hottest->value) : std::nullopt))
+        Q_EMIT hottestTemperatureChanged();
+    if (storeIfChanged(m_batteryRecord,
+                       BatteryRecord{s.cycleCount(), s.designCapacity(), s.maxCapacity()}))
+        Q_EMIT batteryRecordChanged();
+    if (storeIfChanged(m_sensorsAvailable, sensorsAvailable())) Q_EMIT sensorsAvailableChanged();
+    if (storeIfChanged(m_stateTint, stateTint())) Q_EMIT stateTintChanged();
+}
+
+void MonitorModel::setWindowExposed(bool exposed) {
+    if (storeIfChanged(m_windowExposed, exposed)) applyOnScreen();
+}
+
+void MonitorModel::applyOnScreen() {
+    // Every page, not only the one shown: a page whose lists change in the turn it is
+    // shown has its rows set out on top of each other by the layouts (the adapter's rails).
+    m_snapshotGate.setOpen(m_windowExposed);
+    m_powerPage->setOnScreen(m_windowExposed);
+    m_liveHistory->setOnScreen(m_windowExposed);
+    m_thermalPage->setOnScreen(m_windowExposed);
+    m_adapterPage->setOnScreen(m_windowExposed);
+    m_devicesPage->setOnScreen(m_windowExposed);
+    m_historyPage->setOnScreen(m_windowExposed);
+}
+
+MonitorModel::~MonitorModel() = default;
+
+bool MonitorModel::running() const { return m_monitor.isRunning(); }
+qint64 MonitorModel::tick() const { return m_monitor.tick(); }
+bool MonitorModel::isLoaded() const { return m_monitor.isLoaded(); }
+
+bool MonitorModel::keepScreenAwakeWhileCharging() const {
+    return m_monitor.keepScreenAwakeWhileCharging();
+}
+void MonitorModel::setKeepScreenAwakeWhileCharging(bool keep) {
+    m_monitor.setKeepScreenAwakeWhileCharging(keep);
+}
+double MonitorModel::configuredBatteryWattHours() const {
+    return m_monitor.configuredBatteryWattHours();
+}
+void MonitorModel::setConfiguredBatteryWattHours(double wattHours) {
+    m_monitor.setConfiguredBatteryWattHours(wattHours);
+}
+bool MonitorModel::shouldKeepScreenAwake() const { return m_monitor.shouldKeepScreenAwake(); }
+
+bool MonitorModel::externalConnected() const { return m_monitor.snapshot().externalConnected(); }
+bool MonitorModel::isCharging() const { return m_monitor.snapshot().isCharging(); }
+bool MonitorModel::isWirelessInput() const { return m_monitor.snapshot().isWirelessInput(); }
+QString MonitorModel::statusText() const {
+    return QCoreApplication::translate("PowerSnapshot",
+                                       m_monitor.snapshot().statusText().toUtf8().constData());
+}
+QVariant MonitorModel::percent() const { return optionalValue(m_monitor.snapshot().percent()); }
+QVariant MonitorModel::inputWatts() const {
+    return optionalValue(m_monitor.snapshot().inputWatts());
+}
+QVariant MonitorModel::batteryWatts() const {
+    return optionalValue(m_monitor.snapshot().batteryWatts());
+}
+QVariant MonitorModel::hottestTemperature() const {
+    const auto& hottest = m_monitor.snapshot().hottestSensor();
+    return hottest ? QVariant(hottest->value) : QVariant();
+}
+QVariant MonitorModel::cycleCount() const {
+    return optionalValue(m_monitor.snapshot().cycleCount());
+}
+QVariant MonitorModel::designCapacity() const {
+    return optionalValue(m_monitor.snapshot().designCapacity());
+}
+QVariant MonitorModel::maxCapacity() const {
+    return optionalValue(m_monitor.snapshot().maxCapacity());
+}
+
+qint64 MonitorModel::thermalState() const {
+    return m_monitor.thermal() ? m_monitor.thermal()->state() : 0;
+}
+bool MonitorModel::throttled() const { return isThrottled(thermalState()); }
+bool MonitorModel::lowPowerMode() const {
+    return m_monitor.thermal() && m_monitor.thermal()->lowPowerMode();
+}
+QString MonitorModel::stateTint() const {
+    switch (view::stateTint(throttled(), isWirelessInput(), externalConnected(),
+                            hasBattery(m_monitor.snapshot()))) {
+    case view::PaletteColour::heat: return QStringLiteral("heat");
+    case view::PaletteColour::wireless: return QStringLiteral("wireless");
+    case view::PaletteColour::charger: return QStringLiteral("charger");
+    case view::PaletteColour::muted: return QStringLiteral("muted");
+    default: return QStringLiteral("caution");
+    }
+}
+
+QStringList MonitorModel::historyNotices() const {
+    return corvane::historyNotices(m_monitor.storeStatus(), m_monitor.store().directory());
+}
+
+bool MonitorModel::historyReadOnly() const { return m_monitor.storeStatus().readOnly; }
+
+QString MonitorModel::historySetAsidePath() const { return m_monitor.storeStatus().setAsidePath; }
+
+int MonitorModel::sessionCount() const { return static_cast<int>(m_monitor.sessions().size()); }
+bool MonitorModel::hasCurrentSession() const { return m_monitor.currentSession().has_value(); }
+int MonitorModel::liveCount() const { return static_cast<int>(m_monitor.live().size()); }
+const std::vector<LiveSample>& MonitorModel::live() const { return m_monitor.live(); }
+QVariant MonitorModel::sessionStart() const {
+    const auto& session = m_monitor.currentSession();
+    return session ? QVariant(session->start.toDateTime()) : QVariant();
+}
+QVariantMap MonitorModel::sessionTotals() const {
+    const EnergyTotals& t = m_monitor.sessionTotals();
+    return {{QStringLiteral("inputWattHours"), t.inputWattHours},
+            {QStringLiteral("batteryWattHours"), t.batteryWattHours},
+            {QStringLiteral("batteryMilliAmpHours"), t.batteryMilliAmpHours},
+            {QStringLiteral("integratedSeconds"), t.integratedSeconds}};
+}
+QVariant MonitorModel::rateEstimateWatts() const { return m_monitor.rateEstimateWattsValue(); }
+QDateTime MonitorModel::stateSince() const {
+    return m_monitor.thermal() ? m_monitor.thermal()->stateSinceDateTime() : QDateTime();
+}
+
+bool MonitorModel::sensorsAvailable() const {
+    return m_monitor.hasSensors() && m_monitor.sensorServiceCount() > 0;
+}
+QString MonitorModel::modelIdentifier() const { return m_monitor.modelIdentifier(); }
+QString MonitorModel::systemText() const {
+    const QString pattern = platform_text::text(QStringLiteral("settings.system"));
+    if (platform_text::linuxWording())
+        return pattern.arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
+    return pattern.arg(QSysInfo::productVersion());
+}
+
+QString MonitorModel::batteryWattHoursText() const {
+    return QCoreApplication::translate("SettingsView", "%1 Wh")
+        .arg(view::fixed(configuredBatteryWattHours(), 1));
+}
+QVariant MonitorModel::batteryHealthText() const {
+    const auto& snapshot = m_monitor.snapshot();
+    return optionalValue(view::batteryHealthText(snapshot.maxCapacity(), snapshot.designCapacity()));
+}
+QVariant MonitorModel::designCapacityNote() const {
+    const auto design = m_monitor.snapshot().designCapacity();
+    if (!view::usesDesignCapacity(design)) return {};
+    return platform_text::text(QStringLiteral("settings.designCapacity.prefix")) +
+           QString::number(*design) +
+           QCoreApplication::translate(
+               "SettingsView", " mAh on this system, so that value is being used instead.");
+}
+
+void MonitorModel::stepBatteryWattHours(int direction) {
+    m_monitor.setConfiguredBatteryWattHours(
+        view::stepBatteryWattHours(m_monitor.configuredBatteryWattHours(), direction));
+}
+
+void MonitorModel::deleteAllSessions() { m_historyPage->deleteAll(); }
+
+} // namespace corvane

@@ -1,0 +1,79 @@
+#include "ui/shell/ui_language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
+
+namespace corvane {
+
+namespace {
+
+// "de_DE.UTF-8@euro" -> "de_DE".
+QString localeName(QString value) {
+    value = value.section(QLatin1Char('@'), 0, 0).section(QLatin1Char('.'), 0, 0);
+    return value.trimmed();
+}
+
+// A translation consulted after the program's own: the same texts filed under one context,
+// so that a text whose context the catalogue does not know is still found by its words.
+class AnyContextTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char*, const char* sourceText, const char*, int n) const override {
+        return QTranslator::translate("AnyContext", sourceText, nullptr, n);
+    }
+};
+
+bool isProgramDefault(const QString& locale) {
+    return locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX");
+}
+
+} // namespace
+
+QStringList requestedLanguages(const std::function<QString(const char*)>& variable) {
+    QString locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = variable(name);
+        if (!locale.isEmpty()) break;
+    }
+    locale = localeName(locale);
+    if (isProgramDefault(locale)) return {};
+    QStringList languages;
+    for (const QString& entry : variable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString language = localeName(entry);
+        if (!isProgramDefault(language) && !languages.contains(language)) languages.append(language);
+    }
+    if (!languages.contains(locale)) languages.append(locale);
+    return languages;
+}
+
+QStringList requestedLanguages() {
+    return requestedLanguages([](const char* name) { return qEnvironmentVariable(name); });
+}
+
+QString installTranslation(const QStringList& languages) {
+    for (const QString& language : languages) {
+        // English is the program's own: nothing to load, and no later language either.
+        if (language == QLatin1String("en") || language.startsWith(QLatin1String("en_")))
+            return {};
+        auto program = std::make_unique<QTranslator>(QCoreApplication::instance());
+        // "corvane_de_AT" falls back to "corvane_de" by itself.
+        if (!program->load(QStringLiteral("corvane_") + language, QStringLiteral(":/i18n")))
+            continue;
+        // Installed first, so asked last.
+        auto anyContext = std::make_unique<AnyContextTranslator>(QCoreApplication::instance());
+        if (anyContext->load(QStringLiteral("corvane_any_") + language, QStringLiteral(":/i18n")))
+            QCoreApplication::installTranslator(anyContext.release());
+        QCoreApplication::installTranslator(program.release());
+        auto qt = std::make_unique<QTranslator>(QCoreApplication::instance());
+        if (qt->load(QStringLiteral("qt_") + language,
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qt.release());
+        return QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+    }
+    return {};
+}
+
+} // namespace corvane

@@ -1,0 +1,162 @@
+#include "ui/thermal/thermal_page.h"
+
+#include "model/energy_accumulator.h"
+#include "model/property_value.h"
+#include "model/thermal_zone.h"
+#include "monitor/power_monitor.h"
+#include "platform/thermal_monitor.h"
+#include "ui/components/platform_texts.h"
+#include "ui/components/view_rules.h"
+#include "ui/thermal/thermal_rules.h"
+
+#include <QCoreApplication>
+#include <limits>
+
+namespace corvane {
+
+namespace {
+
+QString pageText(const char* text) { return QCoreApplication::translate("ThermalView", text); }
+
+QVariant orUndefined(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant orUndefined(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
+
+QVariantMap figureMap(const view::TemperatureFigure& f) {
+    return {{QStringLiteral("value"), f.value},
+            {QStringLiteral("celsius"), orUndefined(f.celsius)},
+            {QStringLiteral("footnote"), orUndefined(f.footnote)}};
+}
+
+QString zoneName(ThermalZone zone) {
+    return QCoreApplication::translate("ThermalZone",
+                                       thermal_zone::displayName(zone).toUtf8().constData());
+}
+
+QVariantMap readingRow(const Reading& r) {
+    const auto label = thermal_zone::friendlyLabel(r.name);
+    return {
+        {QStringLiteral("title"),
+         label ? QCoreApplication::translate("ThermalZone", label->toUtf8().constData()) : r.name},
+        {QStringLiteral("subtitle"), label ? QVariant(r.name) : QVariant()},
+        {QStringLiteral("detail"), view::celsiusText(r.value)},
+        {QStringLiteral("fraction"), view::sensorBarFraction(r.value)},
+        {QStringLiteral("celsius"), r.value},
+    };
+}
+
+} // namespace
+
+ThermalPage::ThermalPage(const PowerMonitor& monitor, DeviceForm form, QObject* parent)
+    : QObject(parent), m_monitor(monitor), m_form(form) {
+    // Every tick publishes a snapshot, so this also counts the time in the state up.
+    const auto note = [this] { m_gate.note(); };
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, note);
+    if (auto* thermal = monitor.thermal()) connect(thermal, &ThermalMonitor::stateChanged, this, note);
+    refresh();
+}
+
+void ThermalPage::refresh() {
+    const PowerSnapshot& snapshot = m_monitor.snapshot();
+    const ThermalMonitor* thermal = m_monitor.thermal();
+    m_state = thermal ? thermal->state() : 0;
+    m_sinceText = durationText(thermal ? thermal->secondsInState() : 0.0);
+    m_showsNote = view::showsThrottlingNote(snapshot.externalConnected(), m_state);
+    m_sensorCount = static_cast<qsizetype>(snapshot.temperatures().size());
+
+    m_spots.clear();
+    for (const view::HeatSpot& spot : view::heatSpots(snapshot.temperaturesByZone(), m_form)) {
+        m_spots.append(QVariantMap{
+            {QStringLiteral("zone"), thermal_zone::rawValue(spot.zone)},
+            {QStringLiteral("icon"), thermal_zone::iconName(spot.zone)},
+            {QStringLiteral("x"), spot.at.x},
+            {QStringLiteral("y"), spot.at.y},
+            {QStringLiteral("celsius"), spot.celsius},
+            {QStringLiteral("label"), view::fixed(spot.celsius, 0) + QStringLiteral("\u00b0")},
+        });
+    }
+
+    m_hasHottest = snapshot.hottestSensor().has_value();
+    m_hottest = figureMap(view::hottestFigure(snapshot));
+    m_battery = figureMap(view::batteryFigure(snapshot, batteryRecordName()));
+    m_chargeIc = figureMap(view::chargeIcFigure(snapshot));
+
+    m_zones.clear();
+    for (const ZoneTemperatures& zone : snapshot.temperaturesByZone()) {
+        QVariantList readings;
+        for (const Reading& r : zone.readings) readings.append(readingRow(r));
+        m_zones.append(QVariantMap{
+            {QStringLiteral("zone"), thermal_zone::rawValue(zone.zone)},
+            {QStringLiteral("title"), zoneName(zone.zone)},
+            {QStringLiteral("icon"), thermal_zone::iconName(zone.zone)},
+            {QStringLiteral("trailing"),
+             zone.hottest ? QVariant(view::celsiusText(*zone.hottest)) : QVariant()},
+            {QStringLiteral("readings"), readings},
+        });
+    }
+    Q_EMIT changed();
+}
+
+int ThermalPage::state() const {
+    const bool fits = m_state >= std::numeric_limits<int>::min() && m_state <= std::numeric_limits<int>::max();
+    return fits ? static_cast<int>(m_state) : -1;
+}
+
+qreal ThermalPage::severity() const { return view::severityFraction(m_state); }
+int ThermalPage::highlighted() const { return view::highlightedSeverity(m_state); }
+
+QStringList ThermalPage::severityNames() const {
+    QStringList names;
+    for (std::int64_t state = 0; state <= 3; ++state)
+        names.append(QCoreApplication::translate("Thermal",
+                                                 view::thermalName(state).toUtf8().constData()));
+    return names;
+}
+
+QString ThermalPage::sensorCountText() const {
+    return pageText("%1 sensors").arg(m_sensorCount);
+}
+
+QString ThermalPage::mapIcon() const {
+    switch (m_form) {
+    case DeviceForm::phone: return QStringLiteral("iphone.gen3");
+    case DeviceForm::laptop: return QStringLiteral("laptopcomputer");
+    case DeviceForm::desktop: return QStringLiteral("desktopcomputer");
+    }
+    return QStringLiteral("iphone.gen3");
+}
+
+qreal ThermalPage::mapWidth() const { return view::heatMapWidth(m_form, mapHeight()); }
+
+QVariantMap ThermalPage::island() const {
+    const auto island = view::heatMapIsland(m_form, mapHeight());
+    if (!island) return {};
+    return {{QStringLiteral("x"), island->centreX - island->width / 2},
+            {QStringLiteral("y"), island->centreY - island->height / 2},
+            {QStringLiteral("width"), island->width},
+            {QStringLiteral("height"), island->height}};
+}
+
+QString ThermalPage::caveat() const {
+    return platform_text::text(QStringLiteral("thermal.caveat.") + deviceFormName(m_form));
+}
+
+QVariantList ThermalPage::scale() const {
+    QVariantList stops;
+    for (int stop : view::scaleStops) {
+        stops.append(QVariantMap{{QStringLiteral("label"), view::scaleStopLabel(stop)},
+                                 {QStringLiteral("celsius"), stop}});
+    }
+    return stops;
+}
+
+QString ThermalPage::batteryRecordName() const {
+    if (!platform_text::linuxWording()) return platform_text::text(QStringLiteral("thermal.batteryRecord"));
+    // On Linux the battery's record is its power supply (BAT0, battery, axp20x-battery…).
+    const auto& source = m_monitor.snapshot().powerSource();
+    const auto name = source ? textValue(*source, QStringLiteral("Name")) : std::nullopt;
+    if (!name || name->isEmpty())
+        return platform_text::text(QStringLiteral("thermal.batteryRecord.unnamed"));
+    return platform_text::text(QStringLiteral("thermal.batteryRecord")).arg(*name);
+}
+
+} // namespace corvane

@@ -1,0 +1,210 @@
+// What the history pages read, and the deletion that can be undone.
+#include "monitor_fixture.h"
+#include "ui/history/history_page.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace corvane::testing {
+namespace {
+
+ChargeSession finished(const char* id, double start, double inputWh, double batteryWh) {
+    ChargeSession s;
+    s.id = QUuid::fromString(QString::fromLatin1(id));
+    s.start = Timestamp::fromSince2001(start);
+    s.end = Timestamp::fromSince2001(start + 3600.0);
+    s.startPercent = 20;
+    s.endPercent = 80;
+    s.totals = {inputWh, batteryWh, 1000.0, 3600.0};
+    s.peakInputWatts = inputWh > 0 ? 20.0 : 0.0;
+    s.peakBatteryWatts = 15.0;
+    ChargeSample sample;
+    sample.inputWatts = s.peakInputWatts;
+    sample.batteryWatts = 12.0;
+    s.samples = {sample};
+    return s;
+}
+
+const char* const kWired = "{11111111-1111-4111-8111-111111111111}";
+const char* const kPad = "{22222222-2222-4222-8222-222222222222}";
+
+// A wired charge and, older, a wireless pad without an input sensor.
+std::vector<ChargeSession> twoCharges() {
+    ChargeSession pad = finished(kPad, 700000000.0 - 86400.0, 0.0, 3.2);
+    pad.isWireless = true;
+    return {finished(kWired, 700000000.0 - 7200.0, 10.0, 8.0), pad};
+}
+
+QString id(const char* braced) { return QUuid::fromString(QString::fromLatin1(braced)).toString(QUuid::WithoutBraces); }
+
+class History : public MonitorFixture {
+protected:
+    HistoryPage& load(const std::vector<ChargeSession>& stored) {
+        model.reset();
+        monitor.reset(); // a monitor on its way out saves its own list first
+        writeStoredSessions(stored);
+        makeLoaded();
+        model = std::make_unique<HistoryPage>(*monitor);
+        return *model;
+    }
+    QStringList rowIds() const {
+        QStringList ids;
+        for (const QVariant& row : model->rows()) ids << row.toMap().value(QStringLiteral("id")).toString();
+        return ids;
+    }
+    std::unique_ptr<HistoryPage> model;
+};
+
+TEST_F(History, TheEmptyNoteWaitsForTheStoredSessions) {
+    writeStoredSessions({});
+    make();
+    HistoryPage early(*monitor);
+    EXPECT_FALSE(early.loaded());
+    EXPECT_FALSE(early.showsEmptyNote());
+    ASSERT_TRUE(waitUntil([&] { return early.loaded(); }));
+    EXPECT_TRUE(early.showsEmptyNote());
+    EXPECT_FALSE(early.canDeleteAll());
+}
+
+TEST_F(History, RowsAndSummaryFollowTheStoredSessions) {
+    load(twoCharges());
+    EXPECT_EQ(rowIds(), (QStringList{id(kWired), id(kPad)}));
+    const QVariantMap summary = model->summary().toMap();
+    EXPECT_EQ(summary.value(QStringLiteral("count")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(summary.value(QStringLiteral("delivered")).toString(), QStringLiteral("10.0"));
+    EXPECT_EQ(summary.value(QStringLiteral("stored")).toString(), QStringLiteral("11.2"));
+    EXPECT_EQ(summary.value(QStringLiteral("roundTrip")).toString(), QStringLiteral("80"));
+
+    const QVariantMap pad = model->rows()[1].toMap();
+    EXPECT_EQ(pad.value(QStringLiteral("title")).toString(), QStringLiteral("Wireless charger"));
+    EXPECT_EQ(pad.value(QStringLiteral("energy")).toString(), QStringLiteral("3.20 Wh"));
+    EXPECT_EQ(pad.value(QStringLiteral("energyTint")).toString(), QStringLiteral("cell"));
+    EXPECT_EQ(pad.value(QStringLiteral("roundTripPill")).toString(), QString());
+    EXPECT_EQ(pad.value(QStringLiteral("wirelessPill")).toString(), QStringLiteral("Wireless"));
+    EXPECT_EQ(pad.value(QStringLiteral("percents")).toString(), QStringLiteral("20% → 80%"));
+    // Drawn from the battery's power, not from a flat line of unmeasured zeros.
+    EXPECT_EQ(pad.value(QStringLiteral("sparkline")).toList(), QVariantList{12.0});
+    EXPECT_EQ(pad.value(QStringLiteral("sparklineTint")).toString(), QStringLiteral("cell"));
+}
+
+TEST_F(History, ASessionWithoutInputShowsNoFigureFromTheCharger) {
+    load(twoCharges());
+    const QVariantMap pad = model->detail(id(kPad));
+    ASSERT_TRUE(pad.value(QStringLiteral("exists")).toBool());
+    const QString dash = QStringLiteral("\u2014");
+    EXPECT_EQ(pad.value(QStringLiteral("delivered")).toString(), dash);
+    EXPECT_EQ(pad.value(QStringLiteral("lost")).toString(), dash);
+    EXPECT_EQ(pad.value(QStringLiteral("roundTrip")).toString(), dash);
+    EXPECT_EQ(pad.value(QStringLiteral("peak")).toString(), QStringLiteral("peak ") + dash);
+    QVariantMap details;
+    for (const QVariant& row : pad.value(QStringLiteral("details")).toList())
+        details.insert(row.toMap().value(QStringLiteral("label")).toString(), row.toMap().value(QStringLiteral("value")));
+    EXPECT_EQ(details.value(QStringLiteral("Peak from charger")).toString(), dash);
+    EXPECT_EQ(details.value(QStringLiteral("Average in")).toString(), dash);
+    EXPECT_EQ(details.value(QStringLiteral("Transport")).toString(), QStringLiteral("Wireless"));
+    EXPECT_FALSE(details.contains(QStringLiteral("Adapter")));
+
+    const QVariantMap wired = model->detail(id(kWired));
+    EXPECT_EQ(wired.value(QStringLiteral("lost")).toString(), QStringLiteral("2.00"));
+    EXPECT_EQ(wired.value(QStringLiteral("roundTrip")).toString(), QStringLiteral("80"));
+    EXPECT_EQ(wired.value(QStringLiteral("peak")).toString(), QStringLiteral("peak 20.0 W"));
+}
+
+TEST_F(History, UndoBringsADeletedSessionBackAndItNeverLeftTheFile) {
+    load(twoCharges());
+    model->deleteSession(id(kWired));
+    EXPECT_EQ(rowIds(), QStringList{id(kPad)});
+    EXPECT_FALSE(model->detail(id(kWired)).value(QStringLiteral("exists")).toBool());
+    EXPECT_EQ(model->pendingDeletion(), QStringLiteral("Unknown adapter"));
+    EXPECT_EQ(storedSessions()->size(), 2u);
+
+    model->undoDelete();
+    EXPECT_EQ(rowIds(), (QStringList{id(kWired), id(kPad)}));
+    EXPECT_TRUE(model->pendingDeletion().isEmpty());
+    spin(HistoryPage::undoMilliseconds + 200); // the undone deletion never comes back
+    EXPECT_EQ(monitor->sessions().size(), 2u);
+    EXPECT_EQ(storedSessions()->size(), 2u);
+}
+
+TEST_F(History, ADeletionIsWrittenWhenTheUndoTimeEndsOrTheNextOneStarts) {
+    load(twoCharges());
+    model->deleteSession(id(kWired));
+    ASSERT_TRUE(waitUntil([&] { return monitor->sessions().size() == 1; },
+                          HistoryPage::undoMilliseconds + 2000));
+    EXPECT_EQ(storedSessions()->front().id, QUuid::fromString(QString::fromLatin1(kPad)));
+    EXPECT_TRUE(model->pendingDeletion().isEmpty());
+
+    load(twoCharges());
+    model->deleteSession(id(kWired));
+    model->deleteSession(id(kPad)); // the first is dropped now, the second can be undone
+    EXPECT_EQ(monitor->sessions().size(), 1u);
+    EXPECT_TRUE(rowIds().isEmpty());
+    model->commitPendingDeletion(); // leaving the page
+    EXPECT_TRUE(monitor->sessions().empty());
+    EXPECT_TRUE(storedSessions()->empty());
+}
+
+TEST_F(History, DeleteAllSaysWhenItAlsoEndsTheChargeInProgress) {
+    load(twoCharges());
+    EXPECT_FALSE(model->deleteAllMessage().isValid());
+    chargingTick();
+    ASSERT_TRUE(monitor->currentSession());
+    EXPECT_TRUE(model->deleteAllMessage().toString().contains(QStringLiteral("in progress")));
+    model->deleteSession(id(kPad));
+    model->deleteAll();
+    EXPECT_TRUE(model->rows().isEmpty());
+    EXPECT_FALSE(model->inProgress().isValid());
+    EXPECT_TRUE(model->pendingDeletion().isEmpty());
+    EXPECT_FALSE(storedSessions().has_value());
+}
+
+// A history opened read-only (--read-only) is shown but nothing is deleted from it, not
+// even in memory: the screen would differ from the file with no way to say so.
+TEST_F(History, AHistoryOpenedReadOnlyCannotBeDeletedFrom) {
+    writeStoredSessions(twoCharges());
+    MonitorOptions readOnly = options();
+    readOnly.readOnly = true;
+    monitor = std::make_unique<PowerMonitor>(fakes.make(), clock, readOnly);
+    ASSERT_TRUE(waitUntil([this] { return monitor->isLoaded(); }));
+    model = std::make_unique<HistoryPage>(*monitor);
+    EXPECT_EQ(rowIds().size(), 2);
+    EXPECT_FALSE(model->canDelete());
+    EXPECT_FALSE(model->canDeleteAll());
+    model->deleteSession(id(kWired));
+    model->deleteAll();
+    EXPECT_EQ(rowIds().size(), 2);
+    EXPECT_TRUE(model->pendingDeletion().isEmpty());
+    EXPECT_EQ(storedSessions()->size(), 2u);
+}
+
+TEST_F(History, ExportWritesTheShownSessionsOrOneAndSaysSo) {
+    load(twoCharges());
+    QTemporaryDir out;
+    QVariantMap result = model->exportTo(QUrl::fromLocalFile(out.filePath(QStringLiteral("all"))),
+                                         QString(), QStringLiteral("json"));
+    EXPECT_TRUE(result.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(result.value(QStringLiteral("message")).toString(),
+              QStringLiteral("Exported 2 sessions to all.json."));
+    QFile all(out.filePath(QStringLiteral("all.json")));
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_EQ(decodeSessions(all.readAll()), twoCharges());
+
+    result = model->exportTo(QUrl::fromLocalFile(out.filePath(QStringLiteral("one.csv"))), id(kPad),
+                             QStringLiteral("json"));
+    EXPECT_TRUE(result.value(QStringLiteral("ok")).toBool());
+    QFile one(out.filePath(QStringLiteral("one.csv")));
+    ASSERT_TRUE(one.open(QIODevice::ReadOnly));
+    EXPECT_EQ(one.readAll().trimmed().split('\n').size(), 2); // the header and one sample
+
+    result = model->exportTo(QUrl::fromLocalFile(out.filePath(QStringLiteral("gone/x.csv"))),
+                             QString(), QStringLiteral("csv"));
+    EXPECT_FALSE(result.value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(result.value(QStringLiteral("message")).toString().startsWith(QStringLiteral("Nothing was exported")));
+    EXPECT_FALSE(model->exportTo(QUrl(QStringLiteral("https://example.org/x.csv")), QString(),
+                                 QStringLiteral("csv"))
+                     .value(QStringLiteral("ok"))
+                     .toBool());
+}
+
+} // namespace
+} // namespace corvane::testing

@@ -1,0 +1,264 @@
+// What the settings page reads and writes through the view model.
+#include "monitor_fixture.h"
+#include "ui/history/history_notices.h"
+#include "ui/shell/monitor_model.h"
+
+#include <QSettings>
+
+namespace corvane::testing {
+namespace {
+
+class Model : public MonitorFixture {
+protected:
+    QVariant stored(const char* key) {
+        QSettings settings(options().settingsFile, QSettings::IniFormat);
+        return settings.value(QString::fromLatin1(key));
+    }
+    void setCapacities(std::optional<std::int64_t> design, std::optional<std::int64_t> max,
+                       std::optional<std::int64_t> cycles) {
+        PropertyDictionary registry = fakes.battery->registry.value_or(PropertyDictionary{});
+        const auto put = [&](const char* key, std::optional<std::int64_t> v) {
+            if (v) registry[QString::fromLatin1(key)] = *v;
+            else registry.erase(QString::fromLatin1(key));
+        };
+        put("DesignCapacity", design);
+        put("NominalChargeCapacity", max);
+        put("AppleRawMaxCapacity", max);
+        put("CycleCount", cycles);
+        fakes.battery->registry = registry;
+    }
+};
+
+TEST_F(Model, OneTapDownFromFifteenStoresFourteenPointNine) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_EQ(model.batteryWattHoursText(), QStringLiteral("15.0 Wh"));
+    SignalCount changes(&model, &MonitorModel::configuredBatteryWattHoursChanged);
+    model.stepBatteryWattHours(-1);
+    EXPECT_EQ(model.batteryWattHoursText(), QStringLiteral("14.9 Wh"));
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_DOUBLE_EQ(stored("batteryWattHours").toDouble(), 14.9);
+}
+
+TEST_F(Model, TheStepperStopsAtItsLimits) {
+    make();
+    MonitorModel model(*monitor);
+    model.setConfiguredBatteryWattHours(5.0);
+    model.stepBatteryWattHours(-1);
+    EXPECT_DOUBLE_EQ(model.configuredBatteryWattHours(), 5.0);
+    model.setConfiguredBatteryWattHours(40.0);
+    model.stepBatteryWattHours(+1);
+    EXPECT_DOUBLE_EQ(model.configuredBatteryWattHours(), 40.0);
+}
+
+TEST_F(Model, TheToggleIsStoredAtOnce) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_TRUE(model.keepScreenAwakeWhileCharging());
+    model.setKeepScreenAwakeWhileCharging(false);
+    EXPECT_FALSE(monitor->keepScreenAwakeWhileCharging());
+    EXPECT_EQ(stored("keepScreenAwakeWhileCharging").toBool(), false);
+}
+
+TEST_F(Model, BatteryHealthAndTheDesignCapacityNote) {
+    make();
+    MonitorModel model(*monitor);
+    setCapacities(3274, 2950, 412);
+    monitor->refresh();
+    EXPECT_EQ(model.batteryHealthText(), QVariant(QStringLiteral("90%")));
+    EXPECT_EQ(model.cycleCount(), QVariant(qint64{412}));
+    const QString note = model.designCapacityNote().toString();
+    EXPECT_TRUE(note.contains(QStringLiteral("3274 mAh on this system"))) << note.toStdString();
+}
+
+TEST_F(Model, WithoutCapacitiesThereIsNoHealthNoCycleCountAndNoNote) {
+    make();
+    MonitorModel model(*monitor);
+    setCapacities(std::nullopt, 2950, std::nullopt);
+    monitor->refresh();
+    EXPECT_FALSE(model.batteryHealthText().isValid());
+    EXPECT_FALSE(model.cycleCount().isValid());
+    EXPECT_FALSE(model.designCapacityNote().isValid());
+}
+
+TEST_F(Model, SensorsAreAvailableOnlyWithServices) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_FALSE(model.sensorsAvailable());
+    fakes.sensors->setInput(10.0);
+    monitor->refresh();
+    EXPECT_TRUE(model.sensorsAvailable());
+}
+
+TEST_F(Model, MissingFiguresAreUndefinedNotZero) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_FALSE(model.percent().isValid());
+    EXPECT_FALSE(model.inputWatts().isValid());
+    EXPECT_FALSE(model.hottestTemperature().isValid());
+    EXPECT_EQ(model.stateTint(), QStringLiteral("muted")); // nothing read: no battery known
+    fakes.battery->setState(false, 50, false);
+    monitor->refresh();
+    EXPECT_EQ(model.stateTint(), QStringLiteral("caution"));
+    fakes.battery->setState(true, 50, true, 2000);
+    monitor->refresh();
+    EXPECT_EQ(model.stateTint(), QStringLiteral("charger"));
+    EXPECT_EQ(model.percent(), QVariant(qint64{50}));
+}
+
+// --- Notices on the History page ------------------------------------------------------------
+
+struct NoticeCase {
+    const char* name;
+    StoreStatus status;
+    std::vector<const char*> said; // what each notice must contain, in order
+};
+
+class HistoryNotices : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(HistoryNotices, SayWhatTheStoreReports) {
+    const QStringList notices = historyNotices(GetParam().status, QStringLiteral("/data/corvane"));
+    ASSERT_EQ(notices.size(), static_cast<qsizetype>(GetParam().said.size())) << notices.join('|').toStdString();
+    for (std::size_t i = 0; i < GetParam().said.size(); ++i) {
+        EXPECT_TRUE(notices[static_cast<qsizetype>(i)].contains(QString::fromUtf8(GetParam().said[i])))
+            << notices[static_cast<qsizetype>(i)].toStdString();
+    }
+}
+
+StoreStatus heldBy(std::optional<qint64> pid) {
+    StoreStatus s;
+    s.readOnly = true;
+    s.lock = DataDirectoryLock::State::heldElsewhere;
+    s.lockHolderPid = pid;
+    return s;
+}
+
+StoreStatus failing() {
+    StoreStatus s;
+    s.saveError = QStringLiteral("cannot write /data/corvane/charge-sessions.json: No space left on device");
+    s.setAsidePath = QStringLiteral("/data/corvane/charge-sessions.json.unreadable-20261216T140000Z");
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, HistoryNotices,
+    ::testing::Values(
+        NoticeCase{"AllWell", StoreStatus{}, {}},
+        NoticeCase{"HeldByAnotherProcess", heldBy(4242), {"(process 4242) is recording into /data/corvane"}},
+        NoticeCase{"HeldByAnUnknownProcess", heldBy(std::nullopt), {"another Corvane is recording"}},
+        NoticeCase{"SaveFailedAndFileKeptAside", failing(),
+                   {"No space left on device", "charge-sessions.json.unreadable-20261216T140000Z"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Model, TheHistoryNoticeFollowsTheStore) {
+    make();
+    MonitorModel first(*monitor);
+    EXPECT_FALSE(first.historyReadOnly());
+    EXPECT_TRUE(first.historyNotices().isEmpty());
+
+    PowerMonitor second(fakes.make(), clock, options()); // the same data directory
+    MonitorModel model(second);
+    EXPECT_TRUE(model.historyReadOnly());
+    ASSERT_EQ(model.historyNotices().size(), 1);
+    EXPECT_TRUE(model.historyNotices()[0].contains(QStringLiteral("read-only")));
+}
+
+TEST_F(Model, AReadOnlyWindowLeavesThePreferencesFileAlone) {
+    make();
+    PowerMonitor second(fakes.make(), clock, options()); // the same data directory
+    MonitorModel model(second);
+    ASSERT_TRUE(model.historyReadOnly());
+    model.setKeepScreenAwakeWhileCharging(false);
+    EXPECT_FALSE(model.keepScreenAwakeWhileCharging()) << "the window still follows the switch";
+    EXPECT_FALSE(stored("keepScreenAwakeWhileCharging").isValid()) << "but nothing is written";
+}
+
+} // namespace
+} // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// The live charts read the monitor's own history through the model, three minutes of it.
+TEST_F(Model, LiveHistoryShowsTheLastThreeMinutesAndTheirRanges) {
+    make();
+    MonitorModel model(*monitor);
+    LiveHistory& history = *model.liveHistory();
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_EQ(history.powerTop(), 5.0);
+    EXPECT_EQ(history.temperatureFrom(), 20.0);
+    EXPECT_EQ(history.temperatureTo(), 50.0);
+
+    // The ranges are worked out once per turn of the event loop.
+    SignalCount changes(&history, &ChartSource::changed);
+    fakes.sensors->setInput(20.0);
+    for (int i = 0; i < 10; ++i) {
+        monitor->refresh();
+        QCoreApplication::sendPostedEvents();
+        clock->advance(1.0);
+    }
+    EXPECT_EQ(changes.count, 10);
+    // Ten minutes away (the window was hidden), then five more ticks: only those count.
+    clock->advance(600.0);
+    fakes.sensors->setInput(8.0);
+    for (int i = 0; i < 5; ++i) {
+        monitor->refresh();
+        clock->advance(1.0);
+    }
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(monitor->live().size(), 15u);
+    EXPECT_EQ(history.count(), 5);
+    EXPECT_EQ(history.key(0), monitor->live()[10].date.seconds);
+    EXPECT_EQ(history.windowEnd(), monitor->live().back().date.seconds);
+    EXPECT_EQ(history.windowEnd() - history.windowStart(), 180.0);
+    EXPECT_DOUBLE_EQ(history.powerTop(), 1.25 * monitor->live().back().inputWatts);
+    const int input = history.column(u"inputWatts");
+    ASSERT_GE(input, 0);
+    EXPECT_EQ(history.value(4, input), monitor->live().back().inputWatts);
+    EXPECT_EQ(history.column(u"nothing"), -1);
+}
+
+} // namespace
+} // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// The heat map draws the device the readers read; a platform that does not say is drawn as
+// a desktop.
+TEST_F(Model, TheThermalPageDrawsTheDeviceThePlatformRead) {
+    for (DeviceForm form : {DeviceForm::phone, DeviceForm::laptop, DeviceForm::desktop}) {
+        Platform platform = fakes.make();
+        platform.deviceForm = form;
+        monitor.reset();
+        monitor = std::make_unique<PowerMonitor>(std::move(platform), clock, options());
+        MonitorModel model(*monitor);
+        EXPECT_EQ(model.thermalPage()->outline(), deviceFormName(form));
+    }
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_EQ(model.thermalPage()->outline(), QStringLiteral("desktop"));
+    EXPECT_EQ(model.thermalPage()->mapIcon(), QStringLiteral("desktopcomputer"));
+}
+
+TEST_F(Model, TheOpenSessionItsTotalsAndTheEstimate) {
+    make();
+    MonitorModel model(*monitor);
+    EXPECT_FALSE(model.sessionStart().isValid());
+    EXPECT_FALSE(model.rateEstimateWatts().isValid());
+    ASSERT_NE(model.powerPage(), nullptr);
+    SignalCount totals(&model, &MonitorModel::sessionTotalsChanged);
+    for (int second = 0; second <= 36; ++second) {
+        chargingTick(1.0, 12.0); // 8 W stored (4 V, 2 A)
+    }
+    EXPECT_TRUE(model.sessionStart().toDateTime().isValid());
+    const QVariantMap map = model.sessionTotals();
+    EXPECT_NEAR(map.value(QStringLiteral("inputWattHours")).toDouble(), 0.12, 1e-9);
+    EXPECT_NEAR(map.value(QStringLiteral("batteryWattHours")).toDouble(), 0.08, 1e-9);
+    EXPECT_NEAR(map.value(QStringLiteral("integratedSeconds")).toDouble(), 36.0, 1e-9);
+    EXPECT_GE(totals.count, 1);
+    EXPECT_EQ(&model.live(), &monitor->live()); // the chart reads the history in place
+}
+
+} // namespace
+} // namespace corvane::testing

@@ -1,0 +1,254 @@
+// What keeps the window cheap: changes delivered once per turn of the event loop and not
+// while the window is hidden, the snapshot's figures announced group by group, and the
+// renderer chosen for the machine.
+#include "monitor_fixture.h"
+#include "ui/adapter/adapter_page.h"
+#include "ui/charts/live_history.h"
+#include "ui/components/view_gate.h"
+#include "ui/devices/devices_page.h"
+#include "ui/history/history_page.h"
+#include "ui/power/power_page.h"
+#include "ui/shell/monitor_model.h"
+#include "ui/shell/scene_backend.h"
+#include "ui/thermal/thermal_page.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <memory>
+#include <string>
+
+namespace corvane::testing {
+namespace {
+
+// ---- The gate ------------------------------------------------------------------------------
+
+TEST(ViewGate, SeveralNotesInOneTurnAreDeliveredOnce) {
+    QObject owner;
+    int delivered = 0;
+    ViewGate gate(&owner, [&] { ++delivered; });
+    gate.note();
+    gate.note();
+    gate.note();
+    EXPECT_EQ(delivered, 0); // not in the middle of the monitor's tick
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 1);
+    gate.note();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 2);
+}
+
+TEST(ViewGate, AShutGateDeliversWhatItHeldOnceWhenItOpens) {
+    QObject owner;
+    int delivered = 0;
+    ViewGate gate(&owner, [&] { ++delivered; });
+    gate.setOpen(false);
+    gate.note();
+    gate.note();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(gate.hasPending());
+    gate.setOpen(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(gate.hasPending());
+    gate.setOpen(false);
+    gate.setOpen(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(ViewGate, OpeningWithNothingNotedDeliversNothing) {
+    QObject owner;
+    int delivered = 0;
+    ViewGate gate(&owner, [&] { ++delivered; });
+    gate.setOpen(false);
+    gate.setOpen(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 0);
+}
+
+TEST(ViewGate, ADeliveryQueuedForAnOwnerThatIsGoneIsDropped) {
+    int delivered = 0;
+    {
+        auto owner = std::make_unique<QObject>();
+        auto gate = std::make_unique<ViewGate>(owner.get(), [&] { ++delivered; });
+        gate->note();
+        gate.reset();
+        owner.reset();
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 0);
+}
+
+// ---- A window on screen and a hidden one -------------------------------------------------
+
+struct ExposureCase {
+    const char* name;
+    bool exposed;
+};
+
+class Exposure : public MonitorFixture, public ::testing::WithParamInterface<ExposureCase> {};
+
+TEST_P(Exposure, AHiddenWindowUpdatesNoPageAndEachCatchesUpOnceWhenShown) {
+    make();
+    MonitorModel model(*monitor);
+    chargingTick(); // a charge in progress, for the history page
+    QCoreApplication::sendPostedEvents();
+    model.setWindowExposed(GetParam().exposed);
+
+    SignalCount power(model.powerPage(), &PowerPage::changed);
+    SignalCount live(model.liveHistory(), &ChartSource::changed);
+    SignalCount thermal(model.thermalPage(), &ThermalPage::changed);
+    SignalCount adapter(model.adapterPage(), &AdapterPage::changed);
+    SignalCount devices(model.devicesPage(), &DevicesPage::changed);
+    SignalCount history(model.historyPage(), &HistoryPage::inProgressChanged);
+    const std::initializer_list<const SignalCount*> all = {&power, &live,    &thermal,
+                                                           &adapter,   &devices, &history};
+    // Three ticks in a row without the event loop in between: one delivery at most.
+    for (int i = 0; i < 3; ++i) chargingTick(1.0, 10.0 + i);
+    QCoreApplication::sendPostedEvents();
+    for (const SignalCount* count : all) EXPECT_EQ(count->count, GetParam().exposed ? 1 : 0);
+
+    // On screen again, every page catches up with what it missed, once.
+    model.setWindowExposed(true);
+    QCoreApplication::sendPostedEvents();
+    model.setWindowExposed(true);
+    QCoreApplication::sendPostedEvents();
+    for (const SignalCount* count : all) EXPECT_EQ(count->count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Exposure,
+                         ::testing::Values(ExposureCase{"OnScreen", true},
+                                           ExposureCase{"Hidden", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Each tick is delivered on its own turn of the event loop.
+class TickByTick : public MonitorFixture {};
+
+TEST_F(TickByTick, AShownPageIsUpdatedOncePerTick) {
+    make();
+    MonitorModel model(*monitor);
+    SignalCount power(model.powerPage(), &PowerPage::changed);
+    for (int i = 0; i < 4; ++i) {
+        chargingTick(1.0, 10.0 + i); // six monitor signals a tick
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(power.count, 4);
+}
+
+TEST_F(TickByTick, AHiddenWindowStillRecords) {
+    make();
+    MonitorModel model(*monitor);
+    model.setWindowExposed(false);
+    for (int i = 0; i < 5; ++i) chargingTick();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(monitor->tick(), 5);
+    ASSERT_TRUE(monitor->currentSession().has_value());
+    EXPECT_EQ(monitor->live().size(), 5u);
+}
+
+// ---- The snapshot's figures, group by group --------------------------------------------
+
+TEST_F(TickByTick, AFigureGroupIsAnnouncedOnlyWhenOneOfItsFiguresChanged) {
+    make();
+    MonitorModel model(*monitor);
+    chargingTick(1.0, 10.0);
+    QCoreApplication::sendPostedEvents();
+    SignalCount power(&model, &MonitorModel::powerChanged);
+    SignalCount hottest(&model, &MonitorModel::hottestTemperatureChanged);
+    SignalCount record(&model, &MonitorModel::batteryRecordChanged);
+    SignalCount sensors(&model, &MonitorModel::sensorsAvailableChanged);
+    SignalCount tint(&model, &MonitorModel::stateTintChanged);
+
+    chargingTick(1.0, 10.0); // the same figures again
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 0);
+
+    chargingTick(1.0, 12.0); // only the input changed
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 1);
+    EXPECT_EQ(hottest.count, 0);
+    EXPECT_EQ(record.count, 0);
+    EXPECT_EQ(sensors.count, 0);
+    EXPECT_EQ(tint.count, 0);
+
+    fakes.sensors->setInput(12.0, {{QStringLiteral("battery gauge"), Reading::Kind::temperature,
+                                    31.5, 0}});
+    tick();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(hottest.count, 1);
+    EXPECT_EQ(model.hottestTemperature(), QVariant(31.5));
+
+    batteryTick(); // unplugged: the power figures and the accent change
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 2);
+    EXPECT_EQ(tint.count, 1);
+    EXPECT_FALSE(model.externalConnected());
+}
+
+TEST_F(TickByTick, AHiddenWindowAnnouncesNothingAndCatchesUpWhenShown) {
+    make();
+    MonitorModel model(*monitor);
+    chargingTick(1.0, 10.0);
+    QCoreApplication::sendPostedEvents();
+    SignalCount power(&model, &MonitorModel::powerChanged);
+    model.setWindowExposed(false);
+    for (int i = 0; i < 3; ++i) chargingTick(1.0, 11.0 + i);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 0);
+    model.setWindowExposed(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(power.count, 1);
+    EXPECT_EQ(model.inputWatts(), QVariant(13.0));
+}
+
+// ---- The renderer ------------------------------------------------------------------------
+
+struct BackendCase {
+    const char* name;
+    GraphicsEnvironment environment;
+    bool software;
+};
+
+class SceneBackend : public ::testing::TestWithParam<BackendCase> {};
+
+TEST_P(SceneBackend, SoftwareWhereTheGpuWouldBeEmulated) {
+    EXPECT_EQ(drawsInSoftware(GetParam().environment), GetParam().software);
+}
+
+GraphicsEnvironment gpu() { return {}; }
+GraphicsEnvironment with(QString GraphicsEnvironment::*field, const char* value,
+                         GraphicsEnvironment base = gpu()) {
+    base.*field = QString::fromLatin1(value);
+    return base;
+}
+GraphicsEnvironment noRenderNode() {
+    GraphicsEnvironment e;
+    e.hasRenderNode = false;
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, SceneBackend,
+    ::testing::Values(
+        BackendCase{"AGpu", gpu(), false},
+        BackendCase{"NoGpu", noRenderNode(), true},
+        BackendCase{"Offscreen", with(&GraphicsEnvironment::qpaPlatform, "offscreen"), true},
+        BackendCase{"MesaAskedForSoftware",
+                    with(&GraphicsEnvironment::libglSoftware, "1"), true},
+        BackendCase{"MesaSwitchAsWord", with(&GraphicsEnvironment::libglSoftware, "True"), true},
+        BackendCase{"MesaSwitchOff", with(&GraphicsEnvironment::libglSoftware, "0"), false},
+        BackendCase{"Llvmpipe", with(&GraphicsEnvironment::galliumDriver, "llvmpipe"), true},
+        BackendCase{"Softpipe", with(&GraphicsEnvironment::galliumDriver, "softpipe"), true},
+        BackendCase{"AHardwareGalliumDriver", with(&GraphicsEnvironment::galliumDriver, "iris"),
+                    false},
+        BackendCase{"TheUsersChoiceWins",
+                    with(&GraphicsEnvironment::quickBackend, "opengl", noRenderNode()), false},
+        BackendCase{"TheUsersChoiceWinsOffscreenToo",
+                    with(&GraphicsEnvironment::quickBackend, "rhi",
+                         with(&GraphicsEnvironment::qpaPlatform, "offscreen")),
+                    false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace corvane::testing
