@@ -63,6 +63,45 @@
     </message>
 </context>
 <context>
+    <name>ChargeLimitPanel</name>
+    <message>
+        <source>Charge limit</source>
+        <translation>Ladegrenze</translation>
+    </message>
+    <message>
+        <source>Stop charging at</source>
+        <translation>Laden beenden bei</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Resume below</source>
+        <translation>Wieder laden unter</translation>
+    </message>
+    <message>
+        <source>80 %</source>
+        <translation>80 %</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Charge to full once</source>
+        <translation>Einmal voll laden</translation>
+    </message>
+    <message>
+        <source>Setting the limit needs administrator rights: Corvane asks through polkit, and the user at the computer is allowed without a password.</source>
+        <translation>Die Grenze zu setzen erfordert Administratorrechte: Corvane fragt über polkit, und wer am Computer sitzt, darf es ohne Passwort.</translation>
+    </message>
+</context>
+<context>
     <name>Dashboard</name>
     <message>
         <source>from charger</source>
@@ -1305,6 +1344,94 @@
     <message>
         <source>Unknown adapter</source>
         <translation>Unbekanntes Netzteil</translation>
+    </message>
+    <message>
+        <source>No limit: charging goes on to 100 %, and resumes below %1 %.</source>
+        <translation>Keine Grenze: Geladen wird bis 100 %, und wieder unter %1 %.</translation>
+    </message>
+    <message>
+        <source>No limit: charging goes on to 100 %.</source>
+        <translation>Keine Grenze: Geladen wird bis 100 %.</translation>
+    </message>
+    <message>
+        <source>Charging stops at %1 %, resumes below %2 %.</source>
+        <translation>Das Laden endet bei %1 % und beginnt wieder unter %2 %.</translation>
+    </message>
+    <message>
+        <source>Charging stops at %1 %.</source>
+        <translation>Das Laden endet bei %1 %.</translation>
+    </message>
+    <message>
+        <source>Charging is held by the charge limit: it stopped at %1 % and resumes below %2 %.</source>
+        <translation>Die Ladegrenze hält das Laden an: Es endete bei %1 % und beginnt wieder unter %2 %.</translation>
+    </message>
+    <message>
+        <source>Charging is held by the charge limit of %1 %.</source>
+        <translation>Die Ladegrenze von %1 % hält das Laden an.</translation>
+    </message>
+    <message>
+        <source>No limit offered: this computer has no battery of its own.</source>
+        <translation>Keine Ladegrenze verfügbar: Dieser Computer hat keinen eigenen Akku.</translation>
+    </message>
+    <message>
+        <source>No limit offered: the driver of %1 (%2) has no charge thresholds, so there is nothing to set.</source>
+        <translation>Keine Ladegrenze verfügbar: Der Treiber von %1 (%2) bietet keine Ladeschwellen, es gibt nichts einzustellen.</translation>
+    </message>
+    <message>
+        <source>No limit offered: the driver of %1 has no charge thresholds, so there is nothing to set.</source>
+        <translation>Keine Ladegrenze verfügbar: Der Treiber von %1 bietet keine Ladeschwellen, es gibt nichts einzustellen.</translation>
+    </message>
+    <message>
+        <source>Not kept by Corvane: a limit set elsewhere may be forgotten at the next start.</source>
+        <translation>Nicht von Corvane gesichert: Eine anderswo gesetzte Grenze kann beim nächsten Start verloren gehen.</translation>
+    </message>
+    <message>
+        <source>Lifted for one full charge: back to %1 % once the battery is full.</source>
+        <translation>Für eine volle Ladung aufgehoben: zurück auf %1 %, sobald der Akku voll ist.</translation>
+    </message>
+    <message>
+        <source>Kept by Corvane: written again at every start and after every resume.</source>
+        <translation>Von Corvane gesichert: bei jedem Start und nach jedem Aufwachen erneut gesetzt.</translation>
+    </message>
+    <message>
+        <source>This window reads a copied tree or a recording, so the limit is only shown: it is set on this computer&apos;s own battery.</source>
+        <translation>Dieses Fenster liest einen kopierten Baum oder eine Aufzeichnung, daher wird die Grenze nur angezeigt: Gesetzt wird sie am eigenen Akku dieses Computers.</translation>
+    </message>
+    <message>
+        <source>The charge-limit helper or pkexec is not installed, so the limit can only be shown.</source>
+        <translation>Das Hilfsprogramm für die Ladegrenze oder pkexec ist nicht installiert, daher kann die Grenze nur angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Charging to 100 % once, then back to the limit.</source>
+        <translation>Einmal bis 100 % laden, dann zurück zur Grenze.</translation>
+    </message>
+    <message>
+        <source>Set, and kept for the next start.</source>
+        <translation>Gesetzt und für den nächsten Start gesichert.</translation>
+    </message>
+    <message>
+        <source>Not set: %1</source>
+        <translation>Nicht gesetzt: %1</translation>
+    </message>
+    <message>
+        <source>the request was refused.</source>
+        <translation>die Anfrage wurde abgelehnt.</translation>
+    </message>
+    <message>
+        <source>the battery&apos;s driver refused it.</source>
+        <translation>der Treiber des Akkus hat sie abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Not set: permission was not given.</source>
+        <translation>Nicht gesetzt: Die Berechtigung wurde nicht erteilt.</translation>
+    </message>
+    <message>
+        <source>%1 % limit in %2 (estimated)</source>
+        <translation>Grenze von %1 % in %2 (geschätzt)</translation>
+    </message>
+    <message>
+        <source>Held at %1 %</source>
+        <translation>Angehalten bei %1 %</translation>
     </message>
 </context>
 </TS>

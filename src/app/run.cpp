@@ -258,6 +258,7 @@ UiOptions uiOptions(const CommandLine& line) {
     options.windowStateFile = windowStateFile(line);
     options.saveWindowState = !line.readOnly;
     options.sourceTitle = sourceTitle(line);
+    options.readsThisMachine = !line.isReplay() && !line.sysfsRoot;
     return options;
 }
 

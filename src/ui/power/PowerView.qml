@@ -136,6 +136,12 @@ PageScaffold {
                 tint: power.colour(power.model.chargeLevelTint)
                 subtitle: power.model.chargeLevelSubtitle
             }
+            EmptyNote {
+                objectName: "chargeLimitNote"
+                visible: power.model.chargeLimitNote !== undefined
+                systemImage: "battery.100.bolt"
+                text: power.model.chargeLimitNote ?? ""
+            }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12

@@ -1,11 +1,13 @@
 #include "ui/power/power_page.h"
 
 #include "model/battery_presence.h"
+#include "model/charge_limit.h"
 #include "model/energy_accumulator.h"
 #include "monitor/power_monitor.h"
 #include "platform/thermal_monitor.h"
 #include "ui/components/platform_texts.h"
 #include "ui/power/power_rules.h"
+#include "ui/settings/charge_limit_rules.h"
 
 #include <QCoreApplication>
 
@@ -121,8 +123,14 @@ QVariantList PowerPage::pills() const {
     const auto& s = m_monitor.snapshot();
     const bool external = s.externalConnected();
     QVariantList list;
+    // A hold the charge limit explains says so instead of the bare "Charging on hold".
+    const auto limit = chargeLimit(s);
+    const QString status =
+        isHeldAtLimit(s)
+            ? view::heldAtLimitPill(*limit)
+            : QCoreApplication::translate("PowerSnapshot", s.statusText().toUtf8().constData());
     list.append(
-        pill(QCoreApplication::translate("PowerSnapshot", s.statusText().toUtf8().constData()),
+        pill(status,
              external ? QStringLiteral("bolt.fill") : QStringLiteral("battery.50"),
              external ? QStringLiteral("charger") : QStringLiteral("muted")));
     if (s.isWirelessInput()) {
@@ -188,7 +196,20 @@ QString PowerPage::chargeLevelTint() const {
 
 QVariant PowerPage::chargeLevelSubtitle() const {
     const auto& s = m_monitor.snapshot();
+    // Charging stops at a limit below 100 %: the time counts to it, and says so.
+    if (chargesToLimit(s)) {
+        if (const auto minutes = minutesToLimitOrFull(s))
+            return view::timeToLimitText(chargeLimit(s)->end, *minutes);
+    }
     return optionalValue(view::timeRemainingText(s.timeRemainingMinutes(), s.isCharging()));
+}
+
+QVariant PowerPage::chargeLimitNote() const {
+    const auto& s = m_monitor.snapshot();
+    const auto limit = chargeLimit(s);
+    if (!limit || !limit->limits())
+        return {};
+    return isHeldAtLimit(s) ? view::heldAtLimitText(*limit) : view::chargeLimitText(*limit);
 }
 
 std::optional<double> PowerPage::cellVoltage() const {

@@ -42,6 +42,9 @@ class PowerPage : public QObject {
     Q_PROPERTY(double chargeLevelFraction READ chargeLevelFraction NOTIFY changed)
     Q_PROPERTY(QString chargeLevelTint READ chargeLevelTint NOTIFY changed)
     Q_PROPERTY(QVariant chargeLevelSubtitle READ chargeLevelSubtitle NOTIFY changed)
+    // The charge limit below 100 % that the battery's driver holds, and whether it holds the
+    // charge now; undefined without one.
+    Q_PROPERTY(QVariant chargeLimitNote READ chargeLimitNote NOTIFY changed)
     Q_PROPERTY(QString cellVoltageText READ cellVoltageText NOTIFY changed)
     Q_PROPERTY(QString cellCurrentText READ cellCurrentText NOTIFY changed)
     Q_PROPERTY(QString cellCurrentTint READ cellCurrentTint NOTIFY changed)
@@ -98,6 +101,7 @@ public:
     double chargeLevelFraction() const;
     QString chargeLevelTint() const;
     QVariant chargeLevelSubtitle() const;
+    QVariant chargeLimitNote() const;
     QString cellVoltageText() const;
     QString cellCurrentText() const;
     QString cellCurrentTint() const;

@@ -12,7 +12,10 @@ Item {
     signal dismiss()
 
     // The recorder may have been started or stopped elsewhere (systemctl) since last shown.
-    onVisibleChanged: if (visible) settings.monitor.backgroundRecorder.refresh()
+    onVisibleChanged: if (visible) {
+        settings.monitor.backgroundRecorder.refresh()
+        settings.monitor.chargeLimit.refresh()
+    }
 
     Backdrop {
         anchors.fill: parent
@@ -151,6 +154,10 @@ Item {
                         text: settings.monitor.designCapacityNote ?? ""
                     }
                 }
+            }
+
+            ChargeLimitPanel {
+                control: settings.monitor.chargeLimit
             }
 
             Panel {

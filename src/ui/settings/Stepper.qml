@@ -4,10 +4,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvane
 
-// A minus/plus pair over the battery energy; each end stops at its limit.
+// A minus/plus pair; each end stops at its limit (the battery energy's by default).
 Rectangle {
     id: stepper
     property real value
+    property real minimum: Rules.batteryWattHoursMinimum()
+    property real maximum: Rules.batteryWattHoursMaximum()
     signal step(int direction)
 
     implicitWidth: 94
@@ -24,8 +26,8 @@ Rectangle {
                 objectName: modelData < 0 ? "stepDown" : "stepUp"
                 width: stepper.width / 2
                 height: stepper.height
-                enabled: modelData < 0 ? stepper.value > Rules.batteryWattHoursMinimum()
-                                       : stepper.value < Rules.batteryWattHoursMaximum()
+                enabled: stepper.enabled && (modelData < 0 ? stepper.value > stepper.minimum
+                                                           : stepper.value < stepper.maximum)
                 onClicked: stepper.step(modelData)
                 background: null
                 contentItem: BodyText {

@@ -47,7 +47,7 @@ void prepareInterface(const UiOptions& options) {
 
 CorvaneApp::CorvaneApp(PowerMonitor& monitor, UiOptions options, QObject* parent)
     : QObject(parent), m_monitor(monitor), m_options(std::move(options)),
-      m_model(std::make_unique<MonitorModel>(monitor)) {
+      m_model(std::make_unique<MonitorModel>(monitor, m_options.readsThisMachine)) {
     // Screenshots are a batch job: they hold no inhibit on anybody's screen.
     if (m_options.holdScreen && m_options.screenshotDirectory.isEmpty())
         m_inhibitor = std::make_unique<ScreenInhibitor>();

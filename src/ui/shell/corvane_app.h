@@ -38,6 +38,9 @@ struct UiOptions {
     QString windowStateFile;
     // Whether the size is written back when the window closes (not in a read-only run).
     bool saveWindowState = true;
+    // Whether the readers read this machine's own /sys (not a copied tree, not a recording):
+    // only then can the charge limit be set from the window.
+    bool readsThisMachine = false;
     // Where the figures come from, for the window title ("Demo", a trace's name); empty
     // for this device's own readings.
     QString sourceTitle;

@@ -1,5 +1,6 @@
 #include "ui/shell/monitor_model.h"
 
+#include "privileged/charge_limit_paths.h"
 #include "ui/history/history_notices.h"
 
 #include "model/battery_presence.h"
@@ -27,7 +28,7 @@ template <typename T> QVariant optionalValue(const std::optional<T>& v) {
 
 } // namespace
 
-MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
+MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject* parent)
     : QObject(parent),
       m_monitor(monitor),
       m_historyPage(std::make_unique<HistoryPage>(monitor)),
@@ -36,7 +37,13 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, QObject* parent)
       m_liveHistory(std::make_unique<LiveHistory>(monitor)),
       m_thermalPage(std::make_unique<ThermalPage>(monitor, monitor.deviceForm())),
       m_powerPage(new PowerPage(monitor, this)),
-      m_backgroundRecorder(std::make_unique<BackgroundRecorder>()) {
+      m_backgroundRecorder(std::make_unique<BackgroundRecorder>()),
+      m_chargeLimit(std::make_unique<ChargeLimitControl>(
+          monitor,
+          std::make_unique<ChargeLimitClient>(ChargeLimitClient::findPkexec(),
+                                              ChargeLimitClient::installedHelper(),
+                                              setsThisMachine),
+          QString::fromLatin1(privileged::kKeptFile))) {
     const auto followRecorder = [this] {
         m_historyPage->setRecordsInBackground(m_backgroundRecorder->recordsInBackground());
     };

@@ -5,6 +5,7 @@
 #include "ui/components/view_gate.h"
 #include "ui/devices/devices_page.h"
 #include "ui/settings/background_recorder.h"
+#include "ui/settings/charge_limit_control.h"
 #include "ui/thermal/thermal_page.h"
 
 #include <QDateTime>
@@ -90,6 +91,8 @@ class MonitorModel : public QObject {
     Q_PROPERTY(corvane::HistoryPage* historyPage READ historyPage CONSTANT)
     // The settings sheet's switch for the background recorder's user unit.
     Q_PROPERTY(corvane::BackgroundRecorder* backgroundRecorder READ backgroundRecorder CONSTANT)
+    // The settings sheet's charge limit: shown, and set through the privileged helper.
+    Q_PROPERTY(corvane::ChargeLimitControl* chargeLimit READ chargeLimit CONSTANT)
     // The live history as the live charts read it (the last three minutes).
     Q_PROPERTY(corvane::LiveHistory* liveHistory READ liveHistory CONSTANT)
     // What the Thermal page shows.
@@ -122,7 +125,10 @@ class MonitorModel : public QObject {
     Q_PROPERTY(QVariant designCapacityNote READ designCapacityNote NOTIFY batteryRecordChanged)
 
 public:
-    explicit MonitorModel(PowerMonitor& monitor, QObject* parent = nullptr);
+    // `setsThisMachine`: the window reads this machine's own /sys, so the charge limit it shows
+    // can be set (never for a copied tree or a recording, whose limit the helper cannot reach).
+    explicit MonitorModel(PowerMonitor& monitor, bool setsThisMachine = false,
+                          QObject* parent = nullptr);
     ~MonitorModel() override;
 
     PowerMonitor& monitor() const { return m_monitor; }
@@ -162,6 +168,7 @@ public:
     int liveCount() const;
     HistoryPage* historyPage() const { return m_historyPage.get(); }
     BackgroundRecorder* backgroundRecorder() const { return m_backgroundRecorder.get(); }
+    ChargeLimitControl* chargeLimit() const { return m_chargeLimit.get(); }
     LiveHistory* liveHistory() const { return m_liveHistory.get(); }
     ThermalPage* thermalPage() const { return m_thermalPage.get(); }
     // The live history itself, by reference: a chart reads it on liveChanged without a copy.
@@ -226,6 +233,7 @@ private:
     std::unique_ptr<ThermalPage> m_thermalPage;
     PowerPage* m_powerPage = nullptr;
     std::unique_ptr<BackgroundRecorder> m_backgroundRecorder;
+    std::unique_ptr<ChargeLimitControl> m_chargeLimit;
 
     bool m_windowExposed = true;
     ViewGate m_snapshotGate{this, [this] { announceSnapshot(); }};

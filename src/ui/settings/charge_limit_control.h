@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/linux/charge_limit_client.h"
+#include "ui/settings/charge_limit_rules.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class PowerMonitor;
+
+// The settings sheet's "Charge limit": what the battery's driver holds, whether Corvane keeps
+// it across restarts, and the choice of a new one, set through the privileged helper. The
+// choice follows the driver's values until the user changes it, and again once it is set.
+class ChargeLimitControl : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The charge-limit control is handed out by the monitor model.")
+    Q_PROPERTY(bool offered READ offered NOTIFY changed)
+    Q_PROPERTY(QString summary READ summary NOTIFY changed)
+    Q_PROPERTY(QString keptNote READ keptNote NOTIFY changed)
+    Q_PROPERTY(bool canSet READ canSet NOTIFY changed)
+    Q_PROPERTY(QString unavailableNote READ unavailableNote NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(int chosenEnd READ chosenEnd NOTIFY changed)
+    Q_PROPERTY(bool offersStart READ offersStart NOTIFY changed)
+    Q_PROPERTY(int chosenStart READ chosenStart NOTIFY changed)
+    Q_PROPERTY(bool canApply READ canApply NOTIFY changed)
+    Q_PROPERTY(bool canChargeFullOnce READ canChargeFullOnce NOTIFY changed)
+    Q_PROPERTY(QString resultNote READ resultNote NOTIFY changed)
+public:
+    // `client` runs the helper; `keptFile` is the helper's kept file (read only).
+    ChargeLimitControl(PowerMonitor& monitor, std::unique_ptr<ChargeLimitClient> client,
+                       QString keptFile, QObject* parent = nullptr);
+    ~ChargeLimitControl() override;
+
+    bool offered() const { return m_limit.has_value(); }
+    QString summary() const;
+    QString keptNote() const;
+    bool canSet() const { return offered() && m_battery && !m_client->unavailable(); }
+    QString unavailableNote() const;
+    bool busy() const { return m_client->busy(); }
+    int chosenEnd() const { return m_choice.end; }
+    bool offersStart() const { return m_choice.start.has_value(); }
+    int chosenStart() const { return m_choice.start.value_or(0); }
+    bool canApply() const;
+    bool canChargeFullOnce() const;
+    QString resultNote() const { return m_resultNote; }
+
+    Q_INVOKABLE void stepEnd(int direction);
+    Q_INVOKABLE void stepStart(int direction);
+    Q_INVOKABLE void choosePreset(int end);
+    Q_INVOKABLE void apply();
+    Q_INVOKABLE void chargeFullOnce();
+    // Reads the kept file again (the sheet opening).
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void follow();
+    void choose(const view::ChargeLimitChoice& choice);
+    void send(const ChargeLimitRequest& request);
+    void finished(const ChargeLimitReply& reply);
+
+    PowerMonitor& m_monitor;
+    std::unique_ptr<ChargeLimitClient> m_client;
+    QString m_keptFile;
+    std::optional<ChargeLimit> m_limit;
+    std::optional<QString> m_battery;
+    std::optional<QString> m_driver;
+    std::optional<KeptChargeLimit> m_kept;
+    view::ChargeLimitChoice m_choice;
+    bool m_chosenByUser = false;
+    bool m_endedLift = false; // the lift was ended once this run (see follow())
+    ChargeLimitRequest::Kind m_lastKind = ChargeLimitRequest::Kind::set;
+    QString m_resultNote;
+};
+
+} // namespace corvane
