@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #endif
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -126,6 +127,32 @@ void waitFor(const Sender* sender, Signal done, const SignalWatcher& signals) {
     QEventLoop loop;
     QObject::connect(sender, done, &loop, &QEventLoop::quit);
     QObject::connect(&signals, &SignalWatcher::signalReceived, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Gives the accessory source up to this long to say what is connected before a one-shot
+// reading: UPower answers within milliseconds when it runs.
+constexpr int kFirstDeviceListWaitMs = 2000;
+
+// Runs the event loop until the accessory bridge has its first device list, the bound
+// above passes or SIGINT/SIGTERM arrives. The bridge is polled: it has no signal of its own.
+void waitForFirstDeviceList(const PowerMonitor& monitor, const SignalWatcher& signals) {
+    const AccessoryBridge& bridge = monitor.batteryCenter();
+    if (!bridge.awaitingFirstDeviceList()) {
+        return;
+    }
+    QEventLoop loop;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!bridge.awaitingFirstDeviceList() || elapsed.elapsed() >= kFirstDeviceListWaitMs) {
+            loop.quit();
+        }
+    });
+    QObject::connect(&signals, &SignalWatcher::signalReceived, &loop, &QEventLoop::quit);
+    poll.start();
     loop.exec();
 }
 
@@ -499,6 +526,8 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
             if (trace) {
                 playTrace(monitor, *trace, 0, signals);
             } else {
+                // The one tick lists the accessories: let their source answer first.
+                waitForFirstDeviceList(monitor, signals);
                 monitor.refresh();
             }
             print = !signals.received();

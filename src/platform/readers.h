@@ -65,6 +65,9 @@ public:
     virtual std::vector<ExternalBatteryDevice> currentDevices() = 0;
     virtual BridgeStatus status() const = 0;
     virtual QString controllerOrigin() const = 0;
+    // True while the source of the list has not yet said what is connected (its answer is on
+    // the way); a one-shot reading waits for it, bounded.
+    virtual bool awaitingFirstDeviceList() const { return false; }
 };
 
 // The system's thermal state (raw value: 0 nominal, 1 fair, 2 serious, 3 critical, other

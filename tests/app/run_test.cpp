@@ -1,5 +1,6 @@
 #include "app/run.h"
 #include "monitor/power_monitor.h"
+#include "private_bus.h"
 #include "sessions/session_store.h"
 #include "session_store_probe.h"
 
@@ -610,6 +611,50 @@ TEST_F(RunTest, SigtermEndsTheWindowWithAnOrderlySave) {
     EXPECT_EQ(stored[0].toObject()[QStringLiteral("endPercent")].toInt(), 51);
 }
 #endif
+
+// --print of the live machine lists the accessories UPower knows, all of them, every time:
+// it waits for UPower's first answer before its one tick.
+class PrintWithUPower : public testing::PrivateBusTest {};
+
+TEST_F(PrintWithUPower, ListsEveryAccessory) {
+    const QString upower = QStringLiteral("org.freedesktop.UPower");
+    const QString upowerPath = QStringLiteral("/org/freedesktop/UPower");
+    QString error;
+    testing::ChildProcess mock = bus.startMock(
+        {QStringLiteral("--template"), QStringLiteral("upower")}, upower, &error);
+    ASSERT_TRUE(mock.isRunning()) << error.toStdString();
+    const QString devices = QStringLiteral("/org/freedesktop/UPower/devices/");
+    const QString interface = QStringLiteral("org.freedesktop.UPower.Device");
+    for (const auto& [name, type] : {std::pair{"MX Master 3", 5U}, std::pair{"WH-1000XM4", 17U}}) {
+        const QVariantMap properties{{QStringLiteral("Type"), type},
+                                     {QStringLiteral("PowerSupply"), false},
+                                     {QStringLiteral("IsPresent"), true},
+                                     {QStringLiteral("Model"), QString::fromUtf8(name)},
+                                     {QStringLiteral("Percentage"), 60.0}};
+        const QDBusMessage reply = bus.addMockObject(
+            upower, upowerPath, devices + QString::number(type), interface, properties);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
+    QTemporaryDir data;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (int run = 0; run < 3; ++run) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(CORVANE_PROGRAM),
+                      {QStringLiteral("--print"), QStringLiteral("--sysfs-root"),
+                       QStringLiteral(CORVANE_FIXTURES_DIR "/desktop-no-battery/sys"),
+                       QStringLiteral("--data-dir"), data.path()});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QJsonObject printed = QJsonDocument::fromJson(program.readAllStandardOutput()).object();
+        const QJsonArray listed =
+            printed[QStringLiteral("monitor")].toObject()[QStringLiteral("devices")].toArray();
+        EXPECT_EQ(listed.size(), 2) << "run " << run;
+    }
+}
 
 TEST_F(RunTest, ADataDirectoryThatCannotBeMadeIsAnError) {
     QFile blocker(dir.filePath(QStringLiteral("file")));

@@ -1,10 +1,32 @@
 #include "private_bus.h"
 
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUuid>
+
+// One method description for dbusmock's AddObject (signature "ssss").
+struct MockMethod {
+    QString name, inSignature, outSignature, code;
+};
+Q_DECLARE_METATYPE(MockMethod)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const MockMethod& m) {
+    argument.beginStructure();
+    argument << m.name << m.inSignature << m.outSignature << m.code;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, MockMethod& m) {
+    argument.beginStructure();
+    argument >> m.name >> m.inSignature >> m.outSignature >> m.code;
+    argument.endStructure();
+    return argument;
+}
 
 namespace corvane::testing {
 
@@ -167,6 +189,16 @@ QDBusMessage PrivateBus::call(const QString& service, const QString& path,
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
     return connection().call(message, QDBus::Block, 5000);
+}
+
+QDBusMessage PrivateBus::addMockObject(const QString& service, const QString& mockPath,
+                                       const QString& objectPath, const QString& interface,
+                                       const QVariantMap& properties) const {
+    qDBusRegisterMetaType<MockMethod>();
+    qDBusRegisterMetaType<QList<MockMethod>>();
+    return call(service, mockPath, QStringLiteral("org.freedesktop.DBus.Mock"),
+                QStringLiteral("AddObject"),
+                {objectPath, interface, properties, QVariant::fromValue(QList<MockMethod>{})});
 }
 
 } // namespace corvane::testing

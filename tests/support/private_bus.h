@@ -65,6 +65,12 @@ public:
     QDBusMessage call(const QString& service, const QString& path, const QString& interface,
                       const QString& method, const QVariantList& arguments = {}) const;
 
+    // Adds an object with the given properties and no methods to a dbusmock service through
+    // its main object's AddObject; the reply or the error.
+    QDBusMessage addMockObject(const QString& service, const QString& mockPath,
+                               const QString& objectPath, const QString& interface,
+                               const QVariantMap& properties) const;
+
 private:
     QTemporaryDir m_dir;
     ChildProcess m_daemon;

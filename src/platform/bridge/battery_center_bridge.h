@@ -34,6 +34,9 @@ public:
     std::vector<ExternalBatteryDevice> currentDevices() override;
     Status status() const override { return m_status; }
     QString controllerOrigin() const override { return m_controllerOrigin; }
+    bool awaitingFirstDeviceList() const override {
+        return m_runtime && m_runtime->awaitingFirstDeviceList();
+    }
 
     // The value of a key, read only when the object answers to "get"+Key, key, "is"+Key or
     // "_"+key (Key: first character uppercased); absent otherwise or when the read gives nil.

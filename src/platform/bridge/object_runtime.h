@@ -154,6 +154,9 @@ public:
     virtual BundleLoad loadBundle(const QString& path) = 0;
     // The class of that name, or null.
     virtual RuntimeClassPtr classNamed(const QString& name) = 0;
+    // True while a runtime that learns its devices from another process is still waiting for
+    // the first list of them; a reader that must show them at once waits for it (bounded).
+    virtual bool awaitingFirstDeviceList() const { return false; }
 };
 
 } // namespace corvane

@@ -8,6 +8,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -37,6 +39,7 @@ UPowerDeviceCache::UPowerDeviceCache(QDBusConnection bus, QObject* parent)
                 QDBusServiceWatcher::WatchForRegistration |
                     QDBusServiceWatcher::WatchForUnregistration) {
     if (!m_bus.isConnected()) {
+        m_awaitingFirstList = false; // nothing will ever come
         return;
     }
     connect(&m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
@@ -84,7 +87,20 @@ UPowerDeviceCache::Device* UPowerDeviceCache::find(const QString& devicePath) {
     return nullptr;
 }
 
+void UPowerDeviceCache::settleFirstList() {
+    if (!m_awaitingFirstList || m_enumerationPending) {
+        return;
+    }
+    const bool fetching = std::any_of(m_devices.begin(), m_devices.end(),
+                                      [](const Device& d) { return !d.properties; });
+    if (!fetching) {
+        m_awaitingFirstList = false;
+        Q_EMIT firstListArrived();
+    }
+}
+
 void UPowerDeviceCache::enumerate() {
+    m_enumerationPending = true;
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("EnumerateDevices"));
     auto* watcher =
@@ -94,12 +110,16 @@ void UPowerDeviceCache::enumerate() {
             [this, epoch](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 const QDBusPendingReply<QList<QDBusObjectPath>> reply = *finished;
-                if (epoch != m_epoch || reply.isError()) {
+                if (epoch != m_epoch) {
                     return;
                 }
-                for (const QDBusObjectPath& devicePath : reply.value()) {
-                    addDevice(devicePath.path());
+                m_enumerationPending = false;
+                if (!reply.isError()) {
+                    for (const QDBusObjectPath& devicePath : reply.value()) {
+                        addDevice(devicePath.path());
+                    }
                 }
+                settleFirstList();
             });
 }
 
@@ -125,9 +145,18 @@ void UPowerDeviceCache::fetch(const QString& devicePath) {
                 finished->deleteLater();
                 const QDBusMessage reply = finished->reply();
                 Device* device = find(devicePath);
-                // A device removed meanwhile, or a reply from before UPower restarted, is dropped.
-                if (epoch != m_epoch || !device || reply.type() != QDBusMessage::ReplyMessage ||
+                // A reply from before UPower restarted is dropped.
+                if (epoch != m_epoch) {
+                    return;
+                }
+                // A device removed meanwhile, or one whose properties cannot be read, is left
+                // out (and no longer waited for).
+                if (!device || reply.type() != QDBusMessage::ReplyMessage ||
                     reply.arguments().isEmpty()) {
+                    if (device && !device->properties) {
+                        m_devices.erase(m_devices.begin() + (device - m_devices.data()));
+                    }
+                    settleFirstList();
                     return;
                 }
                 const bool wasNew = !device->properties;
@@ -136,6 +165,7 @@ void UPowerDeviceCache::fetch(const QString& devicePath) {
                 if (wasNew) {
                     Q_EMIT membershipChanged();
                 }
+                settleFirstList();
             });
 }
 
@@ -156,6 +186,7 @@ void UPowerDeviceCache::onDeviceRemoved(const QDBusMessage& message) {
         Q_EMIT devicesChanged();
         Q_EMIT membershipChanged();
     }
+    settleFirstList();
 }
 
 void UPowerDeviceCache::onPropertiesChanged(const QDBusMessage& message) {
@@ -187,12 +218,14 @@ void UPowerDeviceCache::onServiceRegistered() { enumerate(); }
 
 void UPowerDeviceCache::onServiceUnregistered() {
     ++m_epoch;
+    m_enumerationPending = false;
     const bool hadDevices = loadedDeviceCount() > 0;
     m_devices.clear();
     if (hadDevices) {
         Q_EMIT devicesChanged();
         Q_EMIT membershipChanged();
     }
+    settleFirstList(); // nothing more will come from this UPower
 }
 
 UPowerObjectRuntime::UPowerObjectRuntime(QDBusConnection bus)

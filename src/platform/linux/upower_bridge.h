@@ -37,8 +37,13 @@ public:
     std::vector<PropertyDictionary> accessories() const;
     // How many devices the cache holds properties for, accessories or not.
     int loadedDeviceCount() const;
+    // True from construction until UPower has answered the first enumeration and the first
+    // properties of every device it listed (or failed to: an error settles it too).
+    bool awaitingFirstList() const { return m_awaitingFirstList; }
 
 Q_SIGNALS:
+    // The first list has arrived (awaitingFirstList() turned false).
+    void firstListArrived();
     // A device came, went or changed.
     void devicesChanged();
     // A device came or went.
@@ -61,12 +66,16 @@ private:
     void addDevice(const QString& devicePath);
     void fetch(const QString& devicePath);
     Device* find(const QString& devicePath);
+    // Ends the wait for the first list once nothing of it is outstanding.
+    void settleFirstList();
 
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;
     std::vector<Device> m_devices;
     // Incremented whenever UPower leaves the bus, so that late replies are dropped.
     quint64 m_epoch = 0;
+    bool m_awaitingFirstList = true;
+    bool m_enumerationPending = false;
 };
 
 // An object runtime whose controller lists UPower's accessories. Its bundle "loads" when
@@ -82,6 +91,7 @@ public:
     BundleLoad loadBundle(const QString& path) override;
 
     const UPowerDeviceCache& cache() const { return *m_cache; }
+    bool awaitingFirstDeviceList() const override { return m_cache->awaitingFirstList(); }
 
 private:
     QDBusConnection m_bus;

@@ -138,6 +138,7 @@ public:
     }
     BridgeStatus status() const override { return m_live->status(); }
     QString controllerOrigin() const override { return m_live->controllerOrigin(); }
+    bool awaitingFirstDeviceList() const override { return m_live->awaitingFirstDeviceList(); }
 
 private:
     std::shared_ptr<TraceRecorder> m_recorder;

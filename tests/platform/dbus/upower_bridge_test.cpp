@@ -4,8 +4,6 @@
 #include "platform/linux/upower_bridge.h"
 #include "private_bus.h"
 
-#include <QDBusArgument>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <gtest/gtest.h>
 
@@ -13,26 +11,6 @@ using namespace corvane;
 using namespace corvane::testing;
 using Category = ExternalBatteryDevice::Category;
 using Transport = ExternalBatteryDevice::Transport;
-
-// One method description for dbusmock's AddObject (signature "ssss").
-struct MockMethod {
-    QString name, inSignature, outSignature, code;
-};
-Q_DECLARE_METATYPE(MockMethod)
-
-QDBusArgument& operator<<(QDBusArgument& argument, const MockMethod& m) {
-    argument.beginStructure();
-    argument << m.name << m.inSignature << m.outSignature << m.code;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, MockMethod& m) {
-    argument.beginStructure();
-    argument >> m.name >> m.inSignature >> m.outSignature >> m.code;
-    argument.endStructure();
-    return argument;
-}
 
 namespace {
 
@@ -83,12 +61,6 @@ const ExternalBatteryDevice* findDevice(const std::vector<ExternalBatteryDevice>
 
 class UPowerBridgeTest : public PrivateBusTest {
 protected:
-    void SetUp() override {
-        qDBusRegisterMetaType<MockMethod>();
-        qDBusRegisterMetaType<QList<MockMethod>>();
-        PrivateBusTest::SetUp();
-    }
-
     void startUPower() {
         QString error;
         mock = bus.startMock({QStringLiteral("--template"), QStringLiteral("upower"),
@@ -106,9 +78,9 @@ protected:
 
     // Adds an accessory object the way upowerd announces one.
     void addDevice(const QString& path, const QVariantMap& properties, bool announce) {
-        mockCall(QStringLiteral("AddObject"),
-                 {path, QStringLiteral("org.freedesktop.UPower.Device"), properties,
-                  QVariant::fromValue(QList<MockMethod>{})});
+        const QDBusMessage reply = bus.addMockObject(
+            upower, upowerPath, path, QStringLiteral("org.freedesktop.UPower.Device"), properties);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
         if (announce) {
             mockCall(QStringLiteral("EmitSignal"),
                      {upower, QStringLiteral("DeviceAdded"), QStringLiteral("o"),
@@ -140,6 +112,26 @@ TEST_F(UPowerBridgeTest, WithoutUPowerTheFrameworkIsMissing) {
     // No bus at all reads the same.
     const auto unconnected = makeUPowerBridge(QDBusConnection(QStringLiteral("corvane-no-bus")));
     EXPECT_EQ(unconnected->status(), expected);
+}
+
+TEST_F(UPowerBridgeTest, TheFirstListIsWholeOnceItIsNoLongerAwaited) {
+    startUPower();
+    addSystemSupplies();
+    addDevice(mousePath, mouseProperties(), false);
+    addDevice(headsetPath, headsetProperties(), false);
+
+    const auto bridge = makeUPowerBridge(bus.connection());
+    EXPECT_TRUE(bridge->awaitingFirstDeviceList());
+    ASSERT_TRUE(waitUntil([&] { return !bridge->awaitingFirstDeviceList(); }));
+    // Every device UPower listed has answered: both accessories, not whichever came first.
+    EXPECT_EQ(bridge->currentDevices().size(), 2U);
+}
+
+TEST_F(UPowerBridgeTest, WithoutUPowerNothingIsAwaited) {
+    const auto bridge = makeUPowerBridge(bus.connection());
+    EXPECT_TRUE(waitUntil([&] { return !bridge->awaitingFirstDeviceList(); }, 5000));
+    const auto unconnected = makeUPowerBridge(QDBusConnection(QStringLiteral("corvane-no-bus")));
+    EXPECT_FALSE(unconnected->awaitingFirstDeviceList());
 }
 
 TEST_F(UPowerBridgeTest, ListsAccessoriesAndFollowsTheirSignals) {
