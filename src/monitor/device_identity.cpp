@@ -22,14 +22,31 @@ QString readModelName(const QString& path) {
     return QString::fromUtf8(bytes).simplified();
 }
 
-// Texts that firmware vendors leave in the DMI product name instead of a model.
+// Texts that firmware vendors leave in DMI fields instead of a name.
 bool isPlaceholder(const QString& name) {
     static const QStringList placeholders = {
-        QStringLiteral("To Be Filled By O.E.M."), QStringLiteral("To be filled by O.E.M."),
-        QStringLiteral("System Product Name"),    QStringLiteral("Default string"),
-        QStringLiteral("Not Applicable"),         QStringLiteral("None"),
+        QStringLiteral("To Be Filled By O.E.M."), QStringLiteral("System Product Name"),
+        QStringLiteral("System manufacturer"),    QStringLiteral("System Version"),
+        QStringLiteral("Default string"),         QStringLiteral("Not Applicable"),
+        QStringLiteral("None"),                   QStringLiteral("O.E.M."),
+        QStringLiteral("OEM"),                    QStringLiteral("Unknown"),
     };
-    return placeholders.contains(name, Qt::CaseInsensitive);
+    return name.isEmpty() || placeholders.contains(name, Qt::CaseInsensitive);
+}
+
+// "<vendor> <name>" from two DMI files, the vendor left out when it is a placeholder or
+// already begins the name; empty when the name is a placeholder.
+QString dmiModel(const QString& directory, const char* vendorFile, const char* nameFile) {
+    const QString name = readModelName(directory + QLatin1StringView(nameFile));
+    if (isPlaceholder(name)) {
+        return {};
+    }
+    const QString vendor = readModelName(directory + QLatin1StringView(vendorFile));
+    if (isPlaceholder(vendor) || name.startsWith(vendor.section(QLatin1Char(' '), 0, 0),
+                                                 Qt::CaseInsensitive)) {
+        return name;
+    }
+    return vendor + QLatin1Char(' ') + name;
 }
 
 QString machineName() {
@@ -56,15 +73,15 @@ QString computeModelIdentifier(const QString& sysfsRoot, const QString& procRoot
     const QString sys = sysfsRoot.isEmpty() ? QStringLiteral("/sys") : sysfsRoot;
     const QString proc = procRoot.isEmpty() ? QStringLiteral("/proc") : procRoot;
 
-    QString model = readModelName(sys + QStringLiteral("/class/dmi/id/product_name"));
-    if (model.isEmpty() || isPlaceholder(model)) {
+    const QString dmi = sys + QStringLiteral("/class/dmi/id/");
+    QString model = dmiModel(dmi, "sys_vendor", "product_name");
+    if (model.isEmpty()) {
+        model = dmiModel(dmi, "board_vendor", "board_name");
+    }
+    if (model.isEmpty()) {
         model = readModelName(proc + QStringLiteral("/device-tree/model"));
     }
-    const QString machine = machineName();
-    if (model.isEmpty() || isPlaceholder(model)) {
-        return machine;
-    }
-    return model + QStringLiteral(" (") + machine + QLatin1Char(')');
+    return model.isEmpty() ? machineName() : model;
 }
 
 } // namespace corvane

@@ -7,10 +7,13 @@ namespace corvane {
 // The device's model identifier:
 // - with SIMULATOR_MODEL_IDENTIFIER set in the environment, its value followed by
 //   " (simulator)";
-// - otherwise the uname machine field ("unknown" when uname fails), preceded by the
-//   model's name in the form "<model name> (<machine>)" when the firmware gives one:
-//   <sysfsRoot>/class/dmi/id/product_name, else <procRoot>/device-tree/model (a
-//   NUL-terminated text). Placeholder names firmware leaves in DMI are not used.
+// - otherwise the model as the firmware names it: the DMI vendor and product name
+//   (<sysfsRoot>/class/dmi/id/sys_vendor and product_name), else the DMI board's vendor and
+//   name (desktop boards leave the product name a placeholder), else
+//   <procRoot>/device-tree/model (a NUL-terminated text); placeholder names firmware leaves
+//   in DMI are not used, and a vendor already at the start of the name is not repeated;
+// - only when the firmware names nothing, the uname machine field ("unknown" when uname
+//   fails).
 // Empty roots mean "/sys" and "/proc". Computed afresh on every call.
 QString computeModelIdentifier(const QString& sysfsRoot = {}, const QString& procRoot = {});
 

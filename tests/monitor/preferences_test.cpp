@@ -120,14 +120,15 @@ QString unameMachine() {
 
 struct IdentityCase {
     const char* label;
-    QByteArray productName; // DMI product_name; empty: no file
+    // DMI files (class/dmi/id/<name>) and the device tree's model; an empty value: no file.
+    std::vector<std::pair<const char*, QByteArray>> dmi;
     QByteArray deviceTreeModel;
-    QString model; // empty: the machine alone
+    QString expected; // empty: the machine alone
 };
 
 class ModelIdentifier : public ::testing::TestWithParam<IdentityCase> {};
 
-TEST_P(ModelIdentifier, PutsTheModelNameBeforeTheMachine) {
+TEST_P(ModelIdentifier, NamesTheModelTheFirmwareNames) {
     QTemporaryDir dir;
     const QString sys = dir.filePath(QStringLiteral("sys"));
     const QString proc = dir.filePath(QStringLiteral("proc"));
@@ -140,27 +141,37 @@ TEST_P(ModelIdentifier, PutsTheModelNameBeforeTheMachine) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     };
-    write(sys + QStringLiteral("/class/dmi/id/product_name"), GetParam().productName);
+    for (const auto& [name, bytes] : GetParam().dmi) {
+        write(sys + QStringLiteral("/class/dmi/id/") + QLatin1StringView(name), bytes);
+    }
     write(proc + QStringLiteral("/device-tree/model"), GetParam().deviceTreeModel);
 
-    const QString machine = unameMachine();
-    const QString expected = GetParam().model.isEmpty()
-                                 ? machine
-                                 : GetParam().model + QStringLiteral(" (") + machine +
-                                       QLatin1Char(')');
+    const QString expected = GetParam().expected.isEmpty() ? unameMachine() : GetParam().expected;
     EXPECT_EQ(computeModelIdentifier(sys, proc), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Firmware, ModelIdentifier,
     ::testing::Values(
-        IdentityCase{"Dmi", "ThinkPad X1 Carbon Gen 9\n", {}, QStringLiteral("ThinkPad X1 Carbon Gen 9")},
+        IdentityCase{"DmiVendorAndProduct",
+                     {{"sys_vendor", "Dell Inc.\n"}, {"product_name", "XPS 13 9345\n"}}, {},
+                     QStringLiteral("Dell Inc. XPS 13 9345")},
+        IdentityCase{"VendorAlreadyInTheName",
+                     {{"sys_vendor", "Framework\n"}, {"product_name", "Framework Laptop 13 (AMD Ryzen 7040Series)\n"}},
+                     {}, QStringLiteral("Framework Laptop 13 (AMD Ryzen 7040Series)")},
+        IdentityCase{"ProductWithoutVendor", {{"product_name", "ThinkPad X1 Carbon Gen 9\n"}}, {},
+                     QStringLiteral("ThinkPad X1 Carbon Gen 9")},
+        // A desktop board leaves the product a placeholder; the board names itself.
+        IdentityCase{"DesktopBoard",
+                     {{"sys_vendor", "System manufacturer\n"}, {"product_name", "System Product Name\n"},
+                      {"board_vendor", "ASUSTeK COMPUTER INC.\n"}, {"board_name", "ROG STRIX B550-F GAMING\n"}},
+                     {}, QStringLiteral("ASUSTeK COMPUTER INC. ROG STRIX B550-F GAMING")},
         IdentityCase{"DeviceTree", {}, QByteArray("Pine64 PinePhone (1.2)\0", 23),
                      QStringLiteral("Pine64 PinePhone (1.2)")},
-        IdentityCase{"DmiPlaceholder", "To Be Filled By O.E.M.\n",
+        IdentityCase{"DmiPlaceholder", {{"product_name", "To Be Filled By O.E.M.\n"}},
                      QByteArray("Raspberry Pi 4 Model B Rev 1.4\0", 31),
                      QStringLiteral("Raspberry Pi 4 Model B Rev 1.4")},
-        IdentityCase{"Nothing", {}, {}, {}}),
+        IdentityCase{"NothingButTheMachine", {}, {}, {}}),
     ByLabel());
 
 TEST(ModelIdentifierEnvironment, SimulatorVariableWins) {
