@@ -231,10 +231,14 @@ void writeSnapshot(JsonWriter& out, const PowerSnapshot& s) {
     out.key("rawChargeStatus").value(s.rawChargeStatus());
     out.key("isChargingOnHold").value(s.isChargingOnHold());
     out.key("statusText").value(s.statusText());
+    out.key("percentIsApproximate").value(s.percentIsApproximate());
     out.key("timeRemainingMinutes").value(s.timeRemainingMinutes());
+    out.key("timeRemainingIsEstimate").value(s.timeRemainingIsEstimate());
     out.key("cycleCount").value(s.cycleCount());
     out.key("designCapacity").value(s.designCapacity());
     out.key("maxCapacity").value(s.maxCapacity());
+    out.key("designEnergyWattHours").value(s.designEnergyWattHours());
+    out.key("fullEnergyWattHours").value(s.fullEnergyWattHours());
     out.key("adapter");
     writePropertyDictionary(out, s.adapter());
     out.key("adapterName").value(s.adapterName());

@@ -41,7 +41,8 @@ bool chargesToLimit(const PowerSnapshot& snapshot) {
 
 std::optional<std::int64_t> minutesToLimitOrFull(const PowerSnapshot& snapshot) {
     const auto minutes = snapshot.timeRemainingMinutes();
-    if (!minutes || !chargesToLimit(snapshot)) {
+    // A time the reader worked out from the energy already counts to the limit.
+    if (!minutes || !chargesToLimit(snapshot) || snapshot.timeRemainingIsEstimate()) {
         return minutes;
     }
     // The driver counts to 100 %; charging stops at the limit. Charging slows near full, so

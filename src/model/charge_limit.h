@@ -44,7 +44,8 @@ bool isHeldAtLimit(const PowerSnapshot& snapshot);
 // Charging towards a limit below 100 %: the time to full counts to the limit.
 bool chargesToLimit(const PowerSnapshot& snapshot);
 // The driver's time to 100 % scaled to the part of the way to the limit that is left (an
-// inference), or the time remaining unchanged when not charging to a limit.
+// inference), or the time remaining unchanged when not charging to a limit or when it was
+// worked out from the energy up to the limit already.
 std::optional<std::int64_t> minutesToLimitOrFull(const PowerSnapshot& snapshot);
 
 } // namespace corvane

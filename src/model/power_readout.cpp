@@ -141,6 +141,18 @@ std::optional<std::int64_t> PowerSnapshot::timeRemainingMinutes() const {
     return std::nullopt;
 }
 
+bool PowerSnapshot::timeRemainingIsEstimate() const {
+    // Only the registry's own time can be an estimate; the power source's times are reported.
+    const auto minutes = integerValue(m_registry, keys::registry::timeRemaining);
+    return minutes && *minutes > 0 && *minutes != 65535 &&
+           flagValue(&m_registry, keys::registry::timeRemainingIsEstimate);
+}
+
+bool PowerSnapshot::percentIsApproximate() const {
+    return integerValue(m_registry, keys::registry::currentCapacity).has_value() &&
+           flagValue(&m_registry, keys::registry::currentCapacityIsApproximate);
+}
+
 std::optional<std::int64_t> PowerSnapshot::cycleCount() const {
     return integerValue(m_registry, keys::registry::cycleCount);
 }
@@ -154,6 +166,24 @@ std::optional<std::int64_t> PowerSnapshot::maxCapacity() const {
         return capacity;
     }
     return integerValue(m_registry, keys::registry::nominalChargeCapacity);
+}
+
+namespace {
+std::optional<double> wattHours(const PropertyDictionary& registry, const QString& key) {
+    const auto milliwattHours = integerValue(registry, key);
+    if (!milliwattHours || *milliwattHours <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(*milliwattHours) / 1000.0;
+}
+} // namespace
+
+std::optional<double> PowerSnapshot::designEnergyWattHours() const {
+    return wattHours(m_registry, keys::registry::designEnergy);
+}
+
+std::optional<double> PowerSnapshot::fullEnergyWattHours() const {
+    return wattHours(m_registry, keys::registry::fullChargeEnergy);
 }
 
 const PropertyDictionary* PowerSnapshot::adapterDictionary() const {

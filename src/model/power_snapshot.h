@@ -86,9 +86,17 @@ public:
     // Untranslated source text; translate with the "PowerSnapshot" context.
     QString statusText() const;
     std::optional<std::int64_t> timeRemainingMinutes() const;
+    // The time above was worked out from the energy and the power, not reported.
+    bool timeRemainingIsEstimate() const;
+    // The percentage is a rough figure from a coarse level, not a measurement.
+    bool percentIsApproximate() const;
     std::optional<std::int64_t> cycleCount() const;
     std::optional<std::int64_t> designCapacity() const;
     std::optional<std::int64_t> maxCapacity() const;
+    // The pack's own energy in watt-hours (as designed, and when full now), where the battery
+    // states it; absent for a battery that gives only a charge in mAh.
+    std::optional<double> designEnergyWattHours() const;
+    std::optional<double> fullEnergyWattHours() const;
     std::optional<PropertyDictionary> adapter() const;
     // The same dictionary without a copy: null when there is none; valid while this
     // snapshot lives.

@@ -22,11 +22,18 @@ inline const QString isCharging = QStringLiteral("IsCharging");
 inline const QString externalConnected = QStringLiteral("ExternalConnected");
 inline const QString fullyCharged = QStringLiteral("FullyCharged");
 inline const QString currentCapacity = QStringLiteral("CurrentCapacity"); // percent
+// True when CurrentCapacity is a rough figure from a coarse level ("Normal", "Low", ...).
+inline const QString currentCapacityIsApproximate = QStringLiteral("CurrentCapacityIsApproximate");
 inline const QString timeRemaining = QStringLiteral("TimeRemaining");     // minutes
+// True when TimeRemaining was worked out from the energy and the power, not reported.
+inline const QString timeRemainingIsEstimate = QStringLiteral("TimeRemainingIsEstimate");
 inline const QString cycleCount = QStringLiteral("CycleCount");
 inline const QString designCapacity = QStringLiteral("DesignCapacity");               // mAh
 inline const QString rawMaxCapacity = QStringLiteral("AppleRawMaxCapacity");          // mAh
 inline const QString nominalChargeCapacity = QStringLiteral("NominalChargeCapacity"); // mAh
+// The pack's own energy, for batteries that know it (a laptop's pack of several cells).
+inline const QString designEnergy = QStringLiteral("DesignEnergy");         // mWh
+inline const QString fullChargeEnergy = QStringLiteral("FullChargeEnergy"); // mWh
 inline const QString voltage = QStringLiteral("Voltage");                 // mV
 inline const QString instantAmperage = QStringLiteral("InstantAmperage"); // mA, + into the cell
 inline const QString temperature = QStringLiteral("Temperature");         // hundredths of °C

@@ -160,8 +160,9 @@ public:
     void setSceneActive(bool active);
     // The device's model, computed once per process (see device_identity.h).
     QString modelIdentifier() const;
-    // The battery energy the estimate converts percent into: the design capacity at
-    // 3.87 V when the battery reports one, else the configured value.
+    // The battery energy the estimate converts percent into: the pack's design energy when
+    // the battery states it, else its design capacity at one cell's 3.87 V, else the
+    // configured value.
     double effectiveBatteryWattHours(const PowerSnapshot& snapshot) const;
 
     // --- Observable fields ----------------------------------------------------------------

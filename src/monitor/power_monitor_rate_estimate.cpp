@@ -11,6 +11,12 @@ constexpr double kNominalCellVolts = 3.87;
 } // namespace
 
 double PowerMonitor::effectiveBatteryWattHours(const PowerSnapshot& snapshot) const {
+    // The pack's own energy where it states one: a laptop's pack of cells in series holds
+    // several times what its mAh make at one cell's voltage.
+    if (const auto energy = snapshot.designEnergyWattHours()) {
+        return *energy;
+    }
+    // A charge alone, with no pack voltage: a phone's single cell.
     if (const auto design = snapshot.designCapacity(); design && *design >= 1) {
         return static_cast<double>(*design) * kNominalCellVolts / 1000.0;
     }

@@ -208,6 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
                  dict({{"TimeRemaining", 100}, {"IsCharging", true}, {"CurrentCapacity", 60},
                        {"ChargeLimitEnd", 80}}),
                  dict({}), 50},
+        // Worked out from the energy up to the limit already: not scaled again.
+        TimeCase{"anEstimateToTheLimitStands",
+                 dict({{"TimeRemaining", 16}, {"TimeRemainingIsEstimate", true}, {"IsCharging", true},
+                       {"CurrentCapacity", 60}, {"ChargeLimitEnd", 80}}),
+                 dict({}), 16},
         TimeCase{"limitAtHundredChangesNothing",
                  dict({{"TimeRemaining", 100}, {"IsCharging", true}, {"CurrentCapacity", 60},
                        {"ChargeLimitEnd", 100}}),

@@ -10,16 +10,24 @@
 namespace corvane::testing {
 namespace {
 
-PowerSnapshot snapshotOf(const char* fixture) {
-    const QString root = QStringLiteral(CORVANE_FIXTURES_DIR "/") + QLatin1StringView(fixture) +
-                         QStringLiteral("/sys");
-    Platform platform;
-    platform.battery = makeLinuxBatteryReader(root);
-    platform.sensors = makeLinuxSensorReader(root);
+// A monitor over the fixture's tree after one tick.
+struct FixtureMonitor {
+    explicit FixtureMonitor(const char* fixture) {
+        const QString root = QStringLiteral(CORVANE_FIXTURES_DIR "/") +
+                             QLatin1StringView(fixture) + QStringLiteral("/sys");
+        Platform platform;
+        platform.battery = makeLinuxBatteryReader(root);
+        platform.sensors = makeLinuxSensorReader(root);
+        monitor = std::make_unique<PowerMonitor>(std::move(platform), std::make_shared<FakeClock>(),
+                                                 monitorOptionsIn(dir));
+        monitor->refresh();
+    }
     QTemporaryDir dir;
-    PowerMonitor monitor(std::move(platform), std::make_shared<FakeClock>(), monitorOptionsIn(dir));
-    monitor.refresh();
-    return monitor.snapshot();
+    std::unique_ptr<PowerMonitor> monitor;
+};
+
+PowerSnapshot snapshotOf(const char* fixture) {
+    return FixtureMonitor(fixture).monitor->snapshot();
 }
 
 std::vector<ThermalZone> zonesOf(const PowerSnapshot& s) {
@@ -90,6 +98,25 @@ TEST(FixtureSnapshot, PinePhoneChargesWithoutInputRails) {
     EXPECT_EQ(s.adapterRatedWatts(), std::nullopt);
     EXPECT_EQ(s.adapterSource(), QStringLiteral("USB DCP"));
     EXPECT_EQ(zonesOf(s), (std::vector{ThermalZone::soc}));
+}
+
+// The on-battery estimate turns percent into watts with the pack's own energy: a laptop's
+// pack of cells in series, not its mAh at one phone cell's 3.87 V.
+TEST(FixtureSnapshot, TheEstimateUsesThePacksOwnEnergy) {
+    const struct {
+        const char* fixture;
+        double wattHours;
+    } cases[] = {
+        {"thinkpad-usbc-pd", 52.5},   // energy_full_design
+        {"framework-cros-ec", 63.421}, // 5491 mAh × 11.55 V
+        {"usbc-avs-charger", 58.0},    // energy_full_design, no design voltage
+        {"pinephone-axp20x", 15.0},    // nothing stated: the configured energy
+    };
+    for (const auto& c : cases) {
+        FixtureMonitor m(c.fixture);
+        EXPECT_NEAR(m.monitor->effectiveBatteryWattHours(m.monitor->snapshot()), c.wattHours, 1e-9)
+            << c.fixture;
+    }
 }
 
 TEST(FixtureSnapshot, DesktopShowsZonesAndNoBattery) {

@@ -86,6 +86,13 @@ TEST_F(MonitorFixture, DesignCapacityOverridesTheConfiguredEnergy) {
     fakes.battery->registry = registry;
     tick();
     EXPECT_DOUBLE_EQ(monitor->effectiveBatteryWattHours(monitor->snapshot()), 20.0);
+
+    // A pack that states its energy: that, not its mAh at one cell's voltage.
+    registry[QStringLiteral("DesignCapacity")] = std::int64_t{3400};
+    registry[QStringLiteral("DesignEnergy")] = std::int64_t{52500};
+    fakes.battery->registry = registry;
+    tick();
+    EXPECT_DOUBLE_EQ(monitor->effectiveBatteryWattHours(monitor->snapshot()), 52.5);
 }
 
 TEST_F(MonitorFixture, EstimateNotifiesOnlyWhenItChanges) {

@@ -53,18 +53,31 @@ std::int64_t saturatingProduct(std::int64_t a, std::int64_t b) {
                                                   : product;
 }
 
+// An adjustable (SPR AVS) supply's range: 9 V up to 20 V, with one current limit up to 15 V
+// and another above; a source that stops at 15 V gives 0 for the upper one.
+constexpr std::int64_t kAvsMinMv = 9000;
+constexpr std::int64_t kAvsSplitMv = 15000;
+constexpr std::int64_t kAvsMaxMv = 20000;
+
 // One advertised source capability of a Type-C partner.
 struct SourceCapability {
     int position = 0;      // 1-based, from the "<position>:<kind>" directory name
-    QString type;          // "fixed", "variable", "battery", "programmable"
+    QString type;          // "fixed", "variable", "battery", "programmable", "adjustable"
     std::int64_t minMv = 0;
     std::int64_t maxMv = 0;
-    std::int64_t maxMa = 0;
+    std::int64_t maxMa = 0; // at the top of the range
+    // A range whose current limit changes part-way: up to splitMv, belowSplitMa applies.
+    std::int64_t splitMv = 0;
+    std::int64_t belowSplitMa = 0;
 
-    std::int64_t milliwatts() const { return saturatingProduct(maxMv, maxMa) / 1000; }
+    std::int64_t milliwatts() const {
+        return std::max(saturatingProduct(maxMv, maxMa), saturatingProduct(splitMv, belowSplitMa)) /
+               1000;
+    }
     bool allows(std::int64_t mv, std::int64_t ma) const {
+        const std::int64_t limit = splitMv > 0 && mv <= splitMv ? belowSplitMa : maxMa;
         return mv >= minMv - kVoltageSlackMv && mv <= maxMv + kVoltageSlackMv &&
-               ma <= maxMa + kCurrentSlackMa;
+               ma <= limit + kCurrentSlackMa;
     }
 };
 
@@ -103,6 +116,21 @@ std::vector<SourceCapability> readSourceCapabilities(const QString& pdPath) {
             minV = mv("minimum_voltage");
             maxV = mv("maximum_voltage");
             maxI = ma("maximum_current");
+        } else if (kind == QLatin1StringView("spr_adjustable_voltage_supply")) {
+            cap.type = QStringLiteral("adjustable");
+            const auto lower = ma("maximum_current_9V_to_15V");
+            const auto upper = ma("maximum_current_15V_to_20V");
+            if (lower && upper) {
+                minV = kAvsMinMv;
+                maxV = kAvsMaxMv;
+                maxI = upper;
+                cap.splitMv = kAvsSplitMv;
+                cap.belowSplitMa = *lower;
+            } else if (lower) {
+                minV = kAvsMinMv;
+                maxV = kAvsSplitMv; // a source that stops at 15 V
+                maxI = lower;
+            }
         } else if (kind == QLatin1StringView("battery")) {
             cap.type = QStringLiteral("battery");
             minV = mv("minimum_voltage");
@@ -143,7 +171,7 @@ QString canonicalDevice(const QString& path) {
 
 struct BatteryFiles {
     QString name;
-    AttributeFile status, present, capacity, voltageNow, currentNow, powerNow, energyNow,
+    AttributeFile status, present, capacity, capacityLevel, voltageNow, currentNow, powerNow, energyNow,
         energyFull, chargeNow, chargeFull, temp, cycleCount, timeToFull, timeToEmpty,
         chargeBehaviour, startThreshold, endThreshold;
     std::optional<std::int64_t> voltageMinDesign, energyFullDesign, chargeFullDesign;
@@ -186,38 +214,56 @@ namespace {
 
 struct BatteryValues {
     QString name;
-    std::optional<QString> status;
+    std::optional<QString> status, capacityLevel;
     std::optional<std::int64_t> capacity, voltageUv, currentUa, powerUw, energyNow, energyFull,
         chargeNow, chargeFull, tempDeci, cycleCount, timeToFull, timeToEmpty, startThreshold,
         endThreshold, voltageMinDesign, energyFullDesign, chargeFullDesign;
     std::optional<QString> behaviour;
     QString driver;
+    sysfs::BatteryFlow flow; // the current and power through it, + into it
 
     bool isCharging() const { return status == QStringLiteral("Charging"); }
     bool isDischarging() const { return status == QStringLiteral("Discharging"); }
     bool isFull() const { return status == QStringLiteral("Full"); }
     bool isNotCharging() const { return status == QStringLiteral("Not charging"); }
     bool statusKnown() const { return isCharging() || isDischarging() || isFull() || isNotCharging(); }
+    // Full by its own word, or resting on external power at 100 %: the ACPI driver says "Not
+    // charging" for a full pack that its firmware no longer tops up.
+    bool isFullyCharged() const {
+        const auto level = percent();
+        return isFull() || (isNotCharging() && level && *level >= 100);
+    }
+    // Counted in energy (µWh) rather than charge (µAh); a driver that prints both families
+    // counts in charge, as UPower reads it.
+    bool inEnergyUnits() const {
+        return (energyNow || energyFull) && !chargeNow && !chargeFull;
+    }
 
-    std::optional<double> currentMagnitudeUa() const {
-        return sysfs::batteryCurrentMagnitude(currentUa, powerUw, voltageUv);
+    sysfs::BatteryFlowInputs flowInputs() const {
+        sysfs::BatteryFlowInputs in;
+        in.status = status;
+        in.currentNow = currentUa;
+        in.powerNow = powerUw;
+        in.voltageNow = voltageUv;
+        in.energyUnits = inEnergyUnits();
+        in.energyFull = energyFull ? energyFull : energyFullDesign;
+        return in;
     }
-    double direction() const {
-        return sysfs::batteryDirection(status, currentUa ? currentUa : powerUw);
-    }
-    std::optional<double> signedCurrentUa() const {
-        const auto magnitude = currentMagnitudeUa();
-        return magnitude ? std::optional(direction() * *magnitude) : std::nullopt;
-    }
-    std::optional<double> signedPowerUw() const {
-        if (powerUw) {
-            return direction() * std::fabs(static_cast<double>(*powerUw));
+    // An energy in µWh from the energy value, else from the charge value at the design voltage.
+    std::optional<double> microwattHours(std::optional<std::int64_t> energy,
+                                         std::optional<std::int64_t> charge) const {
+        if (energy) {
+            return double(*energy);
         }
-        const auto current = signedCurrentUa();
-        if (current && voltageUv) {
-            return *current * static_cast<double>(*voltageUv) / 1.0e6;
+        if (charge && voltageMinDesign) {
+            return double(*charge) * double(*voltageMinDesign) / 1.0e6;
         }
         return std::nullopt;
+    }
+    std::optional<double> energyNowUwh() const { return microwattHours(energyNow, chargeNow); }
+    std::optional<double> energyFullUwh() const { return microwattHours(energyFull, chargeFull); }
+    std::optional<double> designEnergyUwh() const {
+        return microwattHours(energyFullDesign, chargeFullDesign);
     }
     // Energy now and full in µWh, converting a charge-unit battery with its design voltage.
     std::optional<std::pair<double, double>> energyNowAndFull() const {
@@ -245,6 +291,25 @@ struct BatteryValues {
         }
         return std::clamp<std::int64_t>(roundedDiv(100.0 * pair->first, pair->second), 0, 100);
     }
+    // A rough percentage for a battery that reports only its level (HID++ devices, some
+    // gauges): the middle of what the level stands for.
+    std::optional<std::int64_t> approximatePercent() const {
+        static const std::pair<const char*, std::int64_t> levels[] = {
+            {"Full", 100}, {"High", 80}, {"Normal", 50}, {"Low", 10}, {"Critical", 2}};
+        for (const auto& [level, value] : levels) {
+            if (capacityLevel == QLatin1StringView(level)) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+    // The charge limit in percent when one below 100 % is set.
+    std::optional<std::int64_t> chargeLimit() const {
+        if (endThreshold && *endThreshold > 0 && *endThreshold < 100) {
+            return endThreshold;
+        }
+        return std::nullopt;
+    }
     // A capacity in mAh from the charge value, else the energy value at the design voltage.
     std::optional<std::int64_t> milliampHours(std::optional<std::int64_t> charge,
                                               std::optional<std::int64_t> energy) const {
@@ -261,6 +326,59 @@ struct BatteryValues {
     }
     std::optional<std::int64_t> fullMah() const { return milliampHours(chargeFull, energyFull); }
 };
+
+} // namespace
+
+namespace {
+
+// The average of the batteries' level-based percentages, for batteries that give no better.
+std::optional<std::int64_t> approximatePercent(const std::vector<BatteryValues>& batteries) {
+    std::int64_t sum = 0;
+    int count = 0;
+    for (const auto& b : batteries) {
+        if (const auto p = b.approximatePercent()) {
+            sum += *p;
+            ++count;
+        }
+    }
+    return count > 0 ? std::optional(roundedDiv(double(sum), double(count))) : std::nullopt;
+}
+
+// Minutes to full (up to the charge limit where one is set) or to empty, worked out from the
+// energy still missing or left and the power measured now; nothing when a battery lacks the
+// figures, when the batteries neither charge nor discharge, or when the power is so small
+// (under 1 % of the pack per hour) that the answer would be days and mean nothing.
+std::optional<std::int64_t> estimatedMinutes(const std::vector<BatteryValues>& batteries) {
+    const bool charging = std::any_of(batteries.begin(), batteries.end(),
+                                      [](const auto& b) { return b.isCharging(); });
+    const bool discharging = !charging && std::any_of(batteries.begin(), batteries.end(),
+                                                      [](const auto& b) { return b.isDischarging(); });
+    if (!charging && !discharging) {
+        return std::nullopt;
+    }
+    double powerUw = 0, remainingUwh = 0, fullUwh = 0;
+    for (const auto& b : batteries) {
+        const auto energy = b.energyNowAndFull();
+        if (!energy || !b.flow.powerUw) {
+            return std::nullopt;
+        }
+        const auto [now, full] = *energy;
+        powerUw += *b.flow.powerUw;
+        fullUwh += full;
+        if (charging) {
+            const double target = full * double(b.chargeLimit().value_or(100)) / 100.0;
+            remainingUwh += std::max(0.0, target - now);
+        } else {
+            remainingUwh += now;
+        }
+    }
+    // The power must flow the way the batteries say it does, and be more than a trickle.
+    const double watts = charging ? powerUw : -powerUw;
+    if (!(watts > 0) || watts / 1.0e6 < fullUwh / 1.0e6 / 100.0 || !(remainingUwh > 0)) {
+        return std::nullopt;
+    }
+    return roundedDiv(remainingUwh / watts * 60.0, 1.0);
+}
 
 } // namespace
 
@@ -287,6 +405,9 @@ BatteryValues readBattery(const BatteryFiles& f) {
     if (v.capacity && (*v.capacity < 0 || *v.capacity > 100)) {
         v.capacity.reset();
     }
+    if (!v.capacity) {
+        v.capacityLevel = f.capacityLevel.readText();
+    }
     v.voltageUv = positive(f.voltageNow.readInteger());
     v.currentUa = f.currentNow.readInteger();
     v.powerUw = f.powerNow.readInteger();
@@ -305,6 +426,7 @@ BatteryValues readBattery(const BatteryFiles& f) {
     v.energyFullDesign = f.energyFullDesign;
     v.chargeFullDesign = f.chargeFullDesign;
     v.driver = f.driver;
+    v.flow = sysfs::batteryFlow(v.flowInputs());
     return v;
 }
 
@@ -498,6 +620,7 @@ void SysfsBatteryReader::rescan() {
             b.status = file("status");
             b.present = file("present");
             b.capacity = file("capacity");
+            b.capacityLevel = file("capacity_level");
             b.voltageNow = file("voltage_now");
             b.currentNow = file("current_now");
             b.powerNow = file("power_now");
@@ -629,14 +752,17 @@ void SysfsBatteryReader::takeSample() {
         const bool anyOnline = std::find(online.begin(), online.end(), true) != online.end();
         const bool anyPortSinking =
             std::find(portSinking.begin(), portSinking.end(), true) != portSinking.end();
+        // Without a charger that says, the batteries tell: one that discharges powers the
+        // machine (a second one idle beside it says "Not charging" on battery too); else
+        // "Not charging" is the ACPI word for resting on external power.
         if (anyOnline || anyPortSinking || anyBattery([](const auto& b) { return b.isCharging(); })) {
             sample->external = true;
         } else if (sawOffline) {
             sample->external = false;
-        } else if (anyBattery([](const auto& b) { return b.isNotCharging(); })) {
-            sample->external = true; // ACPI: on external power but not charging
         } else if (anyBattery([](const auto& b) { return b.isDischarging(); })) {
             sample->external = false;
+        } else if (anyBattery([](const auto& b) { return b.isNotCharging(); })) {
+            sample->external = true;
         }
 
         // The charger in use: a USB charger on a sinking Type-C port, then any USB charger,
@@ -749,13 +875,13 @@ SysfsBatteryReader::registryProperties(const QString& className) {
         d[keys::registry::voltage] = roundedDiv(*voltageUv, 1000.0);
     }
     if (batteries.size() == 1) {
-        if (const auto current = main.signedCurrentUa()) {
+        if (const auto current = main.flow.currentUa) {
             d[keys::registry::instantAmperage] = roundedDiv(*current, 1000.0);
         }
     } else if (voltageUv) {
         std::optional<double> totalUw;
         for (const auto& b : batteries) {
-            if (const auto p = b.signedPowerUw()) {
+            if (const auto p = b.flow.powerUw) {
                 totalUw = totalUw.value_or(0.0) + *p;
             }
         }
@@ -808,6 +934,9 @@ SysfsBatteryReader::registryProperties(const QString& className) {
     }
     if (percent) {
         d[keys::registry::currentCapacity] = *percent;
+    } else if (const auto rough = approximatePercent(batteries)) {
+        d[keys::registry::currentCapacity] = *rough;
+        d[keys::registry::currentCapacityIsApproximate] = true;
     }
 
     if (std::any_of(batteries.begin(), batteries.end(),
@@ -815,7 +944,7 @@ SysfsBatteryReader::registryProperties(const QString& className) {
         d[keys::registry::isCharging] = std::any_of(
             batteries.begin(), batteries.end(), [](const auto& b) { return b.isCharging(); });
         d[keys::registry::fullyCharged] = std::all_of(
-            batteries.begin(), batteries.end(), [](const auto& b) { return b.isFull(); });
+            batteries.begin(), batteries.end(), [](const auto& b) { return b.isFullyCharged(); });
     }
     if (s.external) {
         d[keys::registry::externalConnected] = *s.external;
@@ -841,13 +970,34 @@ SysfsBatteryReader::registryProperties(const QString& className) {
     if (const auto full = sumOf(&BatteryValues::fullMah)) {
         d[keys::registry::nominalChargeCapacity] = *full;
     }
-    if (batteries.size() == 1) {
-        const auto seconds = main.isCharging()      ? main.timeToFull
-                             : main.isDischarging() ? main.timeToEmpty
-                                                    : std::nullopt;
-        if (seconds) {
-            d[keys::registry::timeRemaining] = roundedDiv(double(*seconds), 60.0);
+    const auto milliwattHours = [&](auto member) -> std::optional<std::int64_t> {
+        double sum = 0;
+        for (const auto& b : batteries) {
+            const auto v = (b.*member)();
+            if (!v) {
+                return std::nullopt;
+            }
+            sum += *v;
         }
+        return roundedDiv(sum, 1000.0);
+    };
+    if (const auto design = milliwattHours(&BatteryValues::designEnergyUwh)) {
+        d[keys::registry::designEnergy] = *design;
+    }
+    if (const auto full = milliwattHours(&BatteryValues::energyFullUwh)) {
+        d[keys::registry::fullChargeEnergy] = *full;
+    }
+    std::optional<std::int64_t> reportedSeconds;
+    if (batteries.size() == 1) {
+        reportedSeconds = main.isCharging()      ? main.timeToFull
+                          : main.isDischarging() ? main.timeToEmpty
+                                                 : std::nullopt;
+    }
+    if (reportedSeconds) {
+        d[keys::registry::timeRemaining] = roundedDiv(double(*reportedSeconds), 60.0);
+    } else if (const auto minutes = estimatedMinutes(batteries)) {
+        d[keys::registry::timeRemaining] = *minutes;
+        d[keys::registry::timeRemainingIsEstimate] = true;
     }
     if (s.adapter) {
         d[keys::registry::adapterDetails] = *s.adapter;

@@ -16,11 +16,16 @@ namespace corvane {
 // and adapter readout reads:
 //
 //   registry: "Voltage" (mV), "InstantAmperage" (mA, + into the battery, direction from
-//     `status` whatever sign the driver uses), "Temperature" (1/100 °C), "CurrentCapacity"
-//     (%), "IsCharging", "FullyCharged", "ExternalConnected", "CycleCount",
-//     "DesignCapacity" and "NominalChargeCapacity" (mAh; energy-unit batteries converted
-//     with the design voltage), "TimeRemaining" (min), "AdapterDetails", and for the first
-//     battery "BatteryName", "BatteryDriver", "ChargeLimitEnd" and "ChargeLimitStart" (%);
+//     `status` whatever sign the driver uses; see sysfs::batteryFlow), "Temperature"
+//     (1/100 °C), "CurrentCapacity" (%; from `capacity_level` with
+//     "CurrentCapacityIsApproximate" when that is all there is), "IsCharging",
+//     "FullyCharged", "ExternalConnected", "CycleCount", "DesignCapacity" and
+//     "NominalChargeCapacity" (mAh; energy-unit batteries converted with the design
+//     voltage), "DesignEnergy" and "FullChargeEnergy" (mWh; charge-unit batteries converted
+//     with the design voltage), "TimeRemaining" (min; the kernel's, else worked out from the
+//     energy and the power, up to the charge limit, with "TimeRemainingIsEstimate"),
+//     "AdapterDetails", and for the first battery "BatteryName", "BatteryDriver",
+//     "ChargeLimitEnd" and "ChargeLimitStart" (%);
 //   power-source list: one dictionary per system battery ("Type" "InternalBattery");
 //   adapter details: the charger in use: "Name", "Manufacturer", "Model", "SerialString",
 //     "Source", "IsWireless", "UsbHvcMenu" (the partner's source capabilities), the

@@ -9,6 +9,9 @@ namespace corvane::sysfs {
 namespace {
 const QLatin1StringView kUcsiPrefix("ucsi-source-psy-");
 const QLatin1StringView kTcpmPrefix("tcpm-source-psy-");
+// No battery is filled or drained at more than twice its capacity per hour (a full charge in
+// thirty minutes); a reading that says so is not what it claims to be.
+constexpr double kMaxBatteryCRate = 2.0;
 } // namespace
 
 SupplyKind supplyKindFromType(const QString& type) {
@@ -62,17 +65,45 @@ QString hwmonMirrorName(const QString& supplyName) {
     return name;
 }
 
-std::optional<double> batteryCurrentMagnitude(std::optional<std::int64_t> currentNow,
-                                              std::optional<std::int64_t> powerNow,
-                                              std::optional<std::int64_t> voltageNow) {
-    if (currentNow) {
-        return std::fabs(static_cast<double>(*currentNow));
+BatteryFlow batteryFlow(const BatteryFlowInputs& in) {
+    const double direction =
+        batteryDirection(in.status, in.currentNow ? in.currentNow : in.powerNow);
+    std::optional<double> volts;
+    if (in.voltageNow && *in.voltageNow > 0) {
+        volts = static_cast<double>(*in.voltageNow) / 1.0e6;
     }
-    if (powerNow && voltageNow && *voltageNow > 0) {
-        return std::fabs(static_cast<double>(*powerNow)) / static_cast<double>(*voltageNow) *
-               1.0e6;
+    BatteryFlow flow;
+    if (in.powerNow) {
+        flow.powerUw = direction * std::fabs(static_cast<double>(*in.powerNow));
+        if (volts) {
+            flow.currentUa = *flow.powerUw / *volts;
+        } else if (in.currentNow) {
+            flow.currentUa = direction * std::fabs(static_cast<double>(*in.currentNow));
+        }
+        return flow;
     }
-    return std::nullopt;
+    if (!in.currentNow) {
+        return flow;
+    }
+    const double raw = std::fabs(static_cast<double>(*in.currentNow));
+    if (!in.energyUnits) {
+        flow.currentUa = direction * raw;
+        if (volts) {
+            flow.powerUw = *flow.currentUa * *volts;
+        }
+        return flow;
+    }
+    // Energy units without power_now: a current in µA, or the power in µW?
+    if (volts && in.energyFull && *in.energyFull > 0) {
+        const double ceilingWatts = kMaxBatteryCRate * static_cast<double>(*in.energyFull) / 1.0e6;
+        const double asCurrentWatts = raw / 1.0e6 * *volts;
+        const double asPowerWatts = raw / 1.0e6;
+        if (asCurrentWatts > ceilingWatts && asPowerWatts <= ceilingWatts) {
+            flow.powerUw = direction * raw;
+            flow.currentUa = *flow.powerUw / *volts;
+        }
+    }
+    return flow;
 }
 
 double batteryDirection(const std::optional<QString>& status, std::optional<std::int64_t> raw) {

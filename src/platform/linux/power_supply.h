@@ -50,11 +50,34 @@ bool measuresInput(const QString& supplyName);
 // underscores), used to recognise hwmon mirrors of supplies.
 QString hwmonMirrorName(const QString& supplyName);
 
-// Batteries: the current's magnitude in µA from current_now, else from power_now (µW) and
-// voltage_now (µV).
-std::optional<double> batteryCurrentMagnitude(std::optional<std::int64_t> currentNow,
-                                              std::optional<std::int64_t> powerNow,
-                                              std::optional<std::int64_t> voltageNow);
+// What a battery's files say at one instant about the power through it.
+struct BatteryFlowInputs {
+    std::optional<QString> status;
+    std::optional<std::int64_t> currentNow; // µA by the ABI; µW on old ACPI energy batteries
+    std::optional<std::int64_t> powerNow;   // µW
+    std::optional<std::int64_t> voltageNow; // µV
+    // The battery counts its charge in energy (energy_now/energy_full, µWh) rather than in
+    // charge; energyFull is its full energy (or the design energy) when known.
+    bool energyUnits = false;
+    std::optional<std::int64_t> energyFull;
+};
+
+// The current (µA) and power (µW) through a battery, + into it, each absent when the files do
+// not tell it truthfully.
+struct BatteryFlow {
+    std::optional<double> currentUa;
+    std::optional<double> powerUw;
+};
+
+// power_now is preferred where the driver gives it (a full battery's power_now of 0 is the
+// truth even when current_now still shows a small load); the current then follows from the
+// power and the voltage. Without power_now, current_now is the current, except on a battery
+// in energy units: the ACPI driver of older kernels printed such a battery's power there, in
+// µW. Read as µA it gives a power the voltage multiplies by ten or more, so it is taken as
+// µW only when it cannot be a current (read so, the pack would be drained or filled in under
+// half an hour) while it can be a power; when either reading could be true, neither is given.
+BatteryFlow batteryFlow(const BatteryFlowInputs& in);
+
 // +1 for a current into the battery, -1 out of it. Drivers disagree on the sign (ACPI
 // prints a magnitude, some Qualcomm gauges invert it), so `status` decides; only when it
 // names no direction ("Not charging", "Full", "Unknown") does the driver's own sign stand.

@@ -46,7 +46,8 @@ struct SysfsSensorReader::Service {
     double divisor = 1.0; // from the file's unit to volts, amperes, °C or watts
     SharedFile gate;  // a charger's `online`: the reading is left out while it reads 0
     // batteryCurrent only
-    SharedFile power, voltage, status;
+    SharedFile power, voltage, status, energyFull;
+    bool energyUnits = false;
 
     std::optional<double> take() const {
         if (gate) {
@@ -56,15 +57,15 @@ struct SysfsSensorReader::Service {
             }
         }
         if (read == Read::batteryCurrent) {
-            const auto current = value ? value->readInteger() : std::nullopt;
-            const auto watts = power ? power->readInteger() : std::nullopt;
-            const auto volts = voltage ? voltage->readInteger() : std::nullopt;
-            const auto magnitude = sysfs::batteryCurrentMagnitude(current, watts, volts);
-            if (!magnitude) {
-                return std::nullopt;
-            }
-            const auto state = status ? status->readText() : std::nullopt;
-            return sysfs::batteryDirection(state, current ? current : watts) * *magnitude / 1e6;
+            sysfs::BatteryFlowInputs in;
+            in.currentNow = value ? value->readInteger() : std::nullopt;
+            in.powerNow = power ? power->readInteger() : std::nullopt;
+            in.voltageNow = voltage ? voltage->readInteger() : std::nullopt;
+            in.status = status ? status->readText() : std::nullopt;
+            in.energyUnits = energyUnits;
+            in.energyFull = energyFull ? energyFull->readInteger() : std::nullopt;
+            const auto microamps = sysfs::batteryFlow(in).currentUa;
+            return microamps ? std::optional(*microamps / 1e6) : std::nullopt;
         }
         const auto raw = value->readInteger();
         if (!raw) {
@@ -157,6 +158,12 @@ void SysfsSensorReader::refreshServices() {
             current.power = file("power_now");
             current.voltage = voltage;
             current.status = file("status");
+            current.energyFull = file("energy_full");
+            if (!current.energyFull) {
+                current.energyFull = file("energy_full_design");
+            }
+            current.energyUnits = (current.energyFull || file("energy_now")) &&
+                                  !file("charge_now") && !file("charge_full");
             if (!haveBatteryRail) {
                 add(keys::reading::batteryRailVoltage, ReadingKind::voltage, voltage, 1e6);
                 current.name = keys::reading::batteryRailCurrent;

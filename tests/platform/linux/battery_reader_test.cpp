@@ -1,5 +1,7 @@
+#include "model/power_snapshot.h"
 #include "platform/linux/battery_reader.h"
 #include "platform/linux/linux_readers.h"
+#include "platform/linux/sensor_reader.h"
 #include "platform/linux/sysfs_file.h"
 
 #include "sysfs_tree.h"
@@ -15,6 +17,8 @@ namespace {
 using test::fixtureRoot;
 using test::SysfsTree;
 using Attributes = std::initializer_list<std::pair<const char*, const char*>>;
+// Files under class/power_supply, as "<supply>/<attribute>" and value, for tables of cases.
+using SupplyFiles = std::vector<std::pair<const char*, const char*>>;
 
 const QString kRegistryClass = QStringLiteral("IOPMPowerSource");
 
@@ -53,6 +57,21 @@ void writePort(const SysfsTree& tree, int port, const char* powerRole, bool part
     }
     tree.symlink(base + QStringLiteral("-partner/usb_power_delivery"),
                  QStringLiteral("../../usb_power_delivery/pd%1").arg(10 + port));
+}
+
+void writeSupplies(const SysfsTree& tree, const SupplyFiles& files) {
+    for (const auto& [path, value] : files) {
+        tree.value(QStringLiteral("class/power_supply/") + QLatin1StringView(path), value);
+    }
+}
+
+// The snapshot a tick builds from what the battery reader gives.
+PowerSnapshot snapshotOf(BatteryReader& reader) {
+    const auto registry = reader.registryProperties(QStringLiteral("IOPMPowerSource"));
+    const auto sources = reader.powerSourceList();
+    return PowerSnapshot(Timestamp::fromSince2001(0), registry.value_or(PropertyDictionary{}),
+                         sources.empty() ? std::nullopt : std::optional(sources.front()),
+                         reader.externalAdapterDetails(), {}, reader.chargeStatusDictionary());
 }
 
 PropertyDictionary profile(std::int64_t index, std::int64_t mv, std::int64_t ma,
@@ -100,6 +119,12 @@ TEST(BatteryReaderFixture, ThinkPadChargingFromUsbCPowerDelivery) {
         {"CycleCount", 87},
         {"DesignCapacity", 3400},
         {"NominalChargeCapacity", 3246},
+        // The pack's own energy, and the minutes until it reaches its 80 % limit:
+        // (0.8 × 50.12 − 30.072) Wh at 38.5 W.
+        {"DesignEnergy", 52500},
+        {"FullChargeEnergy", 50120},
+        {"TimeRemaining", 16},
+        {"TimeRemainingIsEstimate", true},
         {"AdapterDetails", expectedAdapter},
         // thinkpad_acpi's two thresholds: stops at 80 %, resumes below 75 %.
         {"BatteryName", "BAT0"},
@@ -128,6 +153,11 @@ TEST(BatteryReaderFixture, FrameworkInChargeUnitsWithoutPartnerCapabilities) {
     EXPECT_EQ(*value(registry, "NominalChargeCapacity"), PropertyValue(5595)); // above design
     EXPECT_EQ(*value(registry, "CycleCount"), PropertyValue(28));
     EXPECT_EQ(*value(registry, "ExternalConnected"), PropertyValue(true));
+    // Charge units at the 11.55 V design voltage.
+    EXPECT_EQ(*value(registry, "DesignEnergy"), PropertyValue(63421));
+    EXPECT_EQ(*value(registry, "FullChargeEnergy"), PropertyValue(64622));
+    // (0.8 × 64.62 − 38.77) Wh at 12.38 V × 3.2 A.
+    EXPECT_EQ(*value(registry, "TimeRemaining"), PropertyValue(20));
 
     // Four UCSI ports, one online; no PDO tree: the contract alone, no menu, no rating.
     EXPECT_EQ(reader->externalAdapterDetails(),
@@ -151,6 +181,30 @@ TEST(BatteryReaderFixture, PinePhoneChargerWithoutVoltageOrCurrent) {
                              PropertyDictionary{{"Name", "axp20x-usb"}, {"Source", "USB DCP"}}},
                             {"BatteryName", "axp20x-battery"}, // no charge limit offered
                         }));
+}
+
+TEST(BatteryReaderFixture, AdjustableSupplyAndAnEnergyOnlyBattery) {
+    auto reader = makeLinuxBatteryReader(fixtureRoot("usbc-avs-charger"));
+    PropertyDictionary avs = profile(5, 20000, 3250, "adjustable");
+    avs["MinVoltage"] = 9000;
+    const PropertyDictionary expectedAdapter{
+        {"Name", "port0"},
+        {"Source", "USB-C PD"},
+        {"UsbHvcMenu", PropertyList{profile(1, 5000, 3000), profile(2, 9000, 3000),
+                                    profile(3, 15000, 3000), profile(4, 20000, 3250), avs}},
+        // 20 V × 3.25 A above 15 V; 15 V × 4.33 A below gives less.
+        {"Watts", 65},
+    };
+    EXPECT_EQ(reader->externalAdapterDetails(), expectedAdapter);
+
+    // Energy units and no design voltage: no mAh to give, but the Wh the kernel gives.
+    const auto registry = reader->registryProperties(kRegistryClass);
+    EXPECT_FALSE(value(registry, "DesignCapacity"));
+    EXPECT_FALSE(value(registry, "NominalChargeCapacity"));
+    EXPECT_EQ(*value(registry, "DesignEnergy"), PropertyValue(58000));
+    EXPECT_EQ(*value(registry, "FullChargeEnergy"), PropertyValue(56000));
+    // (56 − 25.2) Wh at 42 W, no charge limit.
+    EXPECT_EQ(*value(registry, "TimeRemaining"), PropertyValue(44));
 }
 
 TEST(BatteryReaderFixture, DesktopHasNoBattery) {
@@ -230,6 +284,222 @@ INSTANTIATE_TEST_SUITE_P(
         SignCase{"UnreadableStatusKeepsDriverSign", nullptr, "-700000", nullptr, -700}),
     testing::ByLabel());
 
+// --- what the files say about the battery's power ------------------------------------------
+
+struct FlowCase {
+    const char* label;
+    SupplyFiles files;
+    std::optional<std::int64_t> milliamps; // InstantAmperage, and the battery rail in mA
+};
+
+class BatteryFlowReading : public ::testing::TestWithParam<FlowCase> {};
+
+TEST_P(BatteryFlowReading, BothReadersGiveTheCurrentOnlyWhenItIsTrue) {
+    const FlowCase& c = GetParam();
+    SysfsTree tree;
+    writeSupplies(tree, {{"BAT0/type", "Battery"}});
+    writeSupplies(tree, c.files);
+    SysfsBatteryReader battery(tree.root());
+    const auto registry = battery.registryProperties(kRegistryClass);
+    const PropertyValue* amperage = value(registry, "InstantAmperage");
+    SysfsSensorReader sensors(tree.root());
+    std::optional<double> rail;
+    for (const Reading& reading : sensors.readAll()) {
+        if (reading.name == QStringLiteral("Charger IQ0B")) {
+            rail = reading.value;
+        }
+    }
+    if (c.milliamps) {
+        ASSERT_TRUE(amperage);
+        EXPECT_EQ(*amperage, PropertyValue(*c.milliamps));
+        ASSERT_TRUE(rail);
+        EXPECT_NEAR(*rail * 1000.0, double(*c.milliamps), 0.5);
+    } else {
+        EXPECT_FALSE(amperage);
+        EXPECT_EQ(rail, std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, BatteryFlowReading,
+    ::testing::Values(
+        // Full and drawing nothing, whatever small load current_now still shows.
+        FlowCase{"FullBatteryDrawsWhatPowerNowSays",
+                 {{"BAT0/status", "Full"}, {"BAT0/power_now", "0"}, {"BAT0/current_now", "780000"},
+                  {"BAT0/voltage_now", "12050000"}, {"BAT0/energy_full", "50000000"}},
+                 0},
+        // Older ACPI: 7.4 W in current_now. Read as 7.4 A it would be 114 W, draining the
+        // 52.5 Wh pack in under half an hour: it is the power.
+        FlowCase{"OldAcpiPowerInCurrentNow",
+                 {{"BAT0/status", "Discharging"}, {"BAT0/current_now", "7400000"},
+                  {"BAT0/voltage_now", "15400000"}, {"BAT0/energy_now", "30000000"},
+                  {"BAT0/energy_full", "52500000"}},
+                 -481},
+        // 1 A at 15.4 V or 1 W: both could be true, so neither is shown.
+        FlowCase{"AmbiguousEnergyBatteryShowsNothing",
+                 {{"BAT0/status", "Discharging"}, {"BAT0/current_now", "1000000"},
+                  {"BAT0/voltage_now", "15400000"}, {"BAT0/energy_now", "30000000"},
+                  {"BAT0/energy_full", "52500000"}},
+                 std::nullopt},
+        FlowCase{"EnergyBatteryWithoutVoltageShowsNothing",
+                 {{"BAT0/status", "Discharging"}, {"BAT0/current_now", "7400000"},
+                  {"BAT0/energy_now", "30000000"}, {"BAT0/energy_full", "52500000"}},
+                 std::nullopt},
+        FlowCase{"ChargeUnitsCurrentIsACurrent",
+                 {{"BAT0/status", "Discharging"}, {"BAT0/current_now", "7400000"},
+                  {"BAT0/voltage_now", "11550000"}, {"BAT0/charge_now", "3000000"},
+                  {"BAT0/charge_full", "5000000"}},
+                 -7400},
+        // A gauge that prints both families counts in charge (as UPower reads it).
+        FlowCase{"BothFamiliesCountInCharge",
+                 {{"BAT0/status", "Charging"}, {"BAT0/current_now", "1500000"},
+                  {"BAT0/voltage_now", "12000000"}, {"BAT0/charge_now", "3000000"},
+                  {"BAT0/charge_full", "5000000"}, {"BAT0/energy_now", "36000000"}},
+                 1500}),
+    testing::ByLabel());
+
+// --- status, charge and time ---------------------------------------------------------------
+
+struct StatusCase {
+    const char* label;
+    SupplyFiles files;
+    const char* statusText;
+};
+
+class BatteryStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(BatteryStatus, SaysWhatTheMachineDoes) {
+    SysfsTree tree;
+    writeSupplies(tree, GetParam().files);
+    SysfsBatteryReader reader(tree.root());
+    EXPECT_EQ(snapshotOf(reader).statusText(), QString::fromUtf8(GetParam().statusText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatteryStatus,
+    ::testing::Values(
+        // No mains supply listed: the discharging pack powers the machine, while the second
+        // one idles ("Not charging" on battery too).
+        StatusCase{"DischargingBesideAnIdlePackIsOnBattery",
+                   {{"BAT0/type", "Battery"}, {"BAT0/status", "Discharging"}, {"BAT0/capacity", "70"},
+                    {"BAT1/type", "Battery"}, {"BAT1/status", "Not charging"}, {"BAT1/capacity", "95"}},
+                   "On battery"},
+        // The firmware no longer tops up a full pack and says "Not charging".
+        StatusCase{"NotChargingAtHundredOnMainsIsFull",
+                   {{"AC/type", "Mains"}, {"AC/online", "1"},
+                    {"BAT0/type", "Battery"}, {"BAT0/status", "Not charging"}, {"BAT0/capacity", "100"}},
+                   "Full"},
+        StatusCase{"FullPackBesideANotChargingFullPackIsFull",
+                   {{"AC/type", "Mains"}, {"AC/online", "1"},
+                    {"BAT0/type", "Battery"}, {"BAT0/status", "Full"}, {"BAT0/capacity", "100"},
+                    {"BAT1/type", "Battery"}, {"BAT1/status", "Not charging"}, {"BAT1/capacity", "100"}},
+                   "Full"},
+        StatusCase{"NotChargingPartlyFullOnMains",
+                   {{"AC/type", "Mains"}, {"AC/online", "1"},
+                    {"BAT0/type", "Battery"}, {"BAT0/status", "Not charging"}, {"BAT0/capacity", "40"}},
+                   "Plugged in, not charging"}),
+    testing::ByLabel());
+
+struct LevelCase {
+    const char* label;
+    const char* level;
+    const char* capacity; // nullptr: no capacity file
+    std::optional<std::int64_t> percent;
+    bool approximate;
+};
+
+class BatteryLevel : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(BatteryLevel, ALevelAloneGivesARoughPercentage) {
+    const LevelCase& c = GetParam();
+    SysfsTree tree;
+    writeSupplies(tree, {{"BAT0/type", "Battery"}, {"BAT0/status", "Discharging"},
+                         {"BAT0/capacity_level", c.level}});
+    if (c.capacity) {
+        writeSupplies(tree, {{"BAT0/capacity", c.capacity}});
+    }
+    SysfsBatteryReader reader(tree.root());
+    const PowerSnapshot s = snapshotOf(reader);
+    EXPECT_EQ(s.percent(), c.percent);
+    EXPECT_EQ(s.percentIsApproximate(), c.approximate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BatteryLevel,
+    ::testing::Values(LevelCase{"Full", "Full", nullptr, 100, true},
+                      LevelCase{"High", "High", nullptr, 80, true},
+                      LevelCase{"Normal", "Normal", nullptr, 50, true},
+                      LevelCase{"Low", "Low", nullptr, 10, true},
+                      LevelCase{"Critical", "Critical", nullptr, 2, true},
+                      LevelCase{"Unknown", "Unknown", nullptr, std::nullopt, false},
+                      LevelCase{"CapacityWins", "Normal", "63", 63, false}),
+    testing::ByLabel());
+
+struct TimeCase {
+    const char* label;
+    SupplyFiles files;
+    std::optional<std::int64_t> minutes;
+    bool estimate;
+};
+
+class BatteryTime : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(BatteryTime, WorkedOutWhenTheKernelGivesNone) {
+    const TimeCase& c = GetParam();
+    SysfsTree tree;
+    writeSupplies(tree, {{"AC/type", "Mains"}, {"BAT0/type", "Battery"}});
+    writeSupplies(tree, c.files);
+    SysfsBatteryReader reader(tree.root());
+    const PowerSnapshot s = snapshotOf(reader);
+    EXPECT_EQ(s.timeRemainingMinutes(), c.minutes);
+    EXPECT_EQ(s.timeRemainingIsEstimate(), c.estimate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatteryTime,
+    ::testing::Values(
+        // (0.8 × 50.12 − 30.072) Wh at 38.5 W: 15.6 minutes.
+        TimeCase{"ChargingToTheLimit",
+                 {{"AC/online", "1"}, {"BAT0/status", "Charging"}, {"BAT0/energy_now", "30072000"},
+                  {"BAT0/energy_full", "50120000"}, {"BAT0/power_now", "38500000"},
+                  {"BAT0/charge_control_end_threshold", "80"}},
+                 16, true},
+        TimeCase{"ChargingToFull",
+                 {{"AC/online", "1"}, {"BAT0/status", "Charging"}, {"BAT0/energy_now", "30072000"},
+                  {"BAT0/energy_full", "50120000"}, {"BAT0/power_now", "38500000"},
+                  {"BAT0/charge_control_end_threshold", "100"}},
+                 31, true},
+        // 24 Wh left (2 Ah at 12 V) at 12 W.
+        TimeCase{"DischargingInChargeUnits",
+                 {{"AC/online", "0"}, {"BAT0/status", "Discharging"}, {"BAT0/charge_now", "2000000"},
+                  {"BAT0/charge_full", "4000000"}, {"BAT0/voltage_min_design", "12000000"},
+                  {"BAT0/current_now", "1000000"}, {"BAT0/voltage_now", "12000000"}},
+                 120, true},
+        // 0.3 W from a 50 Wh pack: a week; nothing worth showing.
+        TimeCase{"TrickleGivesNothing",
+                 {{"AC/online", "0"}, {"BAT0/status", "Discharging"}, {"BAT0/energy_now", "30000000"},
+                  {"BAT0/energy_full", "50000000"}, {"BAT0/power_now", "300000"}},
+                 std::nullopt, false},
+        TimeCase{"NoPowerGivesNothing",
+                 {{"AC/online", "0"}, {"BAT0/status", "Discharging"}, {"BAT0/energy_now", "30000000"},
+                  {"BAT0/energy_full", "50000000"}},
+                 std::nullopt, false},
+        TimeCase{"AboveTheLimitGivesNothing",
+                 {{"AC/online", "1"}, {"BAT0/status", "Charging"}, {"BAT0/energy_now", "42600000"},
+                  {"BAT0/energy_full", "50120000"}, {"BAT0/power_now", "5000000"},
+                  {"BAT0/charge_control_end_threshold", "80"}},
+                 std::nullopt, false},
+        TimeCase{"NotChargingGivesNothing",
+                 {{"AC/online", "1"}, {"BAT0/status", "Not charging"}, {"BAT0/energy_now", "30000000"},
+                  {"BAT0/energy_full", "50000000"}, {"BAT0/power_now", "2000000"}},
+                 std::nullopt, false},
+        TimeCase{"TheKernelsOwnTimeWins",
+                 {{"AC/online", "0"}, {"BAT0/status", "Discharging"}, {"BAT0/energy_now", "30000000"},
+                  {"BAT0/energy_full", "50000000"}, {"BAT0/power_now", "10000000"},
+                  {"BAT0/time_to_empty_now", "5430"}},
+                 91, false}),
+    testing::ByLabel());
+
 // --- several batteries, units, garbage ----------------------------------------------------
 
 TEST(BatteryReader, CombinesSeveralBatteriesIntoOneEntry) {
@@ -261,6 +531,11 @@ TEST(BatteryReader, CombinesSeveralBatteriesIntoOneEntry) {
                                             {"CycleCount", 10},
                                             {"DesignCapacity", 4000 + 2000},
                                             {"NominalChargeCapacity", 4167 + 2000},
+                                            {"DesignEnergy", 48000 + 24000},
+                                            {"FullChargeEnergy", 50000 + 24000},
+                                            // 30 Wh missing from BAT0 at 12 W.
+                                            {"TimeRemaining", 150},
+                                            {"TimeRemainingIsEstimate", true},
                                             {"AdapterDetails",
                                              PropertyDictionary{{"Name", "AC"}, {"Source", "Mains"}}},
                                             {"BatteryName", "BAT0"}})); // the first battery's
@@ -297,6 +572,7 @@ TEST(BatteryReader, UnreadableAndGarbageAttributesAreLeftOut) {
               (PropertyDictionary{{"CurrentCapacity", 50}, // from energy now / full
                                   {"ExternalConnected", true},
                                   {"BatteryName", "BAT0"},
+                                  {"FullChargeEnergy", 60000},
                                   {"AdapterDetails",
                                    PropertyDictionary{{"Name", "AC"}, {"Source", "Mains"}}}}));
 }
@@ -403,6 +679,46 @@ TEST(BatteryReader, PortsThatNeverSayOnline) {
     EXPECT_EQ(*value(adapter, "UsbHvcMenu"),
               PropertyValue(PropertyList{profile(1, 5000, 3000), profile(2, 20000, 3000)}));
     EXPECT_EQ(*value(adapter, "UsbHvcHvcIndex"), PropertyValue(2));
+}
+
+TEST(BatteryReader, AdjustableSupplyCurrentDependsOnTheVoltage) {
+    const auto adapterWith = [](const char* lowerCurrent, const char* upperCurrent) {
+        SysfsTree tree;
+        writeSupply(tree, "BAT0", {{"type", "Battery"}, {"status", "Charging"}});
+        // A contract of 12 V at 4.3 A: more than any fixed profile or the adjustable supply's
+        // current above 15 V gives, within what it gives below.
+        writeUcsi(tree, 1, "1", "12000000", "4300000");
+        writePort(tree, 0, "source [sink]", true,
+                  {{"1:fixed_supply", {{"voltage", "5000mV"}, {"maximum_current", "3000mA"}}},
+                   {"2:fixed_supply", {{"voltage", "15000mV"}, {"maximum_current", "3000mA"}}},
+                   {"3:spr_adjustable_voltage_supply",
+                    {{"maximum_current_9V_to_15V", lowerCurrent},
+                     {"maximum_current_15V_to_20V", upperCurrent},
+                     {"peak_current", "0"}}}});
+        return SysfsBatteryReader(tree.root()).externalAdapterDetails();
+    };
+
+    auto adapter = adapterWith("4330mA", "3250mA");
+    PropertyDictionary avs = profile(3, 20000, 3250, "adjustable");
+    avs["MinVoltage"] = 9000;
+    EXPECT_EQ(*value(adapter, "UsbHvcMenu"),
+              PropertyValue(PropertyList{profile(1, 5000, 3000), profile(2, 15000, 3000), avs}));
+    EXPECT_EQ(*value(adapter, "Watts"), PropertyValue(65));
+    EXPECT_EQ(*value(adapter, "UsbHvcHvcIndex"), PropertyValue(3));
+    EXPECT_EQ(*value(adapter, "Current"), PropertyValue(4300));
+
+    // Nothing offered above 15 V: the range stops there, at the lower current.
+    adapter = adapterWith("4330mA", "0mA");
+    avs = profile(3, 15000, 4330, "adjustable");
+    avs["MinVoltage"] = 9000;
+    EXPECT_EQ(*value(adapter, "UsbHvcMenu"),
+              PropertyValue(PropertyList{profile(1, 5000, 3000), profile(2, 15000, 3000), avs}));
+    EXPECT_EQ(*value(adapter, "UsbHvcHvcIndex"), PropertyValue(3));
+
+    // Neither current readable: no profile to show.
+    adapter = adapterWith("4330uA", "3250uA");
+    EXPECT_EQ(*value(adapter, "UsbHvcMenu"),
+              PropertyValue(PropertyList{profile(1, 5000, 3000), profile(2, 15000, 3000)}));
 }
 
 TEST(BatteryReader, UsbCChargerBehindTheAcpiAdapter) {
