@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/user_files.h"
 #include "sessions/session_export.h"
 
 #include <QCommandLineParser>
@@ -28,7 +29,7 @@ const OptionSpec kOptions[] = {
     {"record", "FILE", "Read this device as usual and append every tick to the trace FILE."},
     {"demo", nullptr, "Play the bundled demo trace (a laptop charging, then on battery)."},
     {"data-dir", "DIR",
-     "Keep the session file and the preferences in DIR (created if missing)."},
+     "Keep the history, the preferences and the window size in DIR (created if missing)."},
     {"sysfs-root", "DIR", "Read the kernel's power and thermal files under DIR instead of /sys."},
     {"read-only", nullptr,
      "Only read the session history and the preferences, never write them (also what a "
@@ -51,6 +52,74 @@ const OptionSpec kOptions[] = {
      "Write the stored sessions to FILE and exit: .csv (one row per sample) or .json (the "
      "session file's form); - writes CSV to standard output."},
 };
+
+// The ways to run Corvane, one form a line; a line that begins with spaces goes on the form
+// above it. The README's synopsis is the same text.
+const char kUsageForms[] =
+    "corvane [--demo | --replay FILE] [--speed N] [--data-dir DIR] [--read-only]\n"
+    "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
+    "corvane [--sysfs-root DIR] [--record FILE] [--data-dir DIR] [--read-only]\n"
+    "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
+    "corvane --recorder [--sysfs-root DIR] [--data-dir DIR]\n"
+    "corvane --export FILE [--data-dir DIR]\n"
+    "corvane --help | --version\n";
+
+const char kExamples[] =
+    "Examples:\n"
+    "  corvane --demo\n"
+    "      Play the bundled demo: a laptop charging on a 65 W USB-C adapter.\n"
+    "  corvane --replay ~/charge.jsonl --speed 10\n"
+    "      Replay a trace recorded with --record ~/charge.jsonl, ten ticks a second.\n"
+    "  corvane --export ~/charges.csv\n"
+    "      Write the history of charges as CSV, one row per sample, for a spreadsheet.\n";
+
+QString usageText() {
+    QString text;
+    const QStringList lines = QString::fromLatin1(kUsageForms).split(QLatin1Char('\n'),
+                                                                    Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        text += (i == 0 ? QStringLiteral("Usage: ") : QStringLiteral("       ")) + lines[i] +
+                QLatin1Char('\n');
+    }
+    return text;
+}
+
+// Where the data are kept, named as this user's paths resolve.
+QString filesText() {
+    const QString directory = userHistoryDirectory();
+    const QString history =
+        directory.isEmpty() ? QStringLiteral("(none: set HOME or XDG_DATA_HOME, or give --data-dir)")
+                            : QDir(directory).filePath(QStringLiteral("charge-sessions.json"));
+    return QStringLiteral(
+               "Where the data are kept:\n"
+               "  %1\n"
+               "      The history of charges, with the lock (.corvane.lock) of the process\n"
+               "      that writes it.\n"
+               "  %2\n"
+               "      The preferences.\n"
+               "  %3\n"
+               "      The window's size.\n"
+               "  With --data-dir DIR all of them are in DIR. --demo and --replay without\n"
+               "  --data-dir keep their sessions apart, in a new directory\n"
+               "  corvane-replay-XXXXXX under %4.\n")
+        .arg(QDir::toNativeSeparators(history),
+             QDir::toNativeSeparators(userPreferencesFile()),
+             QDir::toNativeSeparators(userWindowStateFile()),
+             QDir::toNativeSeparators(QDir::tempPath()));
+}
+
+// The usage forms, what Corvane is, the options as the parser lists them, examples and
+// where the data are kept.
+QString helpText(const QCommandLineParser& parser) {
+    QString options = parser.helpText();
+    // The parser's own text begins with a one-line usage and the description: both are
+    // given here in full.
+    const qsizetype optionsStart = options.indexOf(QStringLiteral("Options:"));
+    if (optionsStart > 0) options.remove(0, optionsStart);
+    return usageText() + QLatin1Char('\n') + parser.applicationDescription() +
+           QStringLiteral("\n\n") + options + QLatin1Char('\n') +
+           QString::fromLatin1(kExamples) + QLatin1Char('\n') + filesText();
+}
 
 // The longest delay between two replay ticks a timer can take, in milliseconds.
 constexpr double kLongestTickDelayMs = std::numeric_limits<int>::max();
@@ -101,7 +170,7 @@ std::optional<QString> checkExport(const QCommandLineParser& parser, CommandLine
 std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Corvane shows how a device charges: power in from the charger, power into the "
+        "Corvane shows how a device charges: power in from the charger, power into the\n"
         "battery, the USB-PD profile, temperatures and charge history."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
@@ -125,7 +194,7 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
         return usageError(parser.errorText().remove(QRegularExpression(QStringLiteral("\\.$"))));
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        return CommandLineExit{0, parser.helpText(), {}};
+        return CommandLineExit{0, helpText(parser), {}};
     }
     if (parser.isSet(version)) {
         return CommandLineExit{0, QStringLiteral("corvane %1\n").arg(QStringLiteral(CORVANE_VERSION)),

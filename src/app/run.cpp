@@ -5,6 +5,7 @@
 #include "app/recorder_run.h"
 #include "app/signal_watcher.h"
 #include "app/single_window.h"
+#include "app/user_files.h"
 #include "monitor/power_monitor.h"
 #include "monitor/recorder_client.h"
 #include "platform/platform_factory.h"
@@ -26,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -38,8 +38,6 @@ namespace corvane {
 
 namespace {
 
-const QString kPreferencesFile = QStringLiteral("preferences.ini");
-
 // Everything one run needs, built from the command line.
 struct RunSetup {
     Platform platform;
@@ -50,6 +48,8 @@ struct RunSetup {
     std::shared_ptr<TraceRecorder> recorder;
     MonitorOptions options;
     DataSource source;
+    // What standard error should say about the setup that did not stop it.
+    QStringList notices;
 };
 
 // Returns an error message, or nothing when the setup is complete.
@@ -68,12 +68,21 @@ std::optional<QString> prepare(const CommandLine& line, RunSetup& setup) {
             return QStringLiteral("--data-dir %1: cannot create this directory").arg(dir);
         }
         setup.options.dataDirectory = dir;
-        setup.options.settingsFile = QDir(dir).filePath(kPreferencesFile);
+        setup.options.settingsFile = QDir(dir).filePath(kPreferencesFileName);
     }
     if (line.sysfsRoot) {
         setup.options.sysfsRoot = resolveSysfsRoot(*line.sysfsRoot);
     }
     setup.options.readOnly = line.readOnly;
+    if (!line.isReplay() && !line.dataDirectory) {
+        // This device's preferences sit beside the window size in the user's configuration
+        // directory; those an earlier version kept elsewhere are carried over once.
+        setup.options.settingsFile = userPreferencesFile();
+        if (!line.readOnly) {
+            const QString problem = adoptEarlierPreferences(setup.options.settingsFile);
+            if (!problem.isEmpty()) setup.notices.append(problem);
+        }
+    }
     if (line.isReplay() && !line.dataDirectory) {
         // A replay or the demo is not this device's history: it never goes into the user's
         // real one. Its sessions stay in a directory of their own, kept for a look after.
@@ -85,7 +94,7 @@ std::optional<QString> prepare(const CommandLine& line, RunSetup& setup) {
         replayDir.setAutoRemove(false);
         setup.replayDataDirectory = replayDir.path();
         setup.options.dataDirectory = replayDir.path();
-        setup.options.settingsFile = replayDir.filePath(kPreferencesFile);
+        setup.options.settingsFile = replayDir.filePath(kPreferencesFileName);
     }
 
     if (line.isReplay()) {
@@ -261,10 +270,9 @@ private:
 // the command line, else in the user's configuration directory (a replay's own data
 // directory is new on every run).
 QString windowStateFile(const CommandLine& line) {
-    const QString dir = line.dataDirectory
-                            ? QDir(*line.dataDirectory).absolutePath()
-                            : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("window.ini"));
+    return line.dataDirectory
+               ? QDir(QDir(*line.dataDirectory).absolutePath()).filePath(kWindowStateFileName)
+               : userWindowStateFile();
 }
 
 // What the window title says about where the figures come from.
@@ -459,6 +467,9 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     if (auto error = prepare(line, setup)) {
         streams.err(QStringLiteral("corvane: ") + *error);
         return 1;
+    }
+    for (const QString& notice : setup.notices) {
+        streams.err(QStringLiteral("corvane: ") + notice);
     }
     const std::shared_ptr<ReplayTrace> trace = setup.trace;
     const std::shared_ptr<TraceRecorder> recorder = setup.recorder;

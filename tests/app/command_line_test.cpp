@@ -1,6 +1,9 @@
 #include "app/command_line.h"
+#include "app/user_files.h"
 #include "param_names.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -67,6 +70,53 @@ TEST(CommandLineParsing, HelpAndVersionPrintAndEndWithZero) {
     }
     EXPECT_TRUE(std::get<CommandLineExit>(parseCommandLine(args({"--version"})))
                     .standardOutput.startsWith(QStringLiteral("corvane ")));
+}
+
+// The usage block of the README's command-line section, one line a row.
+QStringList readmeSynopsis() {
+    QFile readme(QStringLiteral(CORVANE_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype section = text.indexOf(QStringLiteral("\n## Command line\n"));
+    const qsizetype start = text.indexOf(QStringLiteral("```sh\n"), section);
+    const qsizetype end = text.indexOf(QStringLiteral("\n```"), start);
+    if (section < 0 || start < 0 || end < 0) return {};
+    return text.mid(start + 6, end - start - 6).split(QLatin1Char('\n'));
+}
+
+TEST(CommandLineParsing, HelpGivesTheUsageFormsExamplesAndWhereTheDataAreKept) {
+    const QString help = std::get<CommandLineExit>(parseCommandLine(args({"--help"}))).standardOutput;
+    const QStringList lines = help.split(QLatin1Char('\n'));
+
+    // The usage forms are the README's synopsis, line for line, after "Usage: ".
+    const QStringList synopsis = readmeSynopsis();
+    ASSERT_GE(synopsis.size(), 5) << "no usage block under the README's Command line";
+    for (qsizetype i = 0; i < synopsis.size(); ++i) {
+        ASSERT_LT(i, lines.size());
+        EXPECT_EQ(lines[i].mid(7), synopsis[i]) << "line " << i;
+        EXPECT_EQ(lines[i].left(7), i == 0 ? QStringLiteral("Usage: ") : QStringLiteral("       "));
+    }
+    for (const char* option : {"--screenshot DIR", "--screenshot-ticks N", "--recorder",
+                               "--export FILE", "--read-only"}) {
+        EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;
+    }
+
+    // Three examples: the demo, a recorded trace replayed, the history exported.
+    const qsizetype examples = lines.indexOf(QStringLiteral("Examples:"));
+    ASSERT_GE(examples, 0) << help.toStdString();
+    const QStringList commands = lines.mid(examples + 1).filter(QStringLiteral("  corvane "));
+    ASSERT_GE(commands.size(), 3);
+    EXPECT_EQ(commands[0].trimmed(), QStringLiteral("corvane --demo"));
+    EXPECT_TRUE(commands[1].trimmed().startsWith(QStringLiteral("corvane --replay ")));
+    EXPECT_TRUE(commands[2].trimmed().startsWith(QStringLiteral("corvane --export ")));
+
+    // Where the data are kept, as this user's paths resolve, and what --data-dir changes.
+    for (const QString& file :
+         {QDir(userHistoryDirectory()).filePath(QStringLiteral("charge-sessions.json")),
+          userPreferencesFile(), userWindowStateFile()}) {
+        EXPECT_TRUE(help.contains(file)) << file.toStdString() << "\n" << help.toStdString();
+    }
+    EXPECT_TRUE(help.contains(QStringLiteral("--data-dir DIR all of them are in DIR")));
 }
 
 struct EncodingCase {

@@ -207,11 +207,17 @@ TEST_F(RunTest, AMalformedLineEndsTheRunWithItsNumberAndKeepsWhatWasRecorded) {
 }
 
 TEST_F(RunTest, TraceFilesThatCannotBeReadEndWithStatusOne) {
-    EXPECT_EQ(run({QStringLiteral("--replay"), dir.filePath(QStringLiteral("missing.jsonl")),
-                   QStringLiteral("--headless")}),
-              1);
-    ASSERT_EQ(captured.err.size(), 1);
-    EXPECT_TRUE(captured.err[0].contains(QStringLiteral("missing.jsonl")));
+    // A file that cannot be opened is named with the reason, without a line number: it
+    // has no line 0.
+    const QString folder = dir.filePath(QStringLiteral("folder.jsonl"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& unopenable : {dir.filePath(QStringLiteral("missing.jsonl")), folder}) {
+        captured = {};
+        EXPECT_EQ(run({QStringLiteral("--replay"), unopenable, QStringLiteral("--headless")}), 1);
+        ASSERT_EQ(captured.err.size(), 1);
+        EXPECT_TRUE(captured.err[0].startsWith(QStringLiteral("corvane: %1: cannot open: ").arg(unopenable)))
+            << captured.err[0].toStdString();
+    }
 
     captured = {};
     const QString trace = writeTrace(R"({"corvaneTrace":3,"startedAt":0})" "\n");

@@ -9,6 +9,8 @@
 namespace corvane {
 
 QString TraceLineError::text() const {
+    // Line 0 is the file as a whole: one that cannot be opened has no line to point at.
+    if (line <= 0) return QStringLiteral("%1: %2").arg(file, message);
     return QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message);
 }
 

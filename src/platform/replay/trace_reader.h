@@ -17,7 +17,8 @@ struct TraceLineError {
     std::int64_t line = 0;
     QString message;
 
-    // "FILE:LINE: message"
+    // "FILE:LINE: message", or "FILE: message" for the file as a whole (line 0: it cannot be
+    // opened or read).
     QString text() const;
 };
 

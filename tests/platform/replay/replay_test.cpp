@@ -140,6 +140,11 @@ TEST(ReplayTrace, RejectsAnEmptyFileAndABadHeaderOnLineOne) {
     EXPECT_TRUE(bad->message.contains(QStringLiteral("header")));
     auto missing = ReplayTrace::open(QStringLiteral("/nonexistent/trace.jsonl"));
     ASSERT_TRUE(std::holds_alternative<TraceLineError>(missing));
+    // The file as a whole, not a line of it.
+    EXPECT_TRUE(std::get<TraceLineError>(missing).text().startsWith(
+        QStringLiteral("/nonexistent/trace.jsonl: cannot open: ")))
+        << std::get<TraceLineError>(missing).text().toStdString();
+    EXPECT_TRUE(empty->text().startsWith(QStringLiteral("test.jsonl:1: ")));
 }
 
 TEST(ReplayReaders, TheThermalPollAdvancesAfterTheConstructionRead) {
