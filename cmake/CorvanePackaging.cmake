@@ -3,13 +3,20 @@
 # time by name (QML modules, the window system plugins, fonts) is listed here.
 set(CPACK_PACKAGE_NAME corvane)
 set(CPACK_PACKAGE_VENDOR "The Corvane developers")
-set(CPACK_PACKAGE_CONTACT "The Corvane developers")
+# Corvane has no maintainer address of its own yet: a distributor sets theirs here. The
+# default is in the reserved .invalid domain, so that mail to it fails at once instead of
+# reaching a stranger.
+set(CORVANE_PACKAGE_MAINTAINER "The Corvane developers <maintainers@corvane.invalid>"
+    CACHE STRING "Maintainer field of the Debian package: Name <address>")
+set(CPACK_PACKAGE_CONTACT "${CORVANE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows how a device charges")
-set(CPACK_PACKAGE_DESCRIPTION "Corvane shows the power coming in from the charger, the \
-power going into the battery, what is lost on the way, the charger's USB Power Delivery \
-menu, every temperature sensor, thermal throttling, accessory batteries and a history of \
-charges. It reads sysfs, UPower and power-profiles-daemon.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/corvane/corvane")
+# The Description field's lines: cpack puts the summary first and indents these.
+set(CPACK_PACKAGE_DESCRIPTION "Corvane shows the power coming in from the charger, the power going into the
+battery and what is lost on the way, the charger's USB Power Delivery menu,
+every temperature sensor, thermal throttling, the batteries of accessories and
+a history of charges, which a background recorder keeps while no window is
+open. It reads sysfs, UPower and power-profiles-daemon.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Installed into a staging DESTDIR, so that what is written at install time (the recorder's
@@ -18,6 +25,8 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 # Only the program: the test programs are not installed.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The first packaging of this version; the version of the package is 0.1.0-1.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -42,4 +51,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/postrm
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${PROJECT_BINARY_DIR}/packaging/debian/postinst ${PROJECT_BINARY_DIR}/packaging/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The Debian changelog belongs to the package, not to `cmake --install`: cpack runs this
+# script into its staging folder before it installs the project there.
+set(CPACK_CORVANE_DEBIAN_CHANGELOG ${CORVANE_DEBIAN_CHANGELOG})
+set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/install_debian_changelog.cmake)
 include(CPack)

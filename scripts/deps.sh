@@ -13,7 +13,7 @@ CORVANE_PACKAGES=(
     python3 python3-dbusmock dbus
     fonts-material-design-icons-iconfont fonts-dejavu-core
     qt6-l10n-tools qt6-tools-dev
-    desktop-file-utils appstream groff-base dpkg-dev
+    desktop-file-utils appstream groff-base dpkg-dev lintian librsvg2-bin
     libxml2-utils systemd
     ccache
 )

@@ -2,9 +2,10 @@
 """Writes the manual page corvane(1) from README.md, so that the two never disagree.
 
 The page is the README's first paragraph (what Corvane is) and its "Command line" section:
-the usage block becomes the synopsis, the option table the options, each "###" heading a
-section of its own, a paragraph that begins "Exit status:" the exit status section and the
-one that begins "Examples:" the examples.
+the usage block becomes the synopsis, the paragraphs after it the description, each "###"
+heading a section of the page (Options, Exit status, Environment, Files, Examples, See
+also ...) and each table a list of entries, its first column the entry's tag. References
+to other manual pages, such as systemctl(1), are set in bold.
 
     readme_to_man.py README.md VERSION OUTPUT
 """
@@ -42,6 +43,7 @@ def inline(text):
         part = escape(part)
         part = re.sub(r"\*\*([^*]+)\*\*", r"\\fB\1\\fR", part)
         part = re.sub(r"(?<![\w*])\*([^*\s][^*]*)\*(?![\w*])", r"\\fI\1\\fR", part)
+        part = re.sub(r"\b([a-z][a-z0-9_.]*(?:\\-[a-z0-9_.]+)*)\(([1-8])\)", r"\\fB\1\\fR(\2)", part)
         out.append(part)
     return "".join(out)
 
@@ -121,10 +123,8 @@ def render(readme, version):
         ".SH NAME",
         r"corvane \- shows how a device charges",
     ]
-    section = command_line_section(readme)
     synopsis_done = False
-    options_done = False
-    for kind, value in blocks(section):
+    for kind, value in blocks(command_line_section(readme)):
         if kind == "code" and not synopsis_done:
             out.append(".SH SYNOPSIS")
             out.append(".nf")
@@ -141,9 +141,6 @@ def render(readme, version):
             out.append(".fi")
             out.append(".RE")
         elif kind == "table":
-            if not options_done:
-                out.append(".SH OPTIONS")
-                options_done = True
             for row in value:
                 out.append(".TP")
                 out.append(line_safe(inline(row[0])))
@@ -154,16 +151,9 @@ def render(readme, version):
             for item in value:
                 out.append(r".IP \(bu 2")
                 out.append(line_safe(inline(item)))
-        elif value.startswith("Exit status:"):
-            out.append(".SH EXIT STATUS")
-            out.append(line_safe(inline(value[len("Exit status:"):].strip())))
-        elif value.rstrip(":") == "Examples":
-            out.append(".SH EXAMPLES")
         else:
             out.append(".PP")
             out.append(line_safe(inline(value)))
-    out.append(".SH SEE ALSO")
-    out.append(r"The README of the program's source, which this page is made from.")
     return "\n".join(out) + "\n"
 
 

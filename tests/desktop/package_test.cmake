@@ -1,6 +1,6 @@
 # Makes the Debian package from the build and reads it back: the program and its desktop
 # files are inside, the libraries and the modules it loads at run time are dependencies,
-# and nothing of the build's tools is.
+# nothing of the build's tools is, and lintian finds no error in it.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(COMMAND cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
@@ -36,7 +36,9 @@ endif()
 execute_process(COMMAND ${DPKG_DEB} --contents ${packages} OUTPUT_VARIABLE contents)
 foreach(file usr/bin/corvane usr/share/applications/io.github.corvane.Corvane.desktop
              usr/share/metainfo/io.github.corvane.Corvane.metainfo.xml
-             usr/share/man/man1/corvane.1)
+             usr/share/man/man1/corvane.1.gz usr/share/doc/corvane/copyright
+             usr/share/doc/corvane/changelog.Debian.gz
+             usr/share/icons/hicolor/16x16/apps/io.github.corvane.Corvane.png)
     string(FIND "${contents}" "./${file}\n" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package lacks /${file}:\n${contents}")
@@ -50,7 +52,8 @@ if(at EQUAL -1)
 endif()
 execute_process(COMMAND ${DPKG_DEB} --fsys-tarfile ${packages} OUTPUT_FILE ${WORK_DIR}/files.tar)
 file(ARCHIVE_EXTRACT INPUT ${WORK_DIR}/files.tar DESTINATION ${WORK_DIR}/files
-     PATTERNS ./usr/lib/systemd/user/corvane-recorder.service)
+     PATTERNS ./usr/lib/systemd/user/corvane-recorder.service
+              ./usr/share/doc/corvane/changelog.Debian.gz)
 file(READ ${WORK_DIR}/files/usr/lib/systemd/user/corvane-recorder.service unit)
 if(NOT unit MATCHES "\nExecStart=/usr/bin/corvane --recorder\n")
     message(FATAL_ERROR "the packaged unit does not start /usr/bin/corvane:\n${unit}")
@@ -85,4 +88,27 @@ endif()
 string(FIND "${contents}" "_tests" at)
 if(NOT at EQUAL -1)
     message(FATAL_ERROR "the package holds a test program:\n${contents}")
+endif()
+
+# The package's version is the one its changelog's latest entry gives.
+execute_process(COMMAND ${DPKG_DEB} --field ${packages} Version OUTPUT_VARIABLE version
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND gzip -dc ${WORK_DIR}/files/usr/share/doc/corvane/changelog.Debian.gz
+                OUTPUT_VARIABLE changelog)
+if(NOT changelog MATCHES "^corvane \\(${version}\\) ")
+    message(FATAL_ERROR "the package is ${version}, its changelog begins:\n${changelog}")
+endif()
+
+if(LINTIAN)
+    # Errors fail the test; the warnings and notes are printed for whoever reads the log.
+    # Lintian refuses to run as root unless told that it may.
+    execute_process(COMMAND ${LINTIAN} --allow-root --display-info --fail-on error ${packages}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+    message(STATUS "lintian on ${packages}:\n${out}${err}")
+    string(REGEX MATCHALL "(^|\n)E: [^\n]*" errors "${out}")
+    if(NOT status EQUAL 0 OR errors)
+        message(FATAL_ERROR "lintian finds errors in the package (${status}):\n${out}${err}")
+    endif()
+else()
+    message(FATAL_ERROR "lintian is missing (scripts/deps.sh installs it)")
 endif()
