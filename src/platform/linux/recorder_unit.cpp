@@ -17,18 +17,14 @@ const QString kUnitInterface = QStringLiteral("org.freedesktop.systemd1.Unit");
 // A started unit is active a moment after its job is queued: read again once it has run.
 constexpr int kSettleDelayMs = 800;
 
-// Errors that mean nobody answers for the manager, as opposed to the manager saying no.
-bool managerMissing(const QString& errorName) {
-    static const QStringList missing = {
-        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
-        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
-        QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
-        QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
-        QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
-        QStringLiteral("org.freedesktop.DBus.Error.TimedOut"),
-        QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
-    };
-    return errorName.isEmpty() || missing.contains(errorName);
+// systemd's own answers for a unit it does not know: NoSuchUnit, and the ENOENT ("No such
+// file or directory", org.freedesktop.DBus.Error.FileNotFound) its GetUnitFileState gives
+// for a unit without a file. Any other error means no user manager is here to ask: nobody
+// owns its name, the bus could not start one (Debian's activation file for it runs
+// /bin/false: Spawn.ChildExited), the call timed out or was refused.
+bool unitUnknownToManager(const QString& errorName) {
+    return errorName == QLatin1String("org.freedesktop.systemd1.NoSuchUnit") ||
+           errorName == QLatin1String("org.freedesktop.DBus.Error.FileNotFound");
 }
 
 bool enabledState(const QString& fileState) {
@@ -77,9 +73,9 @@ void RecorderUnit::refresh() {
     callManager(QStringLiteral("GetUnitFileState"), {kRecorderUnit},
                 [this, round](const QDBusMessage& reply) {
         if (reply.type() == QDBusMessage::ErrorMessage) {
-            const bool missing = managerMissing(reply.errorName());
-            update([missing](RecorderUnitState& s) {
-                s.managerReachable = !missing;
+            const bool unknownUnit = unitUnknownToManager(reply.errorName());
+            update([unknownUnit](RecorderUnitState& s) {
+                s.managerReachable = unknownUnit;
                 s.installed = false;
                 s.enabled = false;
                 s.activeState.clear();

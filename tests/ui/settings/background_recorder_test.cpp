@@ -135,6 +135,50 @@ TEST_F(RecorderSwitch, WithoutTheUnitItIsDisabledWithTheReason) {
     EXPECT_TRUE(recorder.note().contains(QStringLiteral("not installed")));
 }
 
+// Only systemd's own "no such unit" means the recorder is not installed; any other error
+// from the bus means there is no user manager to ask.
+struct ManagerAnswerCase {
+    const char* label;
+    const char* parameters;
+    bool reachable;
+    const char* note;
+};
+
+class ManagerAnswers : public RecorderSwitch,
+                       public ::testing::WithParamInterface<ManagerAnswerCase> {};
+
+TEST_P(ManagerAnswers, OnlySystemdsNoSuchUnitMeansNotInstalled) {
+    ASSERT_NO_FATAL_FAILURE(startManager(QString::fromUtf8(GetParam().parameters)));
+    BackgroundRecorder recorder(bus.connection());
+    bool answered = false;
+    QObject::connect(&recorder, &BackgroundRecorder::settled, [&] { answered = true; });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_TRUE(calls().contains(QStringLiteral("GetUnitFileState"))) << "the mock answered";
+    EXPECT_EQ(recorder.state().managerReachable, GetParam().reachable);
+    EXPECT_FALSE(recorder.toggleEnabled());
+    EXPECT_TRUE(recorder.note().contains(QString::fromUtf8(GetParam().note)))
+        << recorder.note().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ManagerAnswers,
+    ::testing::Values(
+        ManagerAnswerCase{"noUnitFile", R"({"installed": false})", true, "is not installed"},
+        ManagerAnswerCase{"noSuchUnit",
+                          R"({"unit_file_error": "org.freedesktop.systemd1.NoSuchUnit"})", true,
+                          "is not installed"},
+        // Debian's activation file for systemd1 on a session bus without a user manager
+        // runs /bin/false.
+        ManagerAnswerCase{"activationChildExited",
+                          R"({"unit_file_error": "org.freedesktop.DBus.Error.Spawn.ChildExited"})",
+                          false, "no systemd user manager"},
+        ManagerAnswerCase{"activationExecFailed",
+                          R"({"unit_file_error": "org.freedesktop.DBus.Error.Spawn.ExecFailed"})",
+                          false, "no systemd user manager"},
+        ManagerAnswerCase{"accessDenied", R"({"refuse": "GetUnitFileState"})", false,
+                          "no systemd user manager"}),
+    ByLabel());
+
 TEST_F(RecorderSwitch, OnEnablesAndStartsTheUnitAndOffStopsAndDisablesIt) {
     ASSERT_NO_FATAL_FAILURE(startManager());
     BackgroundRecorder recorder(bus.connection());
