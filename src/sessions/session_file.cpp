@@ -89,7 +89,8 @@ WholeFile readWholeFile(const QString& path) {
     return result;
 }
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                           struct stat* written) {
     QSaveFile file(path);
     // Unbuffered: each write reaches the file system at once and says whether it fit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -113,6 +114,9 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
     }
     // Delayed allocation can still fail here (and on network file systems it often does).
     if (::fsync(file.handle()) != 0) {
+        return fail(systemErrorText(errno));
+    }
+    if (written != nullptr && ::fstat(file.handle(), written) != 0) {
         return fail(systemErrorText(errno));
     }
     if (!file.commit()) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <variant>
 
 namespace corvane {
@@ -30,8 +31,11 @@ WholeFile readWholeFile(const QString& path);
 
 // Replaces the file at `path` with `bytes`, or leaves what was there as it was: the bytes go
 // to a temporary file beside it, are flushed to the disk and only then renamed over it.
-// Every write is checked, so a full disk is named as such. Returns why it failed.
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Every write is checked, so a full disk is named as such. Returns why it failed. `written`,
+// when given, receives the status of the file put in place, taken before it was renamed over
+// the old one: a stat of the path afterwards could already see another program's change.
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                           struct stat* written = nullptr);
 
 // Whether `path` may be replaced by a regular file: nothing is there, or a regular file is
 // (after following links). A FIFO, a device, a socket or a directory is not ours to replace;

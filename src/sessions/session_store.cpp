@@ -53,15 +53,19 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+FileIdentity identityFrom(const struct stat& info) {
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                        static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 +
+                            info.st_mtim.tv_nsec};
+}
+
 // Nothing when no file is at the path.
 std::optional<FileIdentity> identityOf(const QString& path) {
     struct stat info = {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         return std::nullopt;
     }
-    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
-                        static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 +
-                            info.st_mtim.tv_nsec};
+    return identityFrom(info);
 }
 
 // Latest start first, at most `limit` of them. The sort is stable, so equal starts keep
@@ -140,11 +144,14 @@ public:
         std::size_t skipped = 0;
         const QByteArray bytes = encodeWritableSessions(newestFirst(std::move(list), maxSessions),
                                                         &skipped);
-        if (const auto error = writeFileAtomically(m_path, bytes)) {
+        struct stat written = {};
+        if (const auto error = writeFileAtomically(m_path, bytes, &written)) {
             setSaveError(cannotWrite(m_path, *error));
             return;
         }
-        m_seen = identityOf(m_path);
+        // What this save put in place, not what is at the path now: a program that changed
+        // the file right after the rename must still be seen as a change by the next save.
+        m_seen = identityFrom(written);
         m_file = FileState::Replaceable;
         forEachSession(*pending, [this](const ChargeSession& s) { m_known.insert(s.id); });
         ++m_store.m_writeCount;

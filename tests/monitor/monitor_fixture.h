@@ -4,6 +4,7 @@
 #include "param_names.h"
 #include "wait_until.h"
 #include "monitor/power_monitor.h"
+#include "sessions/session_file.h"
 #include "sessions/session_json.h"
 #include "sessions/session_store.h"
 
@@ -65,9 +66,9 @@ protected:
     void writeStoredSessions(const std::vector<ChargeSession>& sessions) {
         const auto bytes = encodeSessions(sessions);
         ASSERT_TRUE(bytes.has_value());
-        QFile file(sessionFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*bytes);
+        // Put in place whole, as another Corvane saves it: the store may be reading the file
+        // on its own thread at this very moment, and a half-written file would be a damaged one.
+        ASSERT_EQ(writeFileAtomically(sessionFile(), *bytes), std::nullopt);
     }
     // The sessions on disk once every queued store operation has run; none when the file
     // is missing or unreadable.

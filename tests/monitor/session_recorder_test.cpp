@@ -503,6 +503,9 @@ TEST_F(Recorder, ASessionAnotherProgramSavedJoinsTheHistory) {
     chargingTick(1.0, 10.0, 50);
     const Timestamp now = clock->now();
     const ChargeSession foreign = storedSession(now + (-3000.0), 30, 60, 12.0, {}, now + (-1000.0));
+    // Between two of our saves: a save already under way when the other program writes
+    // replaces its file, since nothing but the directory lock orders two writers.
+    ASSERT_TRUE(monitor->store().waitForDrained(5000));
     writeStoredSessions({foreign});
     for (int i = 0; i < 31; ++i) {
         chargingTick(1.0, 10.0, 51); // a periodic save on the way
