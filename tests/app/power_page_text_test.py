@@ -9,28 +9,12 @@ charge level, the length of the open charge and the number of live samples.
 Usage: power_page_text_test.py CORVANE DATA_DIR
 """
 import json
-import math
 import os
 import subprocess
 import sys
 import tempfile
 
-DASH = "\u2014"
-
-
-def watts_text(w):
-    if w is None or not math.isfinite(w):
-        return DASH
-    return "%.2f" % w if abs(w) < 10 else "%.1f" % w
-
-
-def duration_text(seconds):
-    s = int(math.floor(abs(seconds) + 0.5))
-    if s < 60:
-        return "%ds" % s
-    if s < 3600:
-        return "%dm %02ds" % (s // 60, s % 60)
-    return "%dh %02dm" % (s // 3600, (s % 3600) // 60)
+from page_text import DASH, duration_text, watts_text
 
 
 def headline(snapshot, estimate):

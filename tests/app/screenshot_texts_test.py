@@ -12,6 +12,8 @@ import shutil
 import subprocess
 import sys
 
+from page_text import DASH, duration_text, watts_text
+
 corvane, trace, ticks, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
@@ -44,12 +46,10 @@ def expect(lines, text, what):
         failures.append(f"{what}: {text!r} is not among {lines!r}")
 
 
-def watts(w):
-    return "%.2f" % w if abs(w) < 10 else "%.1f" % w
 
 
 def figure(value, unit):
-    return "\u2014" if value is None else "%.2f %s" % (value, unit)
+    return DASH if value is None else "%.2f %s" % (value, unit)
 
 
 snap, monitor = state["snapshot"], state["monitor"]
@@ -59,7 +59,7 @@ if monitor["tick"] != ticks:
 adapter = page("adapter")
 if snap["externalConnected"]:
     if snap["inputWatts"] is not None:
-        expect(adapter, watts(snap["inputWatts"]), "draw")
+        expect(adapter, watts_text(snap["inputWatts"]), "draw")
     if snap["adapterRatedWatts"] is not None:
         expect(adapter, "%.0f" % snap["adapterRatedWatts"], "rating")
     if snap["adapterUtilisation"] is not None:
@@ -84,7 +84,7 @@ for v, a in (("usbInputVoltage", "usbInputCurrent"), ("batteryRailVoltage", "bat
 
 devices = page("devices")
 expect(devices, snap["statusText"], "status")
-expect(devices, "\u2014" if snap["percent"] is None else str(snap["percent"]), "percent")
+expect(devices, DASH if snap["percent"] is None else str(snap["percent"]), "percent")
 for device in monitor["devices"]:
     if device["isInternal"]:
         continue
@@ -98,22 +98,13 @@ for device in monitor["devices"]:
 
 
 
-def duration(seconds):
-    seconds = int(max(seconds, 0))
-    if seconds < 60:
-        return "%ds" % seconds
-    if seconds < 3600:
-        return "%dm %02ds" % (seconds // 60, seconds % 60)
-    return "%dh %02dm" % (seconds // 3600, seconds % 3600 // 60)
-
-
 thermal = page("thermal")
 states = ["Nominal", "Fair", "Serious", "Critical"]
 if "SYSTEM THERMAL STATE" in thermal:
     at = thermal.index("SYSTEM THERMAL STATE")
     since = monitor["thermal"]["stateSince"]
     shown = thermal[at + 1: at + 3]
-    wanted = [duration(snap["date"] - since), states[monitor["thermal"]["state"]]]
+    wanted = [duration_text(snap["date"] - since), states[monitor["thermal"]["state"]]]
     if since is not None and shown != wanted:
         failures.append(f"thermal state: {shown!r} instead of {wanted!r}")
 else:
@@ -128,7 +119,7 @@ for zone in snap["temperaturesByZone"]:
 
 
 def delivered(totals):
-    return "%.2f" % totals["inputWattHours"] if totals["inputWattHours"] > 0.001 else "\u2014"
+    return "%.2f" % totals["inputWattHours"] if totals["inputWattHours"] > 0.001 else DASH
 
 
 history = page("history")
@@ -149,7 +140,7 @@ if sessions:
                "row percents")
     newest, t = sessions[0], sessions[0]["totals"]
     detail = page("history-detail")
-    expect(detail, duration(newest["end"] - newest["start"]), "span")
+    expect(detail, duration_text(newest["end"] - newest["start"]), "span")
     expect(detail, delivered(t), "delivered")
     expect(detail, "%.2f" % t["batteryWattHours"], "stored")
     expect(detail, "%.2f" % max(t["inputWattHours"] - t["batteryWattHours"], 0), "not stored")

@@ -1,0 +1,28 @@
+"""How the pages format figures, for the tests that compare page texts with --print.
+
+The rules are the program's own (src/ui/components/view_rules.cpp): a test that formats a
+figure differently from the page would fail on a page that is right.
+"""
+import math
+
+DASH = "\u2014"
+
+
+def watts_text(w):
+    """Two decimals below 10 W, one from there on; a dash for no value."""
+    if w is None or not math.isfinite(w):
+        return DASH
+    return "%.2f" % w if abs(w) < 10 else "%.1f" % w
+
+
+def duration_text(seconds):
+    """Whole seconds, halves away from zero: "42s", "12m 34s", "1h 23m"; "-1m 40s"."""
+    if seconds is None or not math.isfinite(seconds):
+        return DASH
+    s = int(math.floor(abs(seconds) + 0.5))
+    sign = "-" if seconds < 0 and s != 0 else ""
+    if s < 60:
+        return "%s%ds" % (sign, s)
+    if s < 3600:
+        return "%s%dm %02ds" % (sign, s // 60, s % 60)
+    return "%s%dh %02dm" % (sign, s // 3600, (s % 3600) // 60)
