@@ -1314,10 +1314,6 @@
         <translation>Quelle</translation>
     </message>
     <message>
-        <source>Power tier</source>
-        <translation>Leistungsstufe</translation>
-    </message>
-    <message>
         <source>Negotiated max</source>
         <translation>Ausgehandeltes Maximum</translation>
     </message>

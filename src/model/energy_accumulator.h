@@ -43,9 +43,6 @@ private:
     std::optional<Sample> m_previous;
 };
 
-// "—" when not finite; "42s" under a minute, "12m 34s" under an hour, "1h 23m" beyond.
-QString durationText(double seconds);
-
 } // namespace corvane
 
 template <> struct std::hash<corvane::EnergyTotals> {

@@ -14,6 +14,14 @@ namespace corvane {
 
 // The battery's registry entry, the power-source list, the adapter details and the charge
 // status, as property dictionaries. Implementations never throw: a failed read is absent.
+//
+// Why dictionaries and not typed records: the program was first written over a phone's
+// power-source registry, whose readers (platform/apple) hand over the registry's own
+// dictionaries, and the trace format records and replays exactly these dictionaries. The
+// Linux readers write the same keys (model/registry_keys.h), so one readout
+// (model/power_readout.cpp) serves every source and every recorded trace stays readable.
+// Typed figures begin at PowerSnapshot; the few pages that read a dictionary themselves
+// spell every key through keys:: as the readers do.
 class BatteryReader {
 public:
     virtual ~BatteryReader() = default;

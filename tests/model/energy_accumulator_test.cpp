@@ -112,45 +112,4 @@ TEST(EnergyAccumulator, ResetForgetsTotalsAndPrevious) {
     EXPECT_EQ(acc.totals(), EnergyTotals{});
 }
 
-struct DurationCase {
-    const char* label;
-    double seconds;
-    const char* text;
-};
-
-class DurationText : public ::testing::TestWithParam<DurationCase> {};
-
-TEST_P(DurationText, Formats) {
-    EXPECT_EQ(durationText(GetParam().seconds), QString::fromUtf8(GetParam().text));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DurationText,
-    ::testing::Values(DurationCase{"zero", 0.0, "0s"},
-                      DurationCase{"under a minute", 42.0, "42s"},
-                      DurationCase{"roundsDown", 59.4, "59s"},
-                      DurationCase{"halfRoundsUp", 59.5, "1m 00s"},
-                      DurationCase{"minutes", 754.0, "12m 34s"},
-                      DurationCase{"lastSecondBeforeAnHour", 3599.4, "59m 59s"},
-                      DurationCase{"roundsIntoHours", 3599.5, "1h 00m"},
-                      DurationCase{"hour", 3600.0, "1h 00m"},
-                      DurationCase{"hoursDropSeconds", 5025.0, "1h 23m"},
-                      DurationCase{"dayLessOneSecond", 86399.0, "23h 59m"},
-                      DurationCase{"manyHours", 360000.0, "100h 00m"},
-                      DurationCase{"negativeSeconds", -4.0, "-4s"},
-                      DurationCase{"negativeHalfAwayFromZero", -4.5, "-5s"},
-                      DurationCase{"negativeRoundsToZero", -0.4, "0s"},
-                      DurationCase{"negativeMinutes", -100.0, "-1m 40s"},
-                      DurationCase{"negativeHours", -5025.0, "-1h 23m"},
-                      DurationCase{"nan", std::nan(""), "—"},
-                      DurationCase{"infinity", std::numeric_limits<double>::infinity(), "—"},
-                      DurationCase{"minusInfinity", -std::numeric_limits<double>::infinity(),
-                                   "—"}),
-    ByLabel());
-
-TEST(DurationTextLimits, HugeValuesStayReadable) {
-    EXPECT_TRUE(durationText(1e300).endsWith(QStringLiteral("m")));
-    EXPECT_TRUE(durationText(-1e300).startsWith(QLatin1Char('-')));
-}
-
 } // namespace

@@ -3,6 +3,7 @@
 // Readers and a clock whose values the test sets; each counts how it was called.
 
 #include "model/clock.h"
+#include "model/registry_keys.h"
 #include "monitor/power_monitor.h"
 #include "platform/platform_factory.h"
 #include "platform/readers.h"
@@ -55,19 +56,19 @@ public:
     void setState(bool connected, std::optional<std::int64_t> percent, bool charging,
                   std::optional<std::int64_t> milliamps = std::nullopt) {
         PropertyDictionary dict = registry.value_or(PropertyDictionary{});
-        dict[QStringLiteral("ExternalConnected")] = connected;
-        dict[QStringLiteral("IsCharging")] = charging;
+        dict[keys::registry::externalConnected] = connected;
+        dict[keys::registry::isCharging] = charging;
         if (percent) {
-            dict[QStringLiteral("CurrentCapacity")] = *percent;
+            dict[keys::registry::currentCapacity] = *percent;
         } else {
-            dict.erase(QStringLiteral("CurrentCapacity"));
+            dict.erase(keys::registry::currentCapacity);
         }
         if (milliamps) {
-            dict[QStringLiteral("Voltage")] = std::int64_t{4000};
-            dict[QStringLiteral("InstantAmperage")] = *milliamps;
+            dict[keys::registry::voltage] = std::int64_t{4000};
+            dict[keys::registry::instantAmperage] = *milliamps;
         } else {
-            dict.erase(QStringLiteral("Voltage"));
-            dict.erase(QStringLiteral("InstantAmperage"));
+            dict.erase(keys::registry::voltage);
+            dict.erase(keys::registry::instantAmperage);
         }
         registry = dict;
     }
@@ -94,9 +95,9 @@ public:
     void setInput(double watts, std::vector<Reading> temperatures = {}) {
         readings.clear();
         if (watts > 0.0) {
-            readings.push_back({QStringLiteral("Charger VQ0u"), Reading::Kind::voltage, 5.0, 0});
+            readings.push_back({QString(keys::reading::usbInputVoltage), Reading::Kind::voltage, 5.0, 0});
             readings.push_back(
-                {QStringLiteral("Charger IQ0u"), Reading::Kind::current, watts / 5.0, 1});
+                {QString(keys::reading::usbInputCurrent), Reading::Kind::current, watts / 5.0, 1});
         }
         for (auto& t : temperatures) {
             t.index = static_cast<std::int64_t>(readings.size());

@@ -1,5 +1,6 @@
 #include "ui/adapter/adapter_rules.h"
 
+#include "model/registry_keys.h"
 #include "platform/linux/usb_ids.h"
 #include "ui/components/platform_texts.h"
 
@@ -74,19 +75,19 @@ QString railPowerText(std::optional<double> v, std::optional<double> a) {
 }
 
 ProfileShape profileShape(const PropertyDictionary* adapter, std::int64_t index) {
-    const PropertyValue* menuValue = lookup(adapter, QStringLiteral("UsbHvcMenu"));
+    const PropertyValue* menuValue = lookup(adapter, keys::adapter::pdMenu);
     const PropertyList* menu = menuValue ? menuValue->list() : nullptr;
     if (!menu) return {};
     for (const PropertyValue& entry : *menu) {
         const PropertyDictionary* fields = entry.dictionary();
-        if (!fields || integerValue(fields, QStringLiteral("Index")) != index) continue;
-        const QString type = textValue(fields, QStringLiteral("Type")).value_or(QString());
+        if (!fields || integerValue(fields, keys::adapter::profileIndex) != index) continue;
+        const QString type = textValue(fields, keys::adapter::profileType).value_or(QString());
         ProfileKind kind = ProfileKind::fixed;
         if (type == QLatin1String("programmable")) kind = ProfileKind::programmable;
         else if (type == QLatin1String("adjustable")) kind = ProfileKind::adjustable;
         else if (type == QLatin1String("variable")) kind = ProfileKind::variable;
         else if (type == QLatin1String("battery")) kind = ProfileKind::battery;
-        const auto minimum = integerValue(fields, QStringLiteral("MinVoltage"));
+        const auto minimum = integerValue(fields, keys::adapter::profileMinVoltage);
         if (kind == ProfileKind::fixed || !minimum || *minimum <= 0) return {};
         return {kind, *minimum};
     }
@@ -160,23 +161,19 @@ QString transportText(bool wireless, const std::optional<QString>& source) {
 }
 
 bool wirelessTransport(const PowerSnapshot& s) {
-    return flagValue(s.adapterDictionary(), QStringLiteral("IsWireless")) || s.isWirelessInput();
+    return flagValue(s.adapterDictionary(), keys::adapter::isWireless) || s.isWirelessInput();
 }
 
 std::vector<LabelledValue> handshakeRows(const PowerSnapshot& s) {
-    std::optional<QString> tier;
-    if (auto value = integerValue(s.adapterDictionary(), QStringLiteral("AdapterPowerTier")))
-        tier = QString::number(*value);
     // The transport follows the adapter's own word on its source: the readout falls back
     // to "USB-C" for a source nobody named, which a barrel charger is not.
-    const auto source = textValue(s.adapterDictionary(), QStringLiteral("Source"));
+    const auto source = textValue(s.adapterDictionary(), keys::adapter::source);
     const std::pair<QString, std::optional<QString>> rows[] = {
         {tr("Name"), handshakeName(s.adapterName())},
         {tr("Manufacturer"), handshakeManufacturer(s.adapterManufacturer())},
         {tr("Model"), s.adapterModel()},
         {tr("Serial"), s.adapterSerial()},
         {tr("Source"), s.adapterSource()},
-        {tr("Power tier"), tier},
         {tr("Negotiated max"), negotiatedText(s.activeProfile())},
         {tr("Transport"), transportText(wirelessTransport(s), source)},
     };

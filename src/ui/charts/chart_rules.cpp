@@ -1,6 +1,6 @@
 #include "ui/charts/chart_rules.h"
 
-#include "model/energy_accumulator.h"
+#include "ui/components/view_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -133,7 +133,7 @@ QString markLabel(double value, LabelForm form) {
     case LabelForm::percent:
         return QString::number(static_cast<long long>(std::trunc(value))) + QLatin1Char('%');
     case LabelForm::degrees: return QString::asprintf("%.0f\u00b0", value);
-    case LabelForm::elapsed: return durationText(value);
+    case LabelForm::elapsed: return view::durationText(value);
     }
     return {};
 }

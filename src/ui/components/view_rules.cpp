@@ -189,4 +189,26 @@ bool usesDesignCapacity(std::optional<std::int64_t> designCapacity) {
     return designCapacity && *designCapacity >= 1;
 }
 
+QString durationText(double seconds) {
+    if (!std::isfinite(seconds)) {
+        return QStringLiteral("—");
+    }
+    // Halves round away from zero. A negative length reads as its magnitude with a minus
+    // sign, so -100 s is "-1m 40s".
+    const double rounded = std::round(seconds);
+    constexpr double limit = 9.0e18; // keeps the conversion to a 64-bit integer defined
+    const double magnitude = std::fabs(rounded);
+    const auto s = static_cast<std::int64_t>(magnitude < limit ? magnitude : limit);
+    const QString sign = rounded < 0.0 && s != 0 ? QStringLiteral("-") : QString();
+    if (s < 60) {
+        return sign + QString::number(s) + QLatin1Char('s');
+    }
+    if (s < 3600) {
+        return sign + QString::asprintf("%lldm %02llds", static_cast<long long>(s / 60),
+                                        static_cast<long long>(s % 60));
+    }
+    return sign + QString::asprintf("%lldh %02lldm", static_cast<long long>(s / 3600),
+                                    static_cast<long long>((s % 3600) / 60));
+}
+
 } // namespace corvane::view

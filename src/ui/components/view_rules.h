@@ -45,6 +45,9 @@ QColor temperatureColour(double celsius, Appearance appearance);
 // "—" for a value that is not finite.
 QString wattsText(double watts);
 
+// "—" when not finite; "42s" under a minute, "12m 34s" under an hour, "1h 23m" beyond.
+QString durationText(double seconds);
+
 // printf-style fixed-point text ("%.*f"), the form every figure on screen uses.
 QString fixed(double value, int decimals);
 

@@ -95,7 +95,7 @@ QVariantList detailRows(const ChargeSession& session) {
                            : view::dash;
     }
     add(QT_TRANSLATE_NOOP("SessionsView", "Average in"), average);
-    add(QT_TRANSLATE_NOOP("SessionsView", "Throttled"), durationText(session.throttledSeconds));
+    add(QT_TRANSLATE_NOOP("SessionsView", "Throttled"), view::durationText(session.throttledSeconds));
     add(QT_TRANSLATE_NOOP("SessionsView", "Samples"),
         QString::number(static_cast<qulonglong>(session.samples.size())));
     add(QT_TRANSLATE_NOOP("SessionsView", "Transport"),
@@ -168,7 +168,7 @@ QVariantMap HistoryPage::rowFor(const ChargeSession& session) const {
         {QStringLiteral("id"), session.id.toString(QUuid::WithoutBraces)},
         {QStringLiteral("title"), view::sessionTitle(session)},
         {QStringLiteral("subtitle"), view::sessionDateText(session.start) + QStringLiteral(" · ") +
-                                         durationText(view::sessionSpan(session, now))},
+                                         view::durationText(view::sessionSpan(session, now))},
         {QStringLiteral("energy"), view::fixed(energy, 2) + QStringLiteral(" Wh")},
         {QStringLiteral("energyTint"), delivered ? QStringLiteral("charger") : QStringLiteral("cell")},
         {QStringLiteral("percents"), QStringLiteral("%1% → %2%")
@@ -229,7 +229,7 @@ void HistoryPage::refreshInProgress() {
     const EnergyTotals& totals = m_monitor.sessionTotals();
     m_inProgress = QVariantMap{
         {QStringLiteral("span"),
-         durationText(view::sessionSpan(*current, m_monitor.clock().now()))},
+         view::durationText(view::sessionSpan(*current, m_monitor.clock().now()))},
         {QStringLiteral("delivered"), view::deliveredText(totals.inputWattHours)},
         {QStringLiteral("stored"), view::fixed(totals.batteryWattHours, 2)},
         {QStringLiteral("gained"), view::gainedText(current->startPercent, current->endPercent)},
@@ -274,7 +274,7 @@ QVariantMap HistoryPage::detail(const QString& id) const {
         {QStringLiteral("exists"), true},
         {QStringLiteral("id"), id},
         {QStringLiteral("title"), view::sessionTitle(session)},
-        {QStringLiteral("span"), durationText(span)},
+        {QStringLiteral("span"), view::durationText(span)},
         {QStringLiteral("delivered"), view::deliveredText(totals.inputWattHours)},
         {QStringLiteral("stored"), view::fixed(totals.batteryWattHours, 2)},
         {QStringLiteral("lost"),

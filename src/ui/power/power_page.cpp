@@ -2,12 +2,13 @@
 
 #include "model/battery_presence.h"
 #include "model/charge_limit.h"
-#include "model/energy_accumulator.h"
+#include "model/registry_keys.h"
 #include "monitor/power_monitor.h"
 #include "platform/thermal_monitor.h"
 #include "ui/components/platform_texts.h"
 #include "ui/power/power_rules.h"
 #include "ui/settings/charge_limit_rules.h"
+#include "ui/thermal/thermal_rules.h"
 
 #include <QCoreApplication>
 
@@ -170,7 +171,7 @@ QString PowerPage::throttleDuration() const {
     return powerText(QT_TRANSLATE_NOOP("Dashboard", "%1 for %2"))
         .arg(QCoreApplication::translate("Thermal",
                                          view::thermalName(thermalState()).toUtf8().constData()),
-             durationText(seconds));
+             view::durationText(seconds));
 }
 
 // ---- "Battery" -------------------------------------------------------------------------------
@@ -214,26 +215,21 @@ QVariant PowerPage::chargeLimitNote() const {
 
 std::optional<double> PowerPage::cellVoltage() const {
     const auto& s = m_monitor.snapshot();
-    if (auto mv = integerValue(s.registry(), QStringLiteral("Voltage")))
+    if (auto mv = integerValue(s.registry(), keys::registry::voltage))
         return *mv / 1000.0;
     return s.batteryRailVoltage();
 }
 
 std::optional<double> PowerPage::cellCurrent() const {
     const auto& s = m_monitor.snapshot();
-    if (auto ma = integerValue(s.registry(), QStringLiteral("InstantAmperage")))
+    if (auto ma = integerValue(s.registry(), keys::registry::instantAmperage))
         return *ma / 1000.0;
     return s.batteryRailCurrent();
 }
 
 std::optional<double> PowerPage::cellTemperatureValue() const {
-    const auto& s = m_monitor.snapshot();
-    if (auto t = integerValue(s.registry(), QStringLiteral("Temperature")))
-        return *t / 100.0;
-    const auto& zones = s.zoneHottest();
-    if (auto it = zones.find(ThermalZone::battery); it != zones.end())
-        return it->second.value;
-    return std::nullopt;
+    const auto cell = view::cellTemperature(m_monitor.snapshot());
+    return cell ? std::optional(cell->celsius) : std::nullopt;
 }
 
 QString PowerPage::cellVoltageText() const {
@@ -335,7 +331,7 @@ QString PowerPage::sessionTrailing() const {
     if (!session)
         return powerText(QT_TRANSLATE_NOOP("Dashboard", "idle"));
     const Timestamp end = session->end.value_or(m_monitor.clock().now());
-    return durationText(end - session->start);
+    return view::durationText(end - session->start);
 }
 
 QString PowerPage::noSessionNote() const {

@@ -1,7 +1,5 @@
 #include "ui/power/power_rules.h"
 
-#include "model/energy_accumulator.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>

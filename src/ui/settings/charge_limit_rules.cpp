@@ -1,6 +1,6 @@
 #include "ui/settings/charge_limit_rules.h"
 
-#include "model/energy_accumulator.h"
+#include "ui/components/view_rules.h"
 
 #include <QCoreApplication>
 #include <algorithm>

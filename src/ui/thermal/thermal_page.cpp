@@ -1,7 +1,7 @@
 #include "ui/thermal/thermal_page.h"
 
-#include "model/energy_accumulator.h"
 #include "model/property_value.h"
+#include "model/registry_keys.h"
 #include "model/thermal_zone.h"
 #include "monitor/power_monitor.h"
 #include "platform/thermal_monitor.h"
@@ -59,7 +59,7 @@ void ThermalPage::refresh() {
     const PowerSnapshot& snapshot = m_monitor.snapshot();
     const ThermalMonitor* thermal = m_monitor.thermal();
     m_state = thermal ? thermal->state() : 0;
-    m_sinceText = durationText(thermal ? thermal->secondsInState() : 0.0);
+    m_sinceText = view::durationText(thermal ? thermal->secondsInState() : 0.0);
     m_showsNote = view::showsThrottlingNote(snapshot.externalConnected(), m_state);
     m_sensorCount = static_cast<qsizetype>(snapshot.temperatures().size());
 
@@ -153,7 +153,7 @@ QString ThermalPage::batteryRecordName() const {
     if (!platform_text::linuxWording()) return platform_text::text(QStringLiteral("thermal.batteryRecord"));
     // On Linux the battery's record is its power supply (BAT0, battery, axp20x-battery…).
     const auto& source = m_monitor.snapshot().powerSource();
-    const auto name = source ? textValue(*source, QStringLiteral("Name")) : std::nullopt;
+    const auto name = source ? textValue(*source, keys::source::name) : std::nullopt;
     if (!name || name->isEmpty())
         return platform_text::text(QStringLiteral("thermal.batteryRecord.unnamed"));
     return platform_text::text(QStringLiteral("thermal.batteryRecord")).arg(*name);

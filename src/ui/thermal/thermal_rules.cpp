@@ -1,6 +1,7 @@
 #include "ui/thermal/thermal_rules.h"
 
 #include "model/property_value.h"
+#include "model/registry_keys.h"
 #include "ui/components/view_rules.h"
 
 namespace corvane::view {
@@ -122,12 +123,19 @@ TemperatureFigure hottestFigure(const PowerSnapshot& snapshot) {
     return snapshot.hottestSensor() ? ofReading(*snapshot.hottestSensor()) : absent();
 }
 
+std::optional<CellTemperature> cellTemperature(const PowerSnapshot& snapshot) {
+    if (const auto hundredths = integerValue(snapshot.registry(), keys::registry::temperature))
+        return CellTemperature{static_cast<double>(*hundredths) / 100.0, std::nullopt};
+    const auto& hottest = snapshot.zoneHottest();
+    if (const auto it = hottest.find(ThermalZone::battery); it != hottest.end())
+        return CellTemperature{it->second.value, it->second.name};
+    return std::nullopt;
+}
+
 TemperatureFigure batteryFigure(const PowerSnapshot& snapshot, const QString& registryFootnote) {
-    if (const auto hundredths = integerValue(snapshot.registry(), QStringLiteral("Temperature"))) {
-        const double celsius = static_cast<double>(*hundredths) / 100.0;
-        return {fixed(celsius, 1), celsius, registryFootnote};
-    }
-    return zoneFigure(snapshot, ThermalZone::battery);
+    const auto cell = cellTemperature(snapshot);
+    if (!cell) return absent();
+    return {fixed(cell->celsius, 1), cell->celsius, cell->sensor.value_or(registryFootnote)};
 }
 
 TemperatureFigure chargeIcFigure(const PowerSnapshot& snapshot) {

@@ -69,9 +69,16 @@ struct TemperatureFigure {
 };
 // The hottest sensor, with its name.
 TemperatureFigure hottestFigure(const PowerSnapshot& snapshot);
-// The battery: the registry's "Temperature" (hundredths of °C) with `registryFootnote`
+// The battery cell's temperature in °C: the registry's "Temperature" (hundredths of °C)
 // when the registry has it, whatever the sensors say; else the battery zone's hottest
-// reading with its name; else "—".
+// reading, with the sensor's name. Nothing when neither is there.
+struct CellTemperature {
+    double celsius = 0.0;
+    std::optional<QString> sensor; // none when the figure is the registry's
+};
+std::optional<CellTemperature> cellTemperature(const PowerSnapshot& snapshot);
+// The battery: the cell's temperature, with `registryFootnote` when it is the registry's
+// and the sensor's name when it is a sensor's; else "—".
 TemperatureFigure batteryFigure(const PowerSnapshot& snapshot, const QString& registryFootnote);
 // The charge IC: the charger zone's hottest reading with its name, else "—".
 TemperatureFigure chargeIcFigure(const PowerSnapshot& snapshot);

@@ -1,4 +1,5 @@
 // The adapter page's handshake and menu over saved device trees, read by the Linux reader.
+#include "model/registry_keys.h"
 #include "platform/linux/linux_readers.h"
 #include "platform/linux/usb_ids.h"
 #include "ui/adapter/adapter_rules.h"
@@ -21,7 +22,7 @@ PowerSnapshot snapshotOf(const QString& root) {
     auto reader = makeLinuxBatteryReader(root);
     const auto sources = reader->powerSourceList();
     return PowerSnapshot(Timestamp::fromSince2001(0),
-                         reader->registryProperties(QStringLiteral("IOPMPowerSource"))
+                         reader->registryProperties(keys::powerSourceClass)
                              .value_or(PropertyDictionary{}),
                          sources.empty() ? std::nullopt : std::optional(sources.front()),
                          reader->externalAdapterDetails(), {}, reader->chargeStatusDictionary());

@@ -1,3 +1,4 @@
+#include "model/registry_keys.h"
 #include "pd_menu_entry.h"
 #include "platform/linux/usb_ids.h"
 #include "ui/adapter/adapter_rules.h"
@@ -109,7 +110,7 @@ struct ProfileCase {
 class ProfileFormatting : public ::testing::TestWithParam<ProfileCase> {};
 TEST_P(ProfileFormatting, FixedAsAPointRangesAsARange) {
     PropertyDictionary adapter;
-    adapter[QStringLiteral("UsbHvcMenu")] = PropertyList{
+    adapter[keys::adapter::pdMenu] = PropertyList{
         menuEntry(1, "fixed", 9000, 2220),
         menuEntry(2, "programmable", 21000, 5000, 3300),
         menuEntry(3, "adjustable", 28000, 5000, 15000),
@@ -119,10 +120,10 @@ TEST_P(ProfileFormatting, FixedAsAPointRangesAsARange) {
     };
     const auto& c = GetParam();
     std::int64_t mv = 0, ma = 0;
-    for (const auto& e : *adapter[QStringLiteral("UsbHvcMenu")].list()) {
-        if (integerValue(e.dictionary(), QStringLiteral("Index")) == c.index) {
-            mv = *integerValue(e.dictionary(), QStringLiteral("MaxVoltage"));
-            ma = *integerValue(e.dictionary(), QStringLiteral("MaxCurrent"));
+    for (const auto& e : *adapter[keys::adapter::pdMenu].list()) {
+        if (integerValue(e.dictionary(), keys::adapter::profileIndex) == c.index) {
+            mv = *integerValue(e.dictionary(), keys::adapter::profileMaxVoltage);
+            ma = *integerValue(e.dictionary(), keys::adapter::profileMaxCurrent);
         }
     }
     const PDProfile profile{c.index, mv, ma};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/property_value.h"
+#include "model/registry_keys.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,11 +15,11 @@ inline PropertyValue menuEntry(std::int64_t index, const char* type, std::int64_
                                std::int64_t maxMa,
                                std::optional<std::int64_t> minMv = std::nullopt) {
     PropertyDictionary d;
-    d[QStringLiteral("Index")] = index;
-    d[QStringLiteral("Type")] = QString::fromLatin1(type);
-    d[QStringLiteral("MaxVoltage")] = maxMv;
-    d[QStringLiteral("MaxCurrent")] = maxMa;
-    if (minMv) d[QStringLiteral("MinVoltage")] = *minMv;
+    d[keys::adapter::profileIndex] = index;
+    d[keys::adapter::profileType] = QString::fromLatin1(type);
+    d[keys::adapter::profileMaxVoltage] = maxMv;
+    d[keys::adapter::profileMaxCurrent] = maxMa;
+    if (minMv) d[keys::adapter::profileMinVoltage] = *minMv;
     return PropertyValue(std::move(d));
 }
 

@@ -1,4 +1,5 @@
 // What the settings page reads and writes through the view model.
+#include "model/registry_keys.h"
 #include "monitor_fixture.h"
 #include "ui/history/history_notices.h"
 #include "ui/shell/monitor_model.h"
@@ -17,14 +18,14 @@ protected:
     void setCapacities(std::optional<std::int64_t> design, std::optional<std::int64_t> max,
                        std::optional<std::int64_t> cycles) {
         PropertyDictionary registry = fakes.battery->registry.value_or(PropertyDictionary{});
-        const auto put = [&](const char* key, std::optional<std::int64_t> v) {
-            if (v) registry[QString::fromLatin1(key)] = *v;
-            else registry.erase(QString::fromLatin1(key));
+        const auto put = [&](const QString& key, std::optional<std::int64_t> v) {
+            if (v) registry[key] = *v;
+            else registry.erase(key);
         };
-        put("DesignCapacity", design);
-        put("NominalChargeCapacity", max);
-        put("AppleRawMaxCapacity", max);
-        put("CycleCount", cycles);
+        put(keys::registry::designCapacity, design);
+        put(keys::registry::nominalChargeCapacity, max);
+        put(keys::registry::rawMaxCapacity, max);
+        put(keys::registry::cycleCount, cycles);
         fakes.battery->registry = registry;
     }
 };

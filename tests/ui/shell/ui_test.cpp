@@ -1,5 +1,6 @@
 // The whole interface, offscreen, over a monitor of fake readers.
 #include "fakes.h"
+#include "model/registry_keys.h"
 #include "monitor/power_monitor.h"
 #include "pd_menu_entry.h"
 #include "sessions/session_json.h"
@@ -75,8 +76,8 @@ struct Rig {
         FakeBattery& battery = *fakes.battery;
         FakeSensors& sensors = *fakes.sensors;
         const Reading skin{QStringLiteral("Skin temp"), Reading::Kind::temperature, 31.0, 0};
-        const auto voltage = [](const char* name, double v) {
-            return Reading{QString::fromLatin1(name), Reading::Kind::voltage, v, 0};
+        const auto voltage = [](QLatin1StringView name, double v) {
+            return Reading{QString(name), Reading::Kind::voltage, v, 0};
         };
         sensors.readings = {skin};
         if (state == QLatin1String("wired") || state == QLatin1String("throttled")) {
@@ -85,7 +86,7 @@ struct Rig {
             fakes.thermal->state = state == QLatin1String("throttled") ? 2 : 0;
         } else if (state == QLatin1String("wireless")) {
             battery.setState(true, 64, true, 1200); // 4.8 W into the cell
-            sensors.readings = {voltage("Charger VQ1u", 9.0), skin};
+            sensors.readings = {voltage(keys::reading::wirelessInputVoltage, 9.0), skin};
         } else if (state == QLatin1String("drawing") || state == QLatin1String("lowPower")) {
             battery.setState(false, 64, false, -450); // 1.8 W drawn
             fakes.thermal->lowPower = state == QLatin1String("lowPower");
@@ -105,7 +106,7 @@ struct Rig {
             battery.setState(true, 80, false); // no current reported: the hold is inferred
         } else if (state == QLatin1String("noBattery")) {
             battery.registry = std::nullopt;
-            battery.adapter = PropertyDictionary{{QStringLiteral("Source"), QStringLiteral("Mains")}};
+            battery.adapter = PropertyDictionary{{keys::adapter::source, QStringLiteral("Mains")}};
         }
     }
 };
@@ -324,8 +325,8 @@ private Q_SLOTS:
     void deviceFactsFollowTheSnapshot() {
         Rig rig;
         PropertyDictionary registry;
-        registry[QStringLiteral("DesignCapacity")] = std::int64_t{3274};
-        registry[QStringLiteral("NominalChargeCapacity")] = std::int64_t{2950};
+        registry[keys::registry::designCapacity] = std::int64_t{3274};
+        registry[keys::registry::nominalChargeCapacity] = std::int64_t{2950};
         rig.fakes.battery->registry = registry;
         CorvaneApp app(*rig.monitor, quiet());
         QVERIFY(app.show());
@@ -481,14 +482,14 @@ private Q_SLOTS:
         Rig rig;
         rig.charging();
         PropertyDictionary adapter;
-        adapter[QStringLiteral("Name")] = QStringLiteral("ucsi-source-psy-USBC000:001");
-        adapter[QStringLiteral("Manufacturer")] = QStringLiteral("VID 0x17ef");
-        adapter[QStringLiteral("Source")] = QStringLiteral("USB-C PD");
-        adapter[QStringLiteral("UsbHvcMenu")] = PropertyList{
+        adapter[keys::adapter::name] = QStringLiteral("ucsi-source-psy-USBC000:001");
+        adapter[keys::adapter::manufacturer] = QStringLiteral("VID 0x17ef");
+        adapter[keys::adapter::source] = QStringLiteral("USB-C PD");
+        adapter[keys::adapter::pdMenu] = PropertyList{
             menuEntry(1, "fixed", 5000, 3000), menuEntry(2, "fixed", 20000, 3250),
             menuEntry(3, "programmable", 21000, 5000, 3300)};
-        adapter[QStringLiteral("UsbHvcHvcIndex")] = std::int64_t{2};
-        adapter[QStringLiteral("Watts")] = std::int64_t{65};
+        adapter[keys::adapter::pdMenuIndex] = std::int64_t{2};
+        adapter[keys::adapter::watts] = std::int64_t{65};
         rig.fakes.battery->adapter = adapter;
         const QStringList texts = pageTexts(rig, 2);
         QVERIFY(!texts.contains(QStringLiteral("ucsi-source-psy-USBC000:001")));
@@ -524,9 +525,9 @@ private Q_SLOTS:
         Rig rig;
         rig.fakes.battery->setState(true, 50, true);
         PropertyDictionary adapter;
-        adapter[QStringLiteral("IsWireless")] = true;
-        adapter[QStringLiteral("Voltage")] = std::int64_t{9000};
-        adapter[QStringLiteral("Current")] = std::int64_t{1670};
+        adapter[keys::adapter::isWireless] = true;
+        adapter[keys::adapter::voltage] = std::int64_t{9000};
+        adapter[keys::adapter::current] = std::int64_t{1670};
         rig.fakes.battery->adapter = adapter;
         const QStringList texts = pageTexts(rig, 2);
         QVERIFY(contiguous(texts, {"—", "W", "of", "15", "W rated"}));
@@ -544,8 +545,8 @@ private Q_SLOTS:
         Rig rig;
         rig.charging();
         PropertyDictionary adapter;
-        adapter[QStringLiteral("Name")] = QStringLiteral("AC");
-        adapter[QStringLiteral("Source")] = QStringLiteral("Mains");
+        adapter[keys::adapter::name] = QStringLiteral("AC");
+        adapter[keys::adapter::source] = QStringLiteral("Mains");
         rig.fakes.battery->adapter = adapter;
         const QStringList texts = pageTexts(rig, 2);
         QVERIFY(contiguous(texts, {"Transport", "Mains"}));

@@ -1,6 +1,7 @@
 #include "ui/components/view_rules.h"
 #include "ui/thermal/thermal_rules.h"
 
+#include "model/registry_keys.h"
 #include "model_test_support.h"
 #include "platform/device_form.h"
 
@@ -137,7 +138,7 @@ TEST(HeatMap, AZoneWithoutAHottestValueGetsNoSpot) {
 
 TEST(TemperatureFigures, BatteryRecordWinsWhateverTheSensorsSay) {
     SnapshotParts parts;
-    parts.registry[QStringLiteral("Temperature")] = std::int64_t{3140};
+    parts.registry[keys::registry::temperature] = std::int64_t{3140};
     parts.sensors = {celsius("gas gauge battery", 36.2, 0), celsius("Charger TQ0j", 44.5, 1)};
     const PowerSnapshot snapshot = parts.build();
     const auto battery = batteryFigure(snapshot, QStringLiteral("power supply BAT0"));
@@ -161,6 +162,41 @@ TEST(TemperatureFigures, WithoutTheRecordTheBatteryZoneThenADash) {
     EXPECT_EQ(chargeIcFigure(none), dashOnly);
     EXPECT_EQ(hottestFigure(SnapshotParts{}.build()), dashOnly);
 }
+
+// The one rule both pages read the cell's temperature by (the power page's "Cell" figure,
+// the thermal page's battery figure).
+struct CellCase {
+    std::string name;
+    std::optional<std::int64_t> registryHundredths;
+    std::vector<Reading> sensors;
+    std::optional<CellTemperature> expected;
+};
+
+class CellTemperatureRule : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CellTemperatureRule, RegistryThenBatteryZoneThenNothing) {
+    SnapshotParts parts{.sensors = GetParam().sensors};
+    if (GetParam().registryHundredths)
+        parts.registry[keys::registry::temperature] = *GetParam().registryHundredths;
+    const auto cell = cellTemperature(parts.build());
+    ASSERT_EQ(cell.has_value(), GetParam().expected.has_value());
+    if (!cell) return;
+    EXPECT_DOUBLE_EQ(cell->celsius, GetParam().expected->celsius);
+    EXPECT_EQ(cell->sensor, GetParam().expected->sensor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellTemperatureRule,
+    ::testing::Values(
+        CellCase{"RegistryOverAHotterBatterySensor", 2875,
+                 {celsius("gas gauge battery", 40.0, 0)}, CellTemperature{28.75, std::nullopt}},
+        CellCase{"RegistryAtZeroIsAReading", 0, {}, CellTemperature{0.0, std::nullopt}},
+        CellCase{"BatteryZoneWithItsName", std::nullopt,
+                 {celsius("CPU pkg 0", 70.0, 0), celsius("gas gauge battery", 33.5, 1)},
+                 CellTemperature{33.5, QStringLiteral("gas gauge battery")}},
+        CellCase{"NoBatteryZoneNoRegistry", std::nullopt, {celsius("CPU pkg 0", 70.0, 0)},
+                 std::nullopt}),
+    caseName<CellCase>);
 
 // --- The device the map draws -------------------------------------------------------------
 
