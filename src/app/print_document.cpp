@@ -2,7 +2,7 @@
 
 #include "model/thermal_zone.h"
 #include "monitor/power_monitor.h"
-#include "platform/replay/json_writer.h"
+#include "model/json_writer.h"
 #include "platform/replay/trace_format.h"
 #include "sessions/session_json.h"
 

@@ -1,9 +1,10 @@
 #include "sessions/session_json.h"
 
+#include "model/json_writer.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -11,249 +12,98 @@
 namespace corvane {
 
 // ---------------------------------------------------------------------------------------
-// Writing: a compact document built straight into one buffer. Floats use std::to_chars,
-// which gives the shortest text that reads back to the same 64-bit value.
+// Writing: a compact document through the program's JSON writer, floats in their shortest
+// form (the reader takes integers and floats alike).
 // ---------------------------------------------------------------------------------------
 
 namespace {
 
-class Writer {
-public:
-    explicit Writer(qsizetype expected) { m_buffer.resize(std::max<qsizetype>(expected, 256)); }
-
-    void raw(std::string_view text) {
-        char* out = room(static_cast<qsizetype>(text.size()));
-        std::memcpy(out, text.data(), text.size());
-        m_length += static_cast<qsizetype>(text.size());
-    }
-    void ch(char c) {
-        *room(1) = c;
-        ++m_length;
-    }
-
-    // `"key":`; keys are the program's own and need no escaping.
-    void key(std::string_view name) {
-        char* out = room(static_cast<qsizetype>(name.size()) + 3);
-        *out++ = '"';
-        std::memcpy(out, name.data(), name.size());
-        out += name.size();
-        *out++ = '"';
-        *out = ':';
-        m_length += static_cast<qsizetype>(name.size()) + 3;
-    }
-
-    // False when the number cannot be written in JSON.
-    [[nodiscard]] bool number(double value) {
-        if (!std::isfinite(value)) {
-            return false;
-        }
-        constexpr qsizetype kMax = 32; // the shortest form of a double needs at most 24
-        char* out = room(kMax);
-        const auto result = std::to_chars(out, out + kMax, value);
-        m_length += result.ptr - out;
-        return true;
-    }
-    void integer(std::int64_t value) {
-        constexpr qsizetype kMax = 24;
-        char* out = room(kMax);
-        const auto result = std::to_chars(out, out + kMax, value);
-        m_length += result.ptr - out;
-    }
-    void boolean(bool value) { raw(value ? std::string_view("true") : std::string_view("false")); }
-
-    void string(const QByteArray& utf8) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        // Worst case every byte becomes \u00XX.
-        char* out = room(utf8.size() * 6 + 2);
-        char* const begin = out;
-        *out++ = '"';
-        for (const char c : utf8) {
-            const auto byte = static_cast<unsigned char>(c);
-            switch (byte) {
-            case '"': *out++ = '\\'; *out++ = '"'; break;
-            case '\\': *out++ = '\\'; *out++ = '\\'; break;
-            case '\n': *out++ = '\\'; *out++ = 'n'; break;
-            case '\r': *out++ = '\\'; *out++ = 'r'; break;
-            case '\t': *out++ = '\\'; *out++ = 't'; break;
-            case '\b': *out++ = '\\'; *out++ = 'b'; break;
-            case '\f': *out++ = '\\'; *out++ = 'f'; break;
-            default:
-                if (byte < 0x20) {
-                    std::memcpy(out, "\\u00", 4);
-                    out[4] = kHex[byte >> 4];
-                    out[5] = kHex[byte & 0xF];
-                    out += 6;
-                } else {
-                    *out++ = c;
-                }
-            }
-        }
-        *out++ = '"';
-        m_length += out - begin;
-    }
-
-    // The canonical 36-character upper-case form, 8-4-4-4-12.
-    void uuid(const QUuid& id) {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        const QByteArray bytes = id.toRfc4122();
-        char* out = room(38);
-        *out++ = '"';
-        for (int i = 0; i < 16; ++i) {
-            if (i == 4 || i == 6 || i == 8 || i == 10) {
-                *out++ = '-';
-            }
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            *out++ = kHex[byte >> 4];
-            *out++ = kHex[byte & 0xF];
-        }
-        *out = '"';
-        m_length += 38;
-    }
-
-    qsizetype size() const { return m_length; }
-    // Drops everything written after `length`.
-    void rewind(qsizetype length) { m_length = std::min(m_length, length); }
-
-    QByteArray take() && {
-        m_buffer.truncate(m_length);
-        return std::move(m_buffer);
-    }
-
-private:
-    char* room(qsizetype extra) {
-        if (m_length + extra > m_buffer.size()) {
-            m_buffer.resize(std::max(m_buffer.size() * 2, m_length + extra));
-        }
-        return m_buffer.data() + m_length;
-    }
-
-    QByteArray m_buffer;
-    qsizetype m_length = 0;
-};
-
-// Writes `"key":value` for a float, preceded by a comma unless it is the object's first.
-[[nodiscard]] bool member(Writer& w, std::string_view name, double value, bool first = false) {
-    if (!first) {
-        w.ch(',');
-    }
-    w.key(name);
-    return w.number(value);
+void writeSample(JsonWriter& w, const ChargeSample& s) {
+    w.beginObject();
+    w.key("offset").value(s.offset);
+    w.key("inputWatts").value(s.inputWatts);
+    w.key("batteryWatts").value(s.batteryWatts);
+    w.key("percent").value(s.percent);
+    if (s.batteryTemperature) w.key("batteryTemperature").value(*s.batteryTemperature);
+    if (s.hottestTemperature) w.key("hottestTemperature").value(*s.hottestTemperature);
+    w.key("throttled").value(s.throttled);
+    w.endObject();
 }
 
-[[nodiscard]] bool writeSample(Writer& w, const ChargeSample& s) {
-    bool ok = true;
-    w.ch('{');
-    ok &= member(w, "offset", s.offset, true);
-    ok &= member(w, "inputWatts", s.inputWatts);
-    ok &= member(w, "batteryWatts", s.batteryWatts);
-    w.raw(",\"percent\":");
-    w.integer(s.percent);
-    if (s.batteryTemperature) {
-        ok &= member(w, "batteryTemperature", *s.batteryTemperature);
+void writeSession(JsonWriter& w, const ChargeSession& s) {
+    w.beginObject();
+    w.key("id").value(s.id);
+    w.key("start").value(s.start.seconds);
+    if (s.end) w.key("end").value(s.end->seconds);
+    w.key("startPercent").value(s.startPercent);
+    w.key("endPercent").value(s.endPercent);
+    w.key("totals").beginObject();
+    w.key("inputWattHours").value(s.totals.inputWattHours);
+    w.key("batteryWattHours").value(s.totals.batteryWattHours);
+    w.key("batteryMilliAmpHours").value(s.totals.batteryMilliAmpHours);
+    w.key("integratedSeconds").value(s.totals.integratedSeconds);
+    w.endObject();
+    w.key("samples").beginArray();
+    for (const ChargeSample& sample : s.samples) {
+        writeSample(w, sample);
+        if (w.wroteNonFinite()) break; // the session is refused whatever follows
     }
-    if (s.hottestTemperature) {
-        ok &= member(w, "hottestTemperature", *s.hottestTemperature);
-    }
-    w.raw(",\"throttled\":");
-    w.boolean(s.throttled);
-    w.ch('}');
-    return ok;
+    w.endArray();
+    w.key("peakInputWatts").value(s.peakInputWatts);
+    w.key("peakBatteryWatts").value(s.peakBatteryWatts);
+    if (s.peakBatteryTemperature) w.key("peakBatteryTemperature").value(*s.peakBatteryTemperature);
+    if (s.adapterName) w.key("adapterName").value(*s.adapterName);
+    if (s.adapterRatedWatts) w.key("adapterRatedWatts").value(*s.adapterRatedWatts);
+    w.key("isWireless").value(s.isWireless);
+    w.key("throttledSeconds").value(s.throttledSeconds);
+    w.endObject();
 }
 
-[[nodiscard]] bool writeSession(Writer& w, const ChargeSession& s) {
-    bool ok = true;
-    w.raw("{\"id\":");
-    w.uuid(s.id);
-    ok &= member(w, "start", s.start.seconds);
-    if (s.end) {
-        ok &= member(w, "end", s.end->seconds);
-    }
-    w.raw(",\"startPercent\":");
-    w.integer(s.startPercent);
-    w.raw(",\"endPercent\":");
-    w.integer(s.endPercent);
-    w.raw(",\"totals\":{");
-    ok &= member(w, "inputWattHours", s.totals.inputWattHours, true);
-    ok &= member(w, "batteryWattHours", s.totals.batteryWattHours);
-    ok &= member(w, "batteryMilliAmpHours", s.totals.batteryMilliAmpHours);
-    ok &= member(w, "integratedSeconds", s.totals.integratedSeconds);
-    w.raw("},\"samples\":[");
-    for (std::size_t i = 0; i < s.samples.size() && ok; ++i) {
-        if (i > 0) {
-            w.ch(',');
-        }
-        ok &= writeSample(w, s.samples[i]);
-    }
-    w.ch(']');
-    ok &= member(w, "peakInputWatts", s.peakInputWatts);
-    ok &= member(w, "peakBatteryWatts", s.peakBatteryWatts);
-    if (s.peakBatteryTemperature) {
-        ok &= member(w, "peakBatteryTemperature", *s.peakBatteryTemperature);
-    }
-    if (s.adapterName) {
-        w.raw(",\"adapterName\":");
-        w.string(s.adapterName->toUtf8());
-    }
-    if (s.adapterRatedWatts) {
-        ok &= member(w, "adapterRatedWatts", *s.adapterRatedWatts);
-    }
-    w.raw(",\"isWireless\":");
-    w.boolean(s.isWireless);
-    ok &= member(w, "throttledSeconds", s.throttledSeconds);
-    w.ch('}');
-    return ok;
+// A sample with every value at full precision takes about 200 bytes, the rest of a session
+// under 700: enough room up front that the buffer rarely has to grow.
+JsonWriter sessionWriter(std::size_t sessions, std::size_t samples) {
+    JsonWriter w(JsonWriter::Floats::bare);
+    w.reserve(static_cast<qsizetype>(2 + sessions * 700 + samples * 200));
+    return w;
 }
 
 } // namespace
 
 std::optional<QByteArray> encodeSessions(const std::vector<ChargeSession>& sessions) {
-    // A sample with every value at full precision takes about 200 bytes, the rest of a
-    // session under 700: enough room up front that the buffer rarely has to grow.
-    qsizetype expected = 2;
-    for (const auto& s : sessions) {
-        expected += 700 + static_cast<qsizetype>(s.samples.size()) * 200;
-    }
-    Writer w(expected);
-    w.ch('[');
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
-        if (i > 0) {
-            w.ch(',');
-        }
-        if (!writeSession(w, sessions[i])) {
+    std::size_t samples = 0;
+    for (const ChargeSession& s : sessions) samples += s.samples.size();
+    JsonWriter w = sessionWriter(sessions.size(), samples);
+    w.beginArray();
+    for (const ChargeSession& session : sessions) {
+        writeSession(w, session);
+        if (w.wroteNonFinite()) {
             return std::nullopt;
         }
     }
-    w.ch(']');
-    return std::move(w).take();
+    w.endArray();
+    return w.take();
 }
 
 QByteArray encodeWritableSessions(const std::vector<const ChargeSession*>& sessions,
                                   std::size_t* skipped) {
-    qsizetype expected = 2;
-    for (const ChargeSession* s : sessions) {
-        expected += 700 + static_cast<qsizetype>(s->samples.size()) * 200;
-    }
-    Writer w(expected);
-    w.ch('[');
-    std::size_t written = 0;
+    std::size_t samples = 0;
+    for (const ChargeSession* s : sessions) samples += s->samples.size();
+    JsonWriter w = sessionWriter(sessions.size(), samples);
+    w.beginArray();
     std::size_t left = 0;
-    for (const ChargeSession* s : sessions) {
-        const qsizetype mark = w.size();
-        if (written > 0) {
-            w.ch(',');
-        }
-        if (writeSession(w, *s)) {
-            ++written;
-        } else {
+    for (const ChargeSession* session : sessions) {
+        const JsonWriter::Mark mark = w.mark();
+        writeSession(w, *session);
+        if (w.wroteNonFinite()) {
             w.rewind(mark); // one unwritable session must not cost the others
             ++left;
         }
     }
-    w.ch(']');
+    w.endArray();
     if (skipped) {
         *skipped = left;
     }
-    return std::move(w).take();
+    return w.take();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -161,6 +161,47 @@ TEST(SessionJson, NonFiniteNumberFailsTheWholeEncoding) {
     }
 }
 
+// The store writes what it can: a session holding a number that is not finite is left
+// out, wherever it stands in the list, and the others make a document that reads back.
+struct WritableCase {
+    const char* label;
+    std::vector<bool> broken; // per session, in order
+};
+
+class WritableSessions : public ::testing::TestWithParam<WritableCase> {};
+
+TEST_P(WritableSessions, LeaveOutTheUnwritableAndKeepTheRest) {
+    std::vector<ChargeSession> sessions;
+    std::vector<ChargeSession> expected;
+    for (const bool broken : GetParam().broken) {
+        ChargeSession s = fullSession();
+        s.id = QUuid::createUuid();
+        if (broken) s.samples[1].batteryWatts = std::numeric_limits<double>::infinity();
+        else expected.push_back(s);
+        sessions.push_back(std::move(s));
+    }
+    std::vector<const ChargeSession*> pointers;
+    for (const ChargeSession& s : sessions) pointers.push_back(&s);
+    std::size_t skipped = 0;
+    const QByteArray document = encodeWritableSessions(pointers, &skipped);
+    EXPECT_EQ(skipped, sessions.size() - expected.size());
+    const auto decoded = decodeSessions(document);
+    ASSERT_TRUE(decoded) << document.toStdString();
+    EXPECT_EQ(*decoded, expected);
+    if (!expected.empty()) {
+        EXPECT_EQ(document, *encodeSessions(expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WritableSessions,
+    ::testing::Values(WritableCase{"allWritable", {false, false}},
+                      WritableCase{"first", {true, false, false}},
+                      WritableCase{"middle", {false, true, false}},
+                      WritableCase{"last", {false, false, true}},
+                      WritableCase{"every", {true, true}}),
+    corvane::testing::ByLabel());
+
 // ---------------------------------------------------------------------------------------
 // Reading: documents built key by key so that each case changes one thing.
 // ---------------------------------------------------------------------------------------

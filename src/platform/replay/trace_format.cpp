@@ -1,6 +1,6 @@
 #include "platform/replay/trace_format.h"
 
-#include "platform/replay/json_writer.h"
+#include "model/json_writer.h"
 
 #include <simdjson.h>
 

@@ -1,4 +1,4 @@
-#include "platform/replay/json_writer.h"
+#include "model/json_writer.h"
 #include "platform/replay/trace_format.h"
 #include "param_names.h"
 

@@ -1,21 +1,32 @@
-#include "platform/replay/json_writer.h"
+#include "model/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace corvane {
 
+namespace {
+
+// Writes the shortest text that reads back as `v` (finite) into `buffer`, with ".0" added
+// to a bare integer when `marked`; returns its length. The shortest form of a double needs
+// at most 24 characters.
+qsizetype floatText(double v, bool marked, char (&buffer)[32]) {
+    char* end = std::to_chars(buffer, buffer + 29, v).ptr;
+    if (marked && std::none_of(buffer, end, [](char c) { return c == '.' || c == 'e'; })) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return static_cast<qsizetype>(end - buffer);
+}
+
+} // namespace
+
 QByteArray jsonFloatText(double v) {
-    if (!std::isfinite(v)) {
-        return {};
-    }
+    if (!std::isfinite(v)) return {};
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    QByteArray text(buffer, static_cast<int>(result.ptr - buffer));
-    if (!text.contains('.') && !text.contains('e')) {
-        text += ".0";
-    }
-    return text;
+    return QByteArray(buffer, floatText(v, true, buffer));
 }
 
 void JsonWriter::separate() {
@@ -64,7 +75,13 @@ JsonWriter& JsonWriter::key(const QString& name) {
     return *this;
 }
 
-JsonWriter& JsonWriter::key(const char* name) { return key(QString::fromUtf8(name)); }
+JsonWriter& JsonWriter::key(const char* name) {
+    separate();
+    string(name, static_cast<qsizetype>(std::strlen(name)));
+    m_out += ':';
+    m_afterKey = true;
+    return *this;
+}
 
 JsonWriter& JsonWriter::null() {
     separate();
@@ -79,12 +96,13 @@ JsonWriter& JsonWriter::value(std::int64_t v) {
 }
 
 JsonWriter& JsonWriter::value(double v) {
-    const QByteArray text = jsonFloatText(v);
-    if (text.isEmpty()) {
+    if (!std::isfinite(v)) {
+        m_nonFinite = true;
         return null();
     }
     separate();
-    m_out += text;
+    char buffer[32];
+    m_out.append(buffer, floatText(v, m_floats == Floats::marked, buffer));
     return *this;
 }
 
@@ -96,9 +114,15 @@ JsonWriter& JsonWriter::value(bool v) {
 
 JsonWriter& JsonWriter::value(const QString& v) {
     separate();
-    m_out += '"';
     const QByteArray utf8 = v.toUtf8();
-    for (const char c : utf8) {
+    string(utf8.constData(), utf8.size());
+    return *this;
+}
+
+void JsonWriter::string(const char* utf8, qsizetype size) {
+    m_out += '"';
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = utf8[i];
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
         case '"':
@@ -128,7 +152,31 @@ JsonWriter& JsonWriter::value(const QString& v) {
         }
     }
     m_out += '"';
+}
+
+JsonWriter& JsonWriter::value(const QUuid& id) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = id.toRfc4122();
+    char text[38];
+    char* out = text;
+    *out++ = '"';
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) *out++ = '-';
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        *out++ = hex[byte >> 4];
+        *out++ = hex[byte & 0xF];
+    }
+    *out = '"';
+    separate();
+    m_out.append(text, sizeof text);
     return *this;
+}
+
+void JsonWriter::rewind(const Mark& mark) {
+    m_out.truncate(std::min(m_out.size(), mark.size));
+    m_hasElement = mark.hasElement;
+    m_afterKey = mark.afterKey;
+    m_nonFinite = mark.nonFinite;
 }
 
 JsonWriter& JsonWriter::raw(const QByteArray& json) {
