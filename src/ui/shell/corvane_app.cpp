@@ -172,12 +172,12 @@ int CorvaneApp::takeScreenshots() {
         if (m_monitor.tick() >= wanted) m_monitor.stop();
     };
     QEventLoop loop;
-    connect(m_model.get(), &MonitorModel::tickChanged, &loop, [&] {
+    connect(&m_monitor, &PowerMonitor::tickChanged, &loop, [&] {
         holdAtWantedTick();
         if (m_monitor.tick() >= wanted) loop.quit();
     });
     // A replay that ends early stops the monitor: take the pictures of its last tick.
-    connect(m_model.get(), &MonitorModel::runningChanged, &loop, [&] {
+    connect(&m_monitor, &PowerMonitor::runningChanged, &loop, [&] {
         if (!m_monitor.isRunning()) loop.quit();
     });
     if (!m_monitor.isRunning()) m_monitor.start();
@@ -187,7 +187,7 @@ int CorvaneApp::takeScreenshots() {
         QTimer::singleShot(wanted * perTick + 15000, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    disconnect(m_model.get(), nullptr, &loop, nullptr);
+    disconnect(&m_monitor, nullptr, &loop, nullptr);
     // The views take the held tick's figures now: their models deliver them from the
     // event loop, which the pictures do not run.
     QCoreApplication::sendPostedEvents();

@@ -49,30 +49,14 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
     };
     connect(m_backgroundRecorder.get(), &BackgroundRecorder::changed, this, followRecorder);
     followRecorder();
-    connect(&monitor, &PowerMonitor::runningChanged, this, &MonitorModel::runningChanged);
-    connect(&monitor, &PowerMonitor::tickChanged, this, &MonitorModel::tickChanged);
-    connect(&monitor, &PowerMonitor::isLoadedChanged, this, &MonitorModel::isLoadedChanged);
     connect(&monitor, &PowerMonitor::keepScreenAwakeWhileChargingChanged, this,
             &MonitorModel::keepScreenAwakeWhileChargingChanged);
     connect(&monitor, &PowerMonitor::configuredBatteryWattHoursChanged, this,
             &MonitorModel::configuredBatteryWattHoursChanged);
-    connect(&monitor, &PowerMonitor::shouldKeepScreenAwakeChanged, this,
-            &MonitorModel::shouldKeepScreenAwakeChanged);
     connect(&monitor, &PowerMonitor::snapshotChanged, this, [this] { m_snapshotGate.note(); });
-    connect(&monitor, &PowerMonitor::sessionsChanged, this, &MonitorModel::sessionsChanged);
-    connect(&monitor, &PowerMonitor::currentSessionChanged, this,
-            &MonitorModel::currentSessionChanged);
-    connect(&monitor, &PowerMonitor::liveChanged, this, &MonitorModel::liveChanged);
     connect(&monitor, &PowerMonitor::storeStatusChanged, this, &MonitorModel::storeStatusChanged);
-    connect(&monitor, &PowerMonitor::sessionTotalsChanged, this,
-            &MonitorModel::sessionTotalsChanged);
-    connect(&monitor, &PowerMonitor::rateEstimateWattsChanged, this,
-            &MonitorModel::rateEstimateWattsChanged);
     if (auto* thermal = monitor.thermal()) {
-        for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged,
-                            &ThermalMonitor::stateSinceChanged}) {
-            connect(thermal, signal, this, &MonitorModel::thermalChanged);
-        }
+        connect(thermal, &ThermalMonitor::stateChanged, this, &MonitorModel::thermalChanged);
         connect(thermal, &ThermalMonitor::stateChanged, this, [this] { m_snapshotGate.note(); });
     }
     announceSnapshot();
@@ -82,10 +66,6 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
 void MonitorModel::announceSnapshot() {
     const PowerSnapshot& s = m_monitor.snapshot();
     const auto& hottest = s.hottestSensor();
-    if (storeIfChanged(m_power, PowerFigures{s.externalConnected(), s.isCharging(),
-                                              s.isWirelessInput(), s.statusText(), s.percent(),
-                                              s.inputWatts(), s.batteryWatts()}))
-        Q_EMIT powerChanged();
     if (storeIfChanged(m_hottest, hottest ? std::optional<double>(hottest->value) : std::nullopt))
         Q_EMIT hottestTemperatureChanged();
     if (storeIfChanged(m_batteryRecord,
@@ -113,10 +93,6 @@ void MonitorModel::applyOnScreen() {
 
 MonitorModel::~MonitorModel() = default;
 
-bool MonitorModel::running() const { return m_monitor.isRunning(); }
-qint64 MonitorModel::tick() const { return m_monitor.tick(); }
-bool MonitorModel::isLoaded() const { return m_monitor.isLoaded(); }
-
 bool MonitorModel::keepScreenAwakeWhileCharging() const {
     return m_monitor.keepScreenAwakeWhileCharging();
 }
@@ -129,22 +105,7 @@ double MonitorModel::configuredBatteryWattHours() const {
 void MonitorModel::setConfiguredBatteryWattHours(double wattHours) {
     m_monitor.setConfiguredBatteryWattHours(wattHours);
 }
-bool MonitorModel::shouldKeepScreenAwake() const { return m_monitor.shouldKeepScreenAwake(); }
 
-bool MonitorModel::externalConnected() const { return m_monitor.snapshot().externalConnected(); }
-bool MonitorModel::isCharging() const { return m_monitor.snapshot().isCharging(); }
-bool MonitorModel::isWirelessInput() const { return m_monitor.snapshot().isWirelessInput(); }
-QString MonitorModel::statusText() const {
-    return QCoreApplication::translate("PowerSnapshot",
-                                       m_monitor.snapshot().statusText().toUtf8().constData());
-}
-QVariant MonitorModel::percent() const { return optionalValue(m_monitor.snapshot().percent()); }
-QVariant MonitorModel::inputWatts() const {
-    return optionalValue(m_monitor.snapshot().inputWatts());
-}
-QVariant MonitorModel::batteryWatts() const {
-    return optionalValue(m_monitor.snapshot().batteryWatts());
-}
 QVariant MonitorModel::hottestTemperature() const {
     const auto& hottest = m_monitor.snapshot().hottestSensor();
     return hottest ? QVariant(hottest->value) : QVariant();
@@ -152,23 +113,13 @@ QVariant MonitorModel::hottestTemperature() const {
 QVariant MonitorModel::cycleCount() const {
     return optionalValue(m_monitor.snapshot().cycleCount());
 }
-QVariant MonitorModel::designCapacity() const {
-    return optionalValue(m_monitor.snapshot().designCapacity());
-}
-QVariant MonitorModel::maxCapacity() const {
-    return optionalValue(m_monitor.snapshot().maxCapacity());
-}
-
 qint64 MonitorModel::thermalState() const {
     return m_monitor.thermal() ? m_monitor.thermal()->state() : 0;
 }
-bool MonitorModel::throttled() const { return isThrottled(thermalState()); }
-bool MonitorModel::lowPowerMode() const {
-    return m_monitor.thermal() && m_monitor.thermal()->lowPowerMode();
-}
 QString MonitorModel::stateTint() const {
-    switch (view::stateTint(throttled(), isWirelessInput(), externalConnected(),
-                            hasBattery(m_monitor.snapshot()))) {
+    const PowerSnapshot& s = m_monitor.snapshot();
+    switch (view::stateTint(isThrottled(thermalState()), s.isWirelessInput(),
+                            s.externalConnected(), hasBattery(s))) {
     case view::PaletteColour::heat: return QStringLiteral("heat");
     case view::PaletteColour::wireless: return QStringLiteral("wireless");
     case view::PaletteColour::charger: return QStringLiteral("charger");
@@ -179,30 +130,6 @@ QString MonitorModel::stateTint() const {
 
 QStringList MonitorModel::historyNotices() const {
     return corvane::historyNotices(m_monitor.storeStatus(), m_monitor.store().directory());
-}
-
-bool MonitorModel::historyReadOnly() const { return m_monitor.storeStatus().readOnly; }
-
-QString MonitorModel::historySetAsidePath() const { return m_monitor.storeStatus().setAsidePath; }
-
-int MonitorModel::sessionCount() const { return static_cast<int>(m_monitor.sessions().size()); }
-bool MonitorModel::hasCurrentSession() const { return m_monitor.currentSession().has_value(); }
-int MonitorModel::liveCount() const { return static_cast<int>(m_monitor.live().size()); }
-const std::vector<LiveSample>& MonitorModel::live() const { return m_monitor.live(); }
-QVariant MonitorModel::sessionStart() const {
-    const auto& session = m_monitor.currentSession();
-    return session ? QVariant(session->start.toDateTime()) : QVariant();
-}
-QVariantMap MonitorModel::sessionTotals() const {
-    const EnergyTotals& t = m_monitor.sessionTotals();
-    return {{QStringLiteral("inputWattHours"), t.inputWattHours},
-            {QStringLiteral("batteryWattHours"), t.batteryWattHours},
-            {QStringLiteral("batteryMilliAmpHours"), t.batteryMilliAmpHours},
-            {QStringLiteral("integratedSeconds"), t.integratedSeconds}};
-}
-QVariant MonitorModel::rateEstimateWatts() const { return m_monitor.rateEstimateWattsValue(); }
-QDateTime MonitorModel::stateSince() const {
-    return m_monitor.thermal() ? m_monitor.thermal()->stateSinceDateTime() : QDateTime();
 }
 
 bool MonitorModel::sensorsAvailable() const {
@@ -237,7 +164,5 @@ void MonitorModel::stepBatteryWattHours(int direction) {
     m_monitor.setConfiguredBatteryWattHours(
         view::stepBatteryWattHours(m_monitor.configuredBatteryWattHours(), direction));
 }
-
-void MonitorModel::deleteAllSessions() { m_historyPage->deleteAll(); }
 
 } // namespace corvane

@@ -8,27 +8,24 @@
 #include "ui/settings/charge_limit_control.h"
 #include "ui/thermal/thermal_page.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
 #include <tuple>
-#include <vector>
 
 namespace corvane {
 
 class HistoryPage;
 class PowerMonitor;
 class PowerPage;
-struct LiveSample;
 
-// What the screens read of the one PowerMonitor, as properties QML binds to. It owns no
-// data: every property is computed from the monitor when read. The snapshot's figures come
+// What the screens read of the one PowerMonitor, as properties QML binds to: only what a
+// QML file binds, the rest is the pages' own models. It owns no data: every property is
+// computed from the monitor when read. The snapshot's figures come
 // in groups, each with its own change signal that is sent only when a figure of the group
 // changed, so that a tick re-runs only the bindings whose inputs changed. A figure the
 // platform does not report is `undefined`, never 0.
@@ -36,87 +33,52 @@ struct LiveSample;
 // Nothing is kept up to date while the window is not on screen: the pages' models and the
 // snapshot's figures hold their changes back until it is again (see ViewGate). The monitor
 // itself goes on recording.
-// The screens change the monitor only through the two preferences and the session
-// deletions here.
+// The screens change the monitor only through the two preferences here and the history
+// page's deletions.
 class MonitorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The monitor model is handed to the root view by the application.")
     Q_MOC_INCLUDE("ui/history/history_page.h")
 
-    // The loop and the engine.
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
-    Q_PROPERTY(qint64 tick READ tick NOTIFY tickChanged)
-    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY isLoadedChanged)
-
     // Preferences, written through to the settings file at once.
     Q_PROPERTY(bool keepScreenAwakeWhileCharging READ keepScreenAwakeWhileCharging WRITE
                    setKeepScreenAwakeWhileCharging NOTIFY keepScreenAwakeWhileChargingChanged)
     Q_PROPERTY(double configuredBatteryWattHours READ configuredBatteryWattHours WRITE
                    setConfiguredBatteryWattHours NOTIFY configuredBatteryWattHoursChanged)
-    Q_PROPERTY(bool shouldKeepScreenAwake READ shouldKeepScreenAwake NOTIFY
-                   shouldKeepScreenAwakeChanged)
 
-    // The latest snapshot: the power figures, the hottest sensor, the battery's record.
-    Q_PROPERTY(bool externalConnected READ externalConnected NOTIFY powerChanged)
-    Q_PROPERTY(bool isCharging READ isCharging NOTIFY powerChanged)
-    Q_PROPERTY(bool isWirelessInput READ isWirelessInput NOTIFY powerChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY powerChanged)
-    Q_PROPERTY(QVariant percent READ percent NOTIFY powerChanged)
-    Q_PROPERTY(QVariant inputWatts READ inputWatts NOTIFY powerChanged)
-    Q_PROPERTY(QVariant batteryWatts READ batteryWatts NOTIFY powerChanged)
+    // The latest snapshot: the hottest sensor, the battery's record.
     Q_PROPERTY(QVariant hottestTemperature READ hottestTemperature NOTIFY
                    hottestTemperatureChanged)
     Q_PROPERTY(QVariant cycleCount READ cycleCount NOTIFY batteryRecordChanged)
-    Q_PROPERTY(QVariant designCapacity READ designCapacity NOTIFY batteryRecordChanged)
-    Q_PROPERTY(QVariant maxCapacity READ maxCapacity NOTIFY batteryRecordChanged)
 
     // The thermal state.
     Q_PROPERTY(qint64 thermalState READ thermalState NOTIFY thermalChanged)
-    Q_PROPERTY(bool throttled READ throttled NOTIFY thermalChanged)
-    Q_PROPERTY(bool lowPowerMode READ lowPowerMode NOTIFY thermalChanged)
     // The power page's accent, as the name of a Palette colour ("heat", "wireless",
-    // "charger" or "caution").
+    // "charger", "muted" or "caution").
     Q_PROPERTY(QString stateTint READ stateTint NOTIFY stateTintChanged)
 
-    // Sessions.
-    Q_PROPERTY(int sessionCount READ sessionCount NOTIFY sessionsChanged)
     // What the History page must say about the history file (see history_notices.h).
     Q_PROPERTY(QStringList historyNotices READ historyNotices NOTIFY storeStatusChanged)
-    Q_PROPERTY(bool historyReadOnly READ historyReadOnly NOTIFY storeStatusChanged)
-    Q_PROPERTY(QString historySetAsidePath READ historySetAsidePath NOTIFY storeStatusChanged)
-    Q_PROPERTY(bool hasCurrentSession READ hasCurrentSession NOTIFY currentSessionChanged)
-    Q_PROPERTY(int liveCount READ liveCount NOTIFY liveChanged)
+
+    // The pages' own models.
+    Q_PROPERTY(corvane::PowerPage* powerPage READ powerPage CONSTANT)
+    Q_PROPERTY(corvane::ThermalPage* thermalPage READ thermalPage CONSTANT)
+    Q_PROPERTY(corvane::AdapterPage* adapterPage READ adapterPage CONSTANT)
+    Q_PROPERTY(corvane::DevicesPage* devicesPage READ devicesPage CONSTANT)
     // The history pages' figures and their undoable deletion.
     Q_PROPERTY(corvane::HistoryPage* historyPage READ historyPage CONSTANT)
-    // The settings sheet's switch for the background recorder's user unit.
-    Q_PROPERTY(corvane::BackgroundRecorder* backgroundRecorder READ backgroundRecorder CONSTANT)
     // The settings sheet's charge limit: shown, and set through the privileged helper.
     Q_PROPERTY(corvane::ChargeLimitControl* chargeLimit READ chargeLimit CONSTANT)
     // The live history as the live charts read it (the last three minutes).
     Q_PROPERTY(corvane::LiveHistory* liveHistory READ liveHistory CONSTANT)
-    // What the Thermal page shows.
-    Q_PROPERTY(corvane::ThermalPage* thermalPage READ thermalPage CONSTANT)
-    // The open session's start; undefined while none is open.
-    Q_PROPERTY(QVariant sessionStart READ sessionStart NOTIFY currentSessionChanged)
-    // The open session's energy: inputWattHours, batteryWattHours, batteryMilliAmpHours,
-    // integratedSeconds.
-    Q_PROPERTY(QVariantMap sessionTotals READ sessionTotals NOTIFY sessionTotalsChanged)
-    // The power drawn on battery as estimated from the percentage; undefined without one.
-    Q_PROPERTY(QVariant rateEstimateWatts READ rateEstimateWatts NOTIFY rateEstimateWattsChanged)
-    Q_PROPERTY(QDateTime stateSince READ stateSince NOTIFY thermalChanged)
-
-    // The pages' own view models.
-    Q_PROPERTY(corvane::PowerPage* powerPage READ powerPage CONSTANT)
+    // The settings sheet's switch for the background recorder's user unit.
+    Q_PROPERTY(corvane::BackgroundRecorder* backgroundRecorder READ backgroundRecorder CONSTANT)
 
     // Device facts.
     Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY sensorsAvailableChanged)
     Q_PROPERTY(QString modelIdentifier READ modelIdentifier CONSTANT)
     Q_PROPERTY(QString systemText READ systemText CONSTANT)
-
-    // The adapter and devices pages' own models.
-    Q_PROPERTY(corvane::AdapterPage* adapterPage READ adapterPage CONSTANT)
-    Q_PROPERTY(corvane::DevicesPage* devicesPage READ devicesPage CONSTANT)
 
     // The settings page's figures.
     Q_PROPERTY(QString batteryWattHoursText READ batteryWattHoursText NOTIFY
@@ -133,58 +95,31 @@ public:
 
     PowerMonitor& monitor() const { return m_monitor; }
 
-    bool running() const;
-    qint64 tick() const;
-    bool isLoaded() const;
-
     bool keepScreenAwakeWhileCharging() const;
     void setKeepScreenAwakeWhileCharging(bool keep);
     double configuredBatteryWattHours() const;
     void setConfiguredBatteryWattHours(double wattHours);
-    bool shouldKeepScreenAwake() const;
 
-    bool externalConnected() const;
-    bool isCharging() const;
-    bool isWirelessInput() const;
-    QString statusText() const;
-    QVariant percent() const;
-    QVariant inputWatts() const;
-    QVariant batteryWatts() const;
     QVariant hottestTemperature() const;
     QVariant cycleCount() const;
-    QVariant designCapacity() const;
-    QVariant maxCapacity() const;
 
     qint64 thermalState() const;
-    bool throttled() const;
-    bool lowPowerMode() const;
     QString stateTint() const;
 
-    int sessionCount() const;
     QStringList historyNotices() const;
-    bool historyReadOnly() const;
-    QString historySetAsidePath() const;
-    bool hasCurrentSession() const;
-    int liveCount() const;
+
+    PowerPage* powerPage() const { return m_powerPage; }
+    ThermalPage* thermalPage() const { return m_thermalPage.get(); }
+    AdapterPage* adapterPage() const { return m_adapterPage.get(); }
+    DevicesPage* devicesPage() const { return m_devicesPage.get(); }
     HistoryPage* historyPage() const { return m_historyPage.get(); }
+    LiveHistory* liveHistory() const { return m_liveHistory.get(); }
     BackgroundRecorder* backgroundRecorder() const { return m_backgroundRecorder.get(); }
     ChargeLimitControl* chargeLimit() const { return m_chargeLimit.get(); }
-    LiveHistory* liveHistory() const { return m_liveHistory.get(); }
-    ThermalPage* thermalPage() const { return m_thermalPage.get(); }
-    // The live history itself, by reference: a chart reads it on liveChanged without a copy.
-    const std::vector<LiveSample>& live() const;
-    QVariant sessionStart() const;
-    QVariantMap sessionTotals() const;
-    QVariant rateEstimateWatts() const;
-    QDateTime stateSince() const;
-    PowerPage* powerPage() const { return m_powerPage; }
 
     bool sensorsAvailable() const;
     QString modelIdentifier() const;
     QString systemText() const;
-
-    AdapterPage* adapterPage() const { return m_adapterPage.get(); }
-    DevicesPage* devicesPage() const { return m_devicesPage.get(); }
 
     QString batteryWattHoursText() const;
     QVariant batteryHealthText() const;
@@ -196,27 +131,16 @@ public:
 
     // One tap of the battery-energy stepper (+1 up, −1 down); stores at once.
     Q_INVOKABLE void stepBatteryWattHours(int direction);
-    Q_INVOKABLE void deleteAllSessions();
 
 Q_SIGNALS:
-    void runningChanged();
-    void tickChanged();
-    void isLoadedChanged();
     void keepScreenAwakeWhileChargingChanged();
     void configuredBatteryWattHoursChanged();
-    void shouldKeepScreenAwakeChanged();
-    void powerChanged();
     void hottestTemperatureChanged();
     void batteryRecordChanged();
     void sensorsAvailableChanged();
     void thermalChanged();
     void stateTintChanged();
-    void sessionsChanged();
-    void currentSessionChanged();
-    void liveChanged();
     void storeStatusChanged();
-    void sessionTotalsChanged();
-    void rateEstimateWattsChanged();
 
 private:
     // Compares the snapshot's figures with those last announced and sends the signal of
@@ -238,11 +162,8 @@ private:
     bool m_windowExposed = true;
     ViewGate m_snapshotGate{this, [this] { announceSnapshot(); }};
     // The figures last announced, group by group.
-    using PowerFigures = std::tuple<bool, bool, bool, QString, std::optional<std::int64_t>,
-                                    std::optional<double>, std::optional<double>>;
     using BatteryRecord = std::tuple<std::optional<std::int64_t>, std::optional<std::int64_t>,
                                      std::optional<std::int64_t>>;
-    PowerFigures m_power;
     std::optional<double> m_hottest;
     BatteryRecord m_batteryRecord;
     bool m_sensorsAvailable = false;

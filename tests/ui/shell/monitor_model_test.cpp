@@ -1,7 +1,9 @@
 // What the settings page reads and writes through the view model.
 #include "model/registry_keys.h"
 #include "monitor_fixture.h"
+#include "ui/components/view_rules.h"
 #include "ui/history/history_notices.h"
+#include "ui/power/power_page.h"
 #include "ui/shell/monitor_model.h"
 
 #include <QSettings>
@@ -94,9 +96,8 @@ TEST_F(Model, SensorsAreAvailableOnlyWithServices) {
 TEST_F(Model, MissingFiguresAreUndefinedNotZero) {
     make();
     MonitorModel model(*monitor);
-    EXPECT_FALSE(model.percent().isValid());
-    EXPECT_FALSE(model.inputWatts().isValid());
     EXPECT_FALSE(model.hottestTemperature().isValid());
+    EXPECT_FALSE(model.cycleCount().isValid());
     EXPECT_EQ(model.stateTint(), QStringLiteral("muted")); // nothing read: no battery known
     fakes.battery->setState(false, 50, false);
     monitor->refresh();
@@ -104,7 +105,6 @@ TEST_F(Model, MissingFiguresAreUndefinedNotZero) {
     fakes.battery->setState(true, 50, true, 2000);
     monitor->refresh();
     EXPECT_EQ(model.stateTint(), QStringLiteral("charger"));
-    EXPECT_EQ(model.percent(), QVariant(qint64{50}));
 }
 
 // --- Notices on the History page ------------------------------------------------------------
@@ -154,12 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Model, TheHistoryNoticeFollowsTheStore) {
     make();
     MonitorModel first(*monitor);
-    EXPECT_FALSE(first.historyReadOnly());
     EXPECT_TRUE(first.historyNotices().isEmpty());
 
     PowerMonitor second(fakes.make(), clock, options()); // the same data directory
     MonitorModel model(second);
-    EXPECT_TRUE(model.historyReadOnly());
     ASSERT_EQ(model.historyNotices().size(), 1);
     EXPECT_TRUE(model.historyNotices()[0].contains(QStringLiteral("read-only")));
 }
@@ -168,7 +166,7 @@ TEST_F(Model, AReadOnlyWindowLeavesThePreferencesFileAlone) {
     make();
     PowerMonitor second(fakes.make(), clock, options()); // the same data directory
     MonitorModel model(second);
-    ASSERT_TRUE(model.historyReadOnly());
+    ASSERT_TRUE(second.storeStatus().readOnly);
     model.setKeepScreenAwakeWhileCharging(false);
     EXPECT_FALSE(model.keepScreenAwakeWhileCharging()) << "the window still follows the switch";
     EXPECT_FALSE(stored("keepScreenAwakeWhileCharging").isValid()) << "but nothing is written";
@@ -242,23 +240,18 @@ TEST_F(Model, TheThermalPageDrawsTheDeviceThePlatformRead) {
     EXPECT_EQ(model.thermalPage()->mapIcon(), QStringLiteral("desktopcomputer"));
 }
 
-TEST_F(Model, TheOpenSessionItsTotalsAndTheEstimate) {
+TEST_F(Model, ThePowerPageShowsTheOpenSessionAndItsTotals) {
     make();
     MonitorModel model(*monitor);
-    EXPECT_FALSE(model.sessionStart().isValid());
-    EXPECT_FALSE(model.rateEstimateWatts().isValid());
-    ASSERT_NE(model.powerPage(), nullptr);
-    SignalCount totals(&model, &MonitorModel::sessionTotalsChanged);
+    PowerPage& page = *model.powerPage();
+    EXPECT_FALSE(page.hasSession());
     for (int second = 0; second <= 36; ++second) {
         chargingTick(1.0, 12.0); // 8 W stored (4 V, 2 A)
     }
-    EXPECT_TRUE(model.sessionStart().toDateTime().isValid());
-    const QVariantMap map = model.sessionTotals();
-    EXPECT_NEAR(map.value(QStringLiteral("inputWattHours")).toDouble(), 0.12, 1e-9);
-    EXPECT_NEAR(map.value(QStringLiteral("batteryWattHours")).toDouble(), 0.08, 1e-9);
-    EXPECT_NEAR(map.value(QStringLiteral("integratedSeconds")).toDouble(), 36.0, 1e-9);
-    EXPECT_GE(totals.count, 1);
-    EXPECT_EQ(&model.live(), &monitor->live()); // the chart reads the history in place
+    EXPECT_TRUE(page.hasSession());
+    EXPECT_EQ(page.deliveredText(), QStringLiteral("0.12"));
+    EXPECT_EQ(page.storedText(), QStringLiteral("0.08"));
+    EXPECT_EQ(page.sessionTrailing(), view::durationText(36.0));
 }
 
 } // namespace

@@ -154,23 +154,24 @@ TEST_F(TickByTick, AFigureGroupIsAnnouncedOnlyWhenOneOfItsFiguresChanged) {
     MonitorModel model(*monitor);
     chargingTick(1.0, 10.0);
     QCoreApplication::sendPostedEvents();
-    SignalCount power(&model, &MonitorModel::powerChanged);
     SignalCount hottest(&model, &MonitorModel::hottestTemperatureChanged);
     SignalCount record(&model, &MonitorModel::batteryRecordChanged);
     SignalCount sensors(&model, &MonitorModel::sensorsAvailableChanged);
     SignalCount tint(&model, &MonitorModel::stateTintChanged);
+    const std::initializer_list<const SignalCount*> all = {&hottest, &record, &sensors, &tint};
+    const auto total = [&] {
+        int sum = 0;
+        for (const SignalCount* count : all) sum += count->count;
+        return sum;
+    };
 
     chargingTick(1.0, 10.0); // the same figures again
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(power.count, 0);
+    EXPECT_EQ(total(), 0);
 
-    chargingTick(1.0, 12.0); // only the input changed
+    chargingTick(1.0, 12.0); // only the input changed, which the power page shows itself
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(power.count, 1);
-    EXPECT_EQ(hottest.count, 0);
-    EXPECT_EQ(record.count, 0);
-    EXPECT_EQ(sensors.count, 0);
-    EXPECT_EQ(tint.count, 0);
+    EXPECT_EQ(total(), 0);
 
     fakes.sensors->setInput(12.0, {{QStringLiteral("battery gauge"), Reading::Kind::temperature,
                                     31.5, 0}});
@@ -178,12 +179,13 @@ TEST_F(TickByTick, AFigureGroupIsAnnouncedOnlyWhenOneOfItsFiguresChanged) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(hottest.count, 1);
     EXPECT_EQ(model.hottestTemperature(), QVariant(31.5));
+    EXPECT_EQ(tint.count, 0);
 
-    batteryTick(); // unplugged: the power figures and the accent change
+    batteryTick(); // unplugged: the accent changes
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(power.count, 2);
     EXPECT_EQ(tint.count, 1);
-    EXPECT_FALSE(model.externalConnected());
+    EXPECT_EQ(model.stateTint(), QStringLiteral("caution"));
+    EXPECT_EQ(record.count, 0);
 }
 
 TEST_F(TickByTick, AHiddenWindowAnnouncesNothingAndCatchesUpWhenShown) {
@@ -191,15 +193,19 @@ TEST_F(TickByTick, AHiddenWindowAnnouncesNothingAndCatchesUpWhenShown) {
     MonitorModel model(*monitor);
     chargingTick(1.0, 10.0);
     QCoreApplication::sendPostedEvents();
-    SignalCount power(&model, &MonitorModel::powerChanged);
+    SignalCount hottest(&model, &MonitorModel::hottestTemperatureChanged);
     model.setWindowExposed(false);
-    for (int i = 0; i < 3; ++i) chargingTick(1.0, 11.0 + i);
+    for (int i = 0; i < 3; ++i) {
+        fakes.sensors->setInput(10.0, {{QStringLiteral("battery gauge"),
+                                        Reading::Kind::temperature, 31.0 + i, 0}});
+        tick();
+    }
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(power.count, 0);
+    EXPECT_EQ(hottest.count, 0);
     model.setWindowExposed(true);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(power.count, 1);
-    EXPECT_EQ(model.inputWatts(), QVariant(13.0));
+    EXPECT_EQ(hottest.count, 1);
+    EXPECT_EQ(model.hottestTemperature(), QVariant(33.0));
 }
 
 // ---- The renderer ------------------------------------------------------------------------
