@@ -227,7 +227,6 @@ void PowerMonitor::refresh() {
     }
     assign(m_lastExternalConnected, std::optional<bool>(connected),
            &PowerMonitor::lastExternalConnectedChanged);
-    updateKeepScreenAwake();
 }
 
 void PowerMonitor::appendLiveSample(const PowerSnapshot& snapshot) {
@@ -266,21 +265,7 @@ bool PowerMonitor::shutdown(int timeoutMs) {
     return m_store->waitForDrained(static_cast<int>(deadline.remainingTime()));
 }
 
-// --- Screen and identity ---------------------------------------------------------------
-
-bool PowerMonitor::shouldKeepScreenAwake(bool sceneIsActive) const {
-    return m_keepScreenAwakeWhileCharging && m_snapshot.externalConnected() && sceneIsActive;
-}
-
-void PowerMonitor::setSceneActive(bool active) {
-    assign(m_sceneActive, active, &PowerMonitor::sceneActiveChanged);
-    updateKeepScreenAwake();
-}
-
-void PowerMonitor::updateKeepScreenAwake() {
-    assign(m_keepScreenAwake, shouldKeepScreenAwake(),
-           &PowerMonitor::shouldKeepScreenAwakeChanged);
-}
+// --- Identity ---------------------------------------------------------------
 
 QString PowerMonitor::modelIdentifier() const {
     static std::once_flag once;

@@ -72,9 +72,6 @@ class PowerMonitor : public QObject {
                    setKeepScreenAwakeWhileCharging NOTIFY keepScreenAwakeWhileChargingChanged)
     Q_PROPERTY(double configuredBatteryWattHours READ configuredBatteryWattHours WRITE
                    setConfiguredBatteryWattHours NOTIFY configuredBatteryWattHoursChanged)
-    Q_PROPERTY(bool sceneActive READ sceneActive WRITE setSceneActive NOTIFY sceneActiveChanged)
-    Q_PROPERTY(bool shouldKeepScreenAwake READ shouldKeepScreenAwake NOTIFY
-                   shouldKeepScreenAwakeChanged)
     Q_PROPERTY(corvane::ThermalMonitor* thermal READ thermal CONSTANT)
     Q_PROPERTY(bool hasSensors READ hasSensors CONSTANT)
     Q_PROPERTY(qint64 sensorServiceCount READ sensorServiceCount NOTIFY snapshotChanged)
@@ -152,12 +149,6 @@ public:
     void setKeepScreenAwakeWhileCharging(bool keep);
     double configuredBatteryWattHours() const { return m_configuredBatteryWattHours; }
     void setConfiguredBatteryWattHours(double wattHours);
-    // The screen is kept on only with the preference on, external power connected and the
-    // application in front.
-    bool shouldKeepScreenAwake(bool sceneIsActive) const;
-    bool shouldKeepScreenAwake() const { return shouldKeepScreenAwake(m_sceneActive); }
-    bool sceneActive() const { return m_sceneActive; }
-    void setSceneActive(bool active);
     // The device's model, computed once per process (see device_identity.h).
     QString modelIdentifier() const;
     // The battery energy the estimate converts percent into: the pack's design energy when
@@ -225,8 +216,6 @@ Q_SIGNALS:
     void discardedStoredSessionsChanged();
     void percentLogChanged();
     void lastChargingFlagChanged();
-    void sceneActiveChanged();
-    void shouldKeepScreenAwakeChanged();
     void tickIntervalChanged();
     void storeStatusChanged();
 
@@ -251,7 +240,6 @@ private:
     void armLoop();
     void onLoopTimeout();
     void appendLiveSample(const PowerSnapshot& snapshot);
-    void updateKeepScreenAwake();
 
     // Preferences (power_monitor_preferences.cpp).
     void readPreferences();
@@ -328,8 +316,6 @@ private:
     std::vector<PercentLogEntry> m_percentLog;
     std::optional<bool> m_lastChargingFlag;
 
-    bool m_sceneActive = false;
-    bool m_keepScreenAwake = false;
 
     // Viewing (see isViewer()).
     bool m_viewer = false;

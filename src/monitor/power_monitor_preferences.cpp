@@ -75,7 +75,6 @@ void PowerMonitor::setKeepScreenAwakeWhileCharging(bool keep) {
         m_settings->sync();
     }
     assign(m_keepScreenAwakeWhileCharging, keep, &PowerMonitor::keepScreenAwakeWhileChargingChanged);
-    updateKeepScreenAwake();
 }
 
 void PowerMonitor::setConfiguredBatteryWattHours(double wattHours) {

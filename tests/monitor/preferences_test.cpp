@@ -75,43 +75,6 @@ TEST_F(MonitorFixture, PreferencesWriteEveryAssignmentAndNotifyOnChange) {
     EXPECT_FALSE(monitor->keepScreenAwakeWhileCharging());
 }
 
-class KeepAwakeRule : public MonitorFixture,
-                      public ::testing::WithParamInterface<std::tuple<bool, bool, bool>> {};
-
-TEST_P(KeepAwakeRule, NeedsPreferencePowerAndActiveScene) {
-    const auto [preference, connected, active] = GetParam();
-    make();
-    monitor->setKeepScreenAwakeWhileCharging(preference);
-    fakes.battery->setState(connected, 50, connected);
-    tick();
-    EXPECT_EQ(monitor->shouldKeepScreenAwake(active), preference && connected && active);
-    monitor->setSceneActive(active);
-    EXPECT_EQ(monitor->shouldKeepScreenAwake(), preference && connected && active);
-}
-
-INSTANTIATE_TEST_SUITE_P(AllInputs, KeepAwakeRule,
-                         ::testing::Combine(::testing::Bool(), ::testing::Bool(),
-                                            ::testing::Bool()),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param) ? "wanted" : "notWanted") +
-                                    (std::get<1>(row.param) ? "_onPower" : "_onBattery") +
-                                    (std::get<2>(row.param) ? "_active" : "_inactive");
-                         });
-
-TEST_F(MonitorFixture, KeepAwakeFollowsUnplugAndBackground) {
-    make();
-    SignalCount changes(monitor.get(), &PowerMonitor::shouldKeepScreenAwakeChanged);
-    monitor->setSceneActive(true);
-    chargingTick();
-    EXPECT_TRUE(monitor->shouldKeepScreenAwake());
-    batteryTick(); // the tick that reports no external power releases it
-    EXPECT_FALSE(monitor->shouldKeepScreenAwake());
-    chargingTick();
-    monitor->setSceneActive(false); // background: released at once
-    EXPECT_FALSE(monitor->shouldKeepScreenAwake());
-    EXPECT_EQ(changes.count, 4);
-}
-
 QString unameMachine() {
     struct utsname info {};
     EXPECT_EQ(uname(&info), 0);

@@ -17,10 +17,15 @@ ScenePhase scenePhaseOf(Qt::ApplicationState state) {
     return ScenePhase::inactive;
 }
 
+bool keepsScreenAwake(bool preference, bool externalConnected, ScenePhase phase) {
+    return preference && externalConnected && phase == ScenePhase::active;
+}
+
 SceneLifecycle::SceneLifecycle(PowerMonitor& monitor, ScreenInhibitor* inhibitor, QObject* parent)
     : QObject(parent), m_monitor(monitor), m_inhibitor(inhibitor) {
-    connect(&monitor, &PowerMonitor::shouldKeepScreenAwakeChanged, this,
+    connect(&monitor, &PowerMonitor::keepScreenAwakeWhileChargingChanged, this,
             &SceneLifecycle::applyScreenRule);
+    connect(&monitor, &PowerMonitor::snapshotChanged, this, &SceneLifecycle::applyScreenRule);
     applyScreenRule();
 }
 
@@ -41,14 +46,11 @@ void SceneLifecycle::setPhase(ScenePhase phase) {
     m_phase = phase;
     switch (phase) {
     case ScenePhase::active:
-        m_monitor.setSceneActive(true);
         m_monitor.start();
         break;
     case ScenePhase::inactive:
-        m_monitor.setSceneActive(false);
         break;
     case ScenePhase::background:
-        m_monitor.setSceneActive(false);
         m_monitor.stop();
         m_monitor.persistSessions();
         break;
@@ -57,7 +59,12 @@ void SceneLifecycle::setPhase(ScenePhase phase) {
 }
 
 void SceneLifecycle::applyScreenRule() {
-    if (m_inhibitor) m_inhibitor->setInhibited(m_monitor.shouldKeepScreenAwake());
+    const bool keep = corvane::keepsScreenAwake(m_monitor.keepScreenAwakeWhileCharging(),
+                                                m_monitor.snapshot().externalConnected(),
+                                                m_hasPhase ? m_phase : ScenePhase::inactive);
+    if (m_screenKeptAwake == keep) return;
+    m_screenKeptAwake = keep;
+    if (m_inhibitor) m_inhibitor->setInhibited(keep);
 }
 
 } // namespace corvane

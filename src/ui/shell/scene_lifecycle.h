@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <Qt>
+#include <optional>
 
 namespace corvane {
 
@@ -15,10 +16,14 @@ enum class ScenePhase { active, inactive, background };
 // suspended are the background.
 ScenePhase scenePhaseOf(Qt::ApplicationState state);
 
+// The screen-on rule: the screen is kept from blanking only with the preference on, external
+// power connected and the window in front.
+bool keepsScreenAwake(bool preference, bool externalConnected, ScenePhase phase);
+
 // Where the window's life meets the engine. Active: the loop runs (a tick at once).
 // Background: the loop stops and the sessions are saved. Inactive: nothing changes, so a
 // window that is merely not focused keeps measuring. The screen is kept from blanking
-// exactly while the monitor's screen-on rule holds, which requires the active phase.
+// exactly while the screen-on rule holds.
 class SceneLifecycle : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +38,8 @@ public:
     void setPhase(ScenePhase phase);
     ScenePhase phase() const { return m_phase; }
     bool hasPhase() const { return m_hasPhase; }
+    // Whether the screen is being kept from blanking now.
+    bool keepsScreenAwake() const { return m_screenKeptAwake.value_or(false); }
 
 private:
     void applyScreenRule();
@@ -41,6 +48,7 @@ private:
     ScreenInhibitor* m_inhibitor;
     ScenePhase m_phase = ScenePhase::inactive;
     bool m_hasPhase = false;
+    std::optional<bool> m_screenKeptAwake; // what the inhibitor was last asked for
 };
 
 } // namespace corvane

@@ -4,6 +4,8 @@
 #include "ui/shell/scene_lifecycle.h"
 
 #include <QDBusConnection>
+#include <string>
+#include <tuple>
 
 namespace corvane::testing {
 namespace {
@@ -32,6 +34,30 @@ INSTANTIATE_TEST_SUITE_P(States, ScenePhases,
                              return "unknown";
                          });
 
+// The screen is kept on only with the preference on, external power connected and the
+// window in front; an inactive window lets it blank as a background one does.
+class KeepAwakeRule : public ::testing::TestWithParam<std::tuple<bool, bool, ScenePhase>> {};
+
+TEST_P(KeepAwakeRule, NeedsPreferencePowerAndActiveWindow) {
+    const auto [preference, connected, phase] = GetParam();
+    EXPECT_EQ(keepsScreenAwake(preference, connected, phase),
+              preference && connected && phase == ScenePhase::active);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllInputs, KeepAwakeRule,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool(),
+                                            ::testing::Values(ScenePhase::active,
+                                                              ScenePhase::inactive,
+                                                              ScenePhase::background)),
+                         [](const auto& row) {
+                             const ScenePhase phase = std::get<2>(row.param);
+                             return std::string(std::get<0>(row.param) ? "wanted" : "notWanted") +
+                                    (std::get<1>(row.param) ? "_onPower" : "_onBattery") +
+                                    (phase == ScenePhase::active     ? "_active"
+                                     : phase == ScenePhase::inactive ? "_inactive"
+                                                                     : "_background");
+                         });
+
 class Lifecycle : public MonitorFixture {
 protected:
     // No bus behind it: it records what is wanted and holds nothing.
@@ -56,7 +82,6 @@ TEST_F(Lifecycle, ActiveStartsTheLoopOnceWithATickAtOnce) {
     life->setPhase(ScenePhase::active);
     EXPECT_TRUE(monitor->isRunning());
     EXPECT_EQ(monitor->tick(), 1); // before any second has passed
-    EXPECT_TRUE(monitor->sceneActive());
     life->setPhase(ScenePhase::active);
     EXPECT_EQ(monitor->tick(), 1);
 }
@@ -113,8 +138,14 @@ TEST_F(Lifecycle, ScreenIsHeldOnlyWhileChargingWithThePreferenceOn) {
     plugIn();
     monitor->refresh();
     EXPECT_TRUE(inhibitor.wanted());
+    EXPECT_TRUE(life->keepsScreenAwake());
     monitor->setKeepScreenAwakeWhileCharging(false); // at once, not on the next tick
     EXPECT_FALSE(inhibitor.wanted());
+    monitor->setKeepScreenAwakeWhileCharging(true);
+    EXPECT_TRUE(inhibitor.wanted());
+    life->setPhase(ScenePhase::background); // released at once
+    EXPECT_FALSE(inhibitor.wanted());
+    EXPECT_FALSE(life->keepsScreenAwake());
 }
 
 TEST_F(Lifecycle, PreferenceOffNeverHoldsTheScreen) {
