@@ -159,7 +159,6 @@ void PowerMonitor::setTickInterval(int milliseconds) {
         return;
     }
     m_tickIntervalMs = interval;
-    Q_EMIT tickIntervalChanged();
 }
 
 void PowerMonitor::armLoop() {
@@ -282,10 +281,6 @@ StoreStatus PowerMonitor::storeStatus() const {
         status.writerError = m_writerError;
     }
     return status;
-}
-
-QVariant PowerMonitor::rateEstimateWattsValue() const {
-    return m_rateEstimateWatts ? QVariant(*m_rateEstimateWatts) : QVariant();
 }
 
 } // namespace corvane

@@ -63,23 +63,6 @@ struct PercentLogEntry {
 // tick.
 class PowerMonitor : public QObject {
     Q_OBJECT
-    Q_PROPERTY(qint64 tick READ tick NOTIFY tickChanged)
-    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
-    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY isLoadedChanged)
-    Q_PROPERTY(QVariant rateEstimateWatts READ rateEstimateWattsValue NOTIFY
-                   rateEstimateWattsChanged)
-    Q_PROPERTY(bool keepScreenAwakeWhileCharging READ keepScreenAwakeWhileCharging WRITE
-                   setKeepScreenAwakeWhileCharging NOTIFY keepScreenAwakeWhileChargingChanged)
-    Q_PROPERTY(double configuredBatteryWattHours READ configuredBatteryWattHours WRITE
-                   setConfiguredBatteryWattHours NOTIFY configuredBatteryWattHoursChanged)
-    Q_PROPERTY(corvane::ThermalMonitor* thermal READ thermal CONSTANT)
-    Q_PROPERTY(bool hasSensors READ hasSensors CONSTANT)
-    Q_PROPERTY(qint64 sensorServiceCount READ sensorServiceCount NOTIFY snapshotChanged)
-    Q_PROPERTY(QString modelIdentifier READ modelIdentifier CONSTANT)
-    Q_PROPERTY(QString platformDescription READ platformDescription CONSTANT)
-    Q_PROPERTY(int tickInterval READ tickInterval WRITE setTickInterval NOTIFY
-                   tickIntervalChanged)
-
 public:
     static constexpr std::size_t liveCapacity = 180;
     static constexpr std::size_t maxSessionSamples = 1500;
@@ -164,7 +147,6 @@ public:
     const std::optional<ChargeSession>& currentSession() const { return m_currentSession; }
     const EnergyTotals& sessionTotals() const { return m_sessionTotals; }
     std::optional<double> rateEstimateWatts() const { return m_rateEstimateWatts; }
-    QVariant rateEstimateWattsValue() const;
     bool isLoaded() const { return m_isLoaded; }
     std::int64_t tick() const { return m_tick; }
     Timestamp lastSampleWrite() const { return m_lastSampleWrite; }
@@ -209,14 +191,8 @@ Q_SIGNALS:
     void configuredBatteryWattHoursChanged();
     void runningChanged();
     void tickChanged();
-    void lastSampleWriteChanged();
     void lastPersistChanged();
     void lastExternalConnectedChanged();
-    void lastConnectedObservationChanged();
-    void discardedStoredSessionsChanged();
-    void percentLogChanged();
-    void lastChargingFlagChanged();
-    void tickIntervalChanged();
     void storeStatusChanged();
 
 private:

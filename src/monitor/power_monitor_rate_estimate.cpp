@@ -34,9 +34,8 @@ void PowerMonitor::updateRateEstimate(const PowerSnapshot& snapshot) {
     const bool charging = snapshot.isCharging();
     if (m_lastChargingFlag != charging) {
         // One estimate never spans a change between charging and not charging.
-        assign(m_lastChargingFlag, std::optional<bool>(charging),
-               &PowerMonitor::lastChargingFlagChanged);
-        assign(m_percentLog, std::vector<PercentLogEntry>(), &PowerMonitor::percentLogChanged);
+        m_lastChargingFlag = charging;
+        m_percentLog.clear();
         assign(m_rateEstimateWatts, std::optional<double>(),
                &PowerMonitor::rateEstimateWattsChanged);
     }
@@ -48,7 +47,6 @@ void PowerMonitor::updateRateEstimate(const PowerSnapshot& snapshot) {
                                m_percentLog.end() -
                                    static_cast<std::ptrdiff_t>(percentLogCapacity));
         }
-        Q_EMIT percentLogChanged();
     }
 
     if (m_percentLog.size() >= 3) {

@@ -114,8 +114,7 @@ void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
         return; // a clock gone wild (or a trace's absurd time) dates no session
     }
     if (snapshot.externalConnected()) {
-        assign(m_lastConnectedObservation, std::optional<Timestamp>(snapshot.date()),
-               &PowerMonitor::lastConnectedObservationChanged);
+        m_lastConnectedObservation = snapshot.date();
         if (!m_currentSession) {
             beginSession(snapshot);
         }
@@ -146,7 +145,7 @@ void PowerMonitor::beginSession(const PowerSnapshot& snapshot) {
            &PowerMonitor::currentSessionChanged);
 
     // The same tick's update writes the first sample, at offset 0.
-    assign(m_lastSampleWrite, Timestamp::distantPast(), &PowerMonitor::lastSampleWriteChanged);
+    m_lastSampleWrite = Timestamp::distantPast();
 }
 
 void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
@@ -179,7 +178,7 @@ void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
     }
 
     if (snapshot.date() - m_lastSampleWrite >= sampleIntervalSeconds) {
-        assign(m_lastSampleWrite, snapshot.date(), &PowerMonitor::lastSampleWriteChanged);
+        m_lastSampleWrite = snapshot.date();
         ChargeSample sample;
         sample.offset = snapshot.date() - session.start;
         sample.inputWatts = inputWatts;
@@ -212,8 +211,7 @@ void PowerMonitor::finishSession() {
     ChargeSession session = std::move(*m_currentSession);
     const Timestamp candidate = m_lastConnectedObservation.value_or(m_snapshot.date());
     session.end = std::max(session.start, candidate);
-    assign(m_lastConnectedObservation, std::optional<Timestamp>(),
-           &PowerMonitor::lastConnectedObservationChanged);
+    m_lastConnectedObservation.reset();
     session.totals = m_energy.totals();
 
     m_currentSession.reset();
@@ -293,10 +291,9 @@ void PowerMonitor::bridgeClockStep(Timestamp now) {
                &PowerMonitor::currentSessionChanged);
     }
     if (m_lastConnectedObservation) {
-        assign(m_lastConnectedObservation, std::optional<Timestamp>(*m_lastConnectedObservation + step),
-               &PowerMonitor::lastConnectedObservationChanged);
+        m_lastConnectedObservation = *m_lastConnectedObservation + step;
     }
-    assign(m_lastSampleWrite, m_lastSampleWrite + step, &PowerMonitor::lastSampleWriteChanged);
+    m_lastSampleWrite = m_lastSampleWrite + step;
     assign(m_lastPersist, m_lastPersist + step, &PowerMonitor::lastPersistChanged);
 }
 
@@ -339,7 +336,7 @@ void PowerMonitor::deleteAllSessions() {
         }
         return;
     }
-    assign(m_discardedStoredSessions, true, &PowerMonitor::discardedStoredSessionsChanged);
+    m_discardedStoredSessions = true;
     assign(m_sessions, std::vector<ChargeSession>(), &PowerMonitor::sessionsChanged);
     assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
     m_energy.reset();

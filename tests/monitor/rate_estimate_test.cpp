@@ -103,7 +103,8 @@ TEST_F(MonitorFixture, EstimateNotifiesOnlyWhenItChanges) {
         tick(step.after);
     }
     EXPECT_EQ(changes.count, 1);
-    EXPECT_NEAR(monitor->rateEstimateWattsValue().toDouble(), -1.5, 1e-9);
+    ASSERT_TRUE(monitor->rateEstimateWatts());
+    EXPECT_NEAR(*monitor->rateEstimateWatts(), -1.5, 1e-9);
 }
 
 } // namespace
