@@ -124,6 +124,9 @@ struct EncodingCase {
     const char* argument;
     bool refused;
 };
+// The case by its label: its bytes are pointers, which would print as heap addresses in
+// the test list and in every failure.
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.label; }
 class ArgumentEncoding : public ::testing::TestWithParam<EncodingCase> {};
 TEST_P(ArgumentEncoding, OnlyUtf8ArgumentsAreTakenAsText) {
     const char* argv[] = {"corvane", "--data-dir", GetParam().argument};
