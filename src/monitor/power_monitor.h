@@ -5,6 +5,7 @@
 #include "model/power_snapshot.h"
 #include "model/timestamp.h"
 #include "monitor/live_sample.h"
+#include "monitor/rate_estimator.h"
 #include "monitor/session_writer.h"
 #include "platform/external_battery_device.h"
 #include "platform/platform_factory.h"
@@ -46,13 +47,6 @@ struct MonitorOptions {
     std::shared_ptr<DataDirectoryLock> heldLock;
 };
 
-// One moment at which the battery percentage was first seen at a new value.
-struct PercentLogEntry {
-    Timestamp date;
-    std::int64_t percent = 0;
-    friend bool operator==(const PercentLogEntry&, const PercentLogEntry&) = default;
-};
-
 // The one engine of the program. While its loop runs it reads every source once a second,
 // publishes the reading as a snapshot, keeps a three-minute live history, polls accessory
 // batteries, estimates the drawn power from the percentage on battery, and records each
@@ -68,7 +62,7 @@ public:
     static constexpr std::size_t maxSessionSamples = 1500;
     static constexpr double sampleIntervalSeconds = 5.0;
     static constexpr double persistIntervalSeconds = 30.0;
-    static constexpr std::size_t percentLogCapacity = 7;
+    static constexpr std::size_t percentLogCapacity = RateEstimator::logCapacity;
     static constexpr int defaultTickIntervalMs = 1000;
 
     // Takes the readers, reads the two preferences and launches the load of the stored
@@ -146,7 +140,7 @@ public:
     const std::vector<ChargeSession>& sessions() const { return m_sessions; }
     const std::optional<ChargeSession>& currentSession() const { return m_currentSession; }
     const EnergyTotals& sessionTotals() const { return m_sessionTotals; }
-    std::optional<double> rateEstimateWatts() const { return m_rateEstimateWatts; }
+    std::optional<double> rateEstimateWatts() const { return m_rateEstimator.watts(); }
     bool isLoaded() const { return m_isLoaded; }
     std::int64_t tick() const { return m_tick; }
     Timestamp lastSampleWrite() const { return m_lastSampleWrite; }
@@ -156,8 +150,8 @@ public:
         return m_lastConnectedObservation;
     }
     bool discardedStoredSessions() const { return m_discardedStoredSessions; }
-    const std::vector<PercentLogEntry>& percentLog() const { return m_percentLog; }
-    std::optional<bool> lastChargingFlag() const { return m_lastChargingFlag; }
+    const std::vector<PercentLogEntry>& percentLog() const { return m_rateEstimator.log(); }
+    std::optional<bool> lastChargingFlag() const { return m_rateEstimator.lastChargingFlag(); }
 
     // --- Constant references --------------------------------------------------------------
     ThermalMonitor* thermal() const { return m_thermal.get(); }
@@ -258,7 +252,7 @@ private:
     std::vector<ChargeSession> m_sessions;
     std::optional<ChargeSession> m_currentSession;
     EnergyTotals m_sessionTotals;
-    std::optional<double> m_rateEstimateWatts;
+    RateEstimator m_rateEstimator;
     bool m_isLoaded = false;
     bool m_keepScreenAwakeWhileCharging = true;
     double m_configuredBatteryWattHours = 15.0;
@@ -289,8 +283,6 @@ private:
     std::optional<Timestamp> m_lastClockDate;
     std::optional<double> m_lastElapsedSeconds;
     bool m_pausedSinceLastTick = false;
-    std::vector<PercentLogEntry> m_percentLog;
-    std::optional<bool> m_lastChargingFlag;
 
 
     // Viewing (see isViewer()).
