@@ -11,7 +11,6 @@
 #include <QFileSystemWatcher>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QSettings>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,40 +39,6 @@ std::shared_ptr<Clock> orSystemClock(std::shared_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
-// Reading a FIFO or a device would block until somebody writes to it: only a regular file
-// (or none yet) is handed to QSettings. The check itself never waits.
-std::optional<QString> unusableSettingsFile(const QString& file) {
-    const QFileInfo info(file);
-    if (!info.exists() && !info.isSymLink()) {
-        return std::nullopt;
-    }
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return QStringLiteral("cannot read %1: %2")
-            .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    struct stat status = {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    ::close(fd);
-    if (!regular) {
-        return QStringLiteral("%1 is not a regular file; the preferences are not read from it "
-                              "or saved to it")
-            .arg(QDir::toNativeSeparators(file));
-    }
-    return std::nullopt;
-}
-
-std::unique_ptr<QSettings> openSettings(const QString& file, QString& error) {
-    if (file.isEmpty()) {
-        return std::make_unique<QSettings>();
-    }
-    if (auto problem = unusableSettingsFile(file)) {
-        error = *problem;
-        return nullptr;
-    }
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
-
 // The internal battery's record: the first entry typed "InternalBattery" (text only),
 // else the first entry, else none.
 std::optional<PropertyDictionary> internalBatterySource(
@@ -97,8 +62,7 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_clock(orSystemClock(std::move(clock))),
       m_deviceForm(platform.deviceForm.value_or(DeviceForm::desktop)),
       m_options(std::move(options)),
-      m_settings(openSettings(m_options.settingsFile, m_preferencesError)),
-      m_preferencesWritable(!m_options.readOnly),
+      m_preferences(m_options.settingsFile),
       m_platformDescription(std::move(platform.description)),
       m_snapshot(PowerSnapshot::empty(m_clock->now())),
       // Parented as well, so that QML never takes ownership of it.
@@ -109,7 +73,11 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_store(makeStore(m_options)) {
     // Another process holds the directory: its preferences are not ours to write either,
     // and the sessions are the ones it records.
-    m_preferencesWritable = m_preferencesWritable && !m_store->isReadOnly();
+    m_preferences.setWritable(!m_options.readOnly && !m_store->isReadOnly());
+    connect(&m_preferences, &Preferences::keepScreenAwakeWhileChargingChanged, this,
+            &PowerMonitor::keepScreenAwakeWhileChargingChanged);
+    connect(&m_preferences, &Preferences::configuredBatteryWattHoursChanged, this,
+            &PowerMonitor::configuredBatteryWattHoursChanged);
     m_viewer = m_store->status().lock == DataDirectoryLock::State::heldElsewhere;
     connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);
     connect(m_store.get(), &SessionStore::sessionsAdopted, this,
@@ -123,7 +91,6 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
     m_loop.setTimerType(Qt::PreciseTimer);
     connect(&m_loop, &QTimer::timeout, this, &PowerMonitor::onLoopTimeout);
 
-    readPreferences();
     loadStoredSessions();
     if (m_viewer) {
         watchWriterFile();

@@ -5,6 +5,7 @@
 #include "model/power_snapshot.h"
 #include "model/timestamp.h"
 #include "monitor/live_sample.h"
+#include "monitor/preferences.h"
 #include "monitor/rate_estimator.h"
 #include "monitor/session_writer.h"
 #include "platform/external_battery_device.h"
@@ -24,7 +25,6 @@
 #include <optional>
 #include <vector>
 
-class QSettings;
 class QFileSystemWatcher;
 
 namespace corvane {
@@ -122,10 +122,16 @@ public:
     QString writerError() const { return m_writerError; }
 
     // --- Preferences and identity --------------------------------------------------------
-    bool keepScreenAwakeWhileCharging() const { return m_keepScreenAwakeWhileCharging; }
-    void setKeepScreenAwakeWhileCharging(bool keep);
-    double configuredBatteryWattHours() const { return m_configuredBatteryWattHours; }
-    void setConfiguredBatteryWattHours(double wattHours);
+    bool keepScreenAwakeWhileCharging() const {
+        return m_preferences.keepScreenAwakeWhileCharging();
+    }
+    void setKeepScreenAwakeWhileCharging(bool keep) {
+        m_preferences.setKeepScreenAwakeWhileCharging(keep);
+    }
+    double configuredBatteryWattHours() const { return m_preferences.configuredBatteryWattHours(); }
+    void setConfiguredBatteryWattHours(double wattHours) {
+        m_preferences.setConfiguredBatteryWattHours(wattHours);
+    }
     // The device's model, computed once per process (see device_identity.h).
     QString modelIdentifier() const;
     // The battery energy the estimate converts percent into: the pack's design energy when
@@ -168,7 +174,7 @@ public:
     // aside); follows storeStatusChanged().
     StoreStatus storeStatus() const;
     // Why the preferences file is not used (it is not a regular file), else empty.
-    QString preferencesError() const { return m_preferencesError; }
+    QString preferencesError() const { return m_preferences.error(); }
     const Clock& clock() const { return *m_clock; }
     QString platformDescription() const { return m_platformDescription; }
 
@@ -211,9 +217,6 @@ private:
     void onLoopTimeout();
     void appendLiveSample(const PowerSnapshot& snapshot);
 
-    // Preferences (power_monitor_preferences.cpp).
-    void readPreferences();
-
     // Discharge-rate estimate (power_monitor_rate_estimate.cpp).
     void updateRateEstimate(const PowerSnapshot& snapshot);
 
@@ -240,9 +243,7 @@ private:
     std::shared_ptr<Clock> m_clock;
     DeviceForm m_deviceForm = DeviceForm::desktop;
     MonitorOptions m_options;
-    QString m_preferencesError; // set while m_settings is opened, so declared before it
-    std::unique_ptr<QSettings> m_settings; // null when the file cannot be used
-    bool m_preferencesWritable = true;
+    Preferences m_preferences;
     QString m_platformDescription;
 
     // Observable fields, in the order they are set up.
@@ -254,8 +255,6 @@ private:
     EnergyTotals m_sessionTotals;
     RateEstimator m_rateEstimator;
     bool m_isLoaded = false;
-    bool m_keepScreenAwakeWhileCharging = true;
-    double m_configuredBatteryWattHours = 15.0;
 
     // Constant references, created in this order.
     std::unique_ptr<ThermalMonitor> m_thermal;
@@ -283,7 +282,6 @@ private:
     std::optional<Timestamp> m_lastClockDate;
     std::optional<double> m_lastElapsedSeconds;
     bool m_pausedSinceLastTick = false;
-
 
     // Viewing (see isViewer()).
     bool m_viewer = false;

@@ -19,7 +19,7 @@ double PowerMonitor::effectiveBatteryWattHours(const PowerSnapshot& snapshot) co
     if (const auto design = snapshot.designCapacity(); design && *design >= 1) {
         return static_cast<double>(*design) * kNominalCellVolts / 1000.0;
     }
-    return m_configuredBatteryWattHours;
+    return m_preferences.configuredBatteryWattHours();
 }
 
 void PowerMonitor::updateRateEstimate(const PowerSnapshot& snapshot) {

@@ -50,7 +50,7 @@ void PowerMonitor::tryTakeOver() {
     m_reloadDelay.stop();
     m_fileWatcher.reset();
     m_announcedOpenSession.reset();
-    m_preferencesWritable = !m_options.readOnly;
+    m_preferences.setWritable(!m_options.readOnly);
     QPointer<PowerMonitor> self(this);
     m_store->loaded([self](std::vector<ChargeSession> stored) {
         if (self) self->adoptWriterSessions(std::move(stored));

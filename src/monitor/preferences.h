@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QSettings;
+
+namespace corvane {
+
+// The user's two preferences, kept in a settings file and written through on every change
+// while writable. A file that cannot be used (a FIFO, a device, unreadable) is neither read
+// nor written: the defaults stand and error() says why.
+class Preferences : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double defaultBatteryWattHours = 15.0;
+
+    // `file` empty: the user's settings under the application's name.
+    explicit Preferences(const QString& file, QObject* parent = nullptr);
+    ~Preferences() override;
+
+    // Why the file is not used, else empty.
+    QString error() const { return m_error; }
+    // Whether changes are saved (not while another process owns the data directory).
+    bool writable() const { return m_writable; }
+    void setWritable(bool writable) { m_writable = writable; }
+
+    bool keepScreenAwakeWhileCharging() const { return m_keepScreenAwakeWhileCharging; }
+    void setKeepScreenAwakeWhileCharging(bool keep);
+    double configuredBatteryWattHours() const { return m_configuredBatteryWattHours; }
+    void setConfiguredBatteryWattHours(double wattHours);
+
+Q_SIGNALS:
+    void keepScreenAwakeWhileChargingChanged();
+    void configuredBatteryWattHoursChanged();
+
+private:
+    void save(const QString& key, const QVariant& value);
+
+    QString m_error; // set while the file is opened, so declared before it
+    std::unique_ptr<QSettings> m_settings; // null when the file cannot be used
+    bool m_writable = true;
+    bool m_keepScreenAwakeWhileCharging = true;
+    double m_configuredBatteryWattHours = defaultBatteryWattHours;
+};
+
+} // namespace corvane
