@@ -1370,6 +1370,10 @@
         <translation>Keine Ladegrenze verfügbar: Dieser Computer hat keinen eigenen Akku.</translation>
     </message>
     <message>
+        <source>No limit shown: the battery&apos;s driver is not known here, so neither are its charge thresholds.</source>
+        <translation>Keine Ladegrenze angezeigt: Der Treiber des Akkus ist hier nicht bekannt, also auch nicht seine Ladeschwellen.</translation>
+    </message>
+    <message>
         <source>No limit offered: the driver of %1 (%2) has no charge thresholds, so there is nothing to set.</source>
         <translation>Keine Ladegrenze verfügbar: Der Treiber von %1 (%2) bietet keine Ladeschwellen, es gibt nichts einzustellen.</translation>
     </message>

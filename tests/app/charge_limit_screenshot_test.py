@@ -4,7 +4,8 @@
 The ThinkPad's tree offers a limit (thinkpad_acpi: stops at 80 %, resumes below 75 %): the
 sheet says so and shows the control; the power page names the limit under the charge level.
 A desktop without a battery has none: the sheet says so in one line and shows no control.
-A window over a copied tree never sets the limit, and says so.
+A window over a copied tree never sets the limit, and says so. The demo's recorded laptop has a
+battery whose driver the recording does not keep: the sheet says that, not "no battery".
 
 usage: charge_limit_screenshot_test.py CORVANE FIXTURES_DIR WORKDIR
 """
@@ -19,10 +20,11 @@ failures = []
 
 
 def shoot(fixture):
+    source = ["--demo"] if fixture == "demo" else ["--sysfs-root",
+                                                   os.path.join(fixtures, fixture, "sys")]
     shots = os.path.join(work, fixture)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
-    subprocess.run([corvane, "--sysfs-root", os.path.join(fixtures, fixture, "sys"),
-                    "--screenshot", shots, "--screenshot-ticks", "2",
+    subprocess.run([corvane, *source, "--screenshot", shots, "--screenshot-ticks", "2",
                     "--data-dir", os.path.join(work, fixture + "-data")],
                    env=env, capture_output=True, text=True, timeout=300, check=True)
     pages = {}
@@ -56,6 +58,12 @@ expect(settings, "CHARGE LIMIT", "desktop settings")
 expect(settings, "No limit offered: this computer has no battery of its own.", "desktop settings")
 for control in ("Stop charging at", "Charge to full once"):
     expect(settings, control, "desktop settings control", present=False)
+
+settings = shoot("demo")["settings"]
+expect(settings, "No limit shown: the battery's driver is not known here, so neither are its "
+       "charge thresholds.", "demo settings")
+expect(settings, "No limit offered: this computer has no battery of its own.", "demo settings",
+       present=False)
 
 if failures:
     print("\n".join(failures))

@@ -1,5 +1,6 @@
 #include "ui/settings/charge_limit_control.h"
 
+#include "model/battery_presence.h"
 #include "monitor/power_monitor.h"
 
 namespace corvane {
@@ -38,9 +39,12 @@ void ChargeLimitControl::follow() {
     auto limit = chargeLimit(s);
     auto battery = batteryName(s);
     auto driver = batteryDriver(s);
-    if (limit == m_limit && battery == m_battery && driver == m_driver) {
+    const bool present = hasBattery(s);
+    if (limit == m_limit && battery == m_battery && driver == m_driver &&
+        present == m_batteryPresent) {
         return;
     }
+    m_batteryPresent = present;
     m_limit = std::move(limit);
     m_battery = std::move(battery);
     m_driver = std::move(driver);
@@ -51,7 +55,8 @@ void ChargeLimitControl::follow() {
 }
 
 QString ChargeLimitControl::summary() const {
-    return m_limit ? view::chargeLimitText(*m_limit) : view::noChargeLimitText(m_battery, m_driver);
+    return m_limit ? view::chargeLimitText(*m_limit)
+                   : view::noChargeLimitText(m_batteryPresent, m_battery, m_driver);
 }
 
 QString ChargeLimitControl::keptNote() const {

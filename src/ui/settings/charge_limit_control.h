@@ -72,6 +72,7 @@ private:
     std::unique_ptr<ChargeLimitClient> m_client;
     QString m_keptFile;
     std::optional<ChargeLimit> m_limit;
+    bool m_batteryPresent = false;
     std::optional<QString> m_battery;
     std::optional<QString> m_driver;
     std::optional<KeptChargeLimit> m_kept;

@@ -35,10 +35,14 @@ QString heldAtLimitText(const ChargeLimit& limit) {
                        : tr("Charging is held by the charge limit of %1 %.").arg(limit.end);
 }
 
-QString noChargeLimitText(const std::optional<QString>& battery,
+QString noChargeLimitText(bool batteryPresent, const std::optional<QString>& battery,
                           const std::optional<QString>& driver) {
-    if (!battery) {
+    if (!batteryPresent) {
         return tr("No limit offered: this computer has no battery of its own.");
+    }
+    if (!battery) {
+        return tr("No limit shown: the battery's driver is not known here, so neither are its "
+                  "charge thresholds.");
     }
     if (driver) {
         return tr("No limit offered: the driver of %1 (%2) has no charge thresholds, so there "

@@ -11,8 +11,10 @@ namespace corvane::view {
 // What the settings sheet and the power page say about the battery's charge limit.
 QString chargeLimitText(const ChargeLimit& limit);
 QString heldAtLimitText(const ChargeLimit& limit);
-// The one line where the driver offers no limit: which battery and driver, nothing to set.
-QString noChargeLimitText(const std::optional<QString>& battery,
+// The one line where no limit is offered: no battery at all, a battery whose driver is not
+// known (a recording or a trace keeps the figures, not the driver), or which battery and
+// driver have no thresholds.
+QString noChargeLimitText(bool batteryPresent, const std::optional<QString>& battery,
                           const std::optional<QString>& driver);
 // Whether the limit comes back after a restart, from the helper's kept file.
 QString keptChargeLimitText(const std::optional<KeptChargeLimit>& kept);

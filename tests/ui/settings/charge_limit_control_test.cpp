@@ -113,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         NoLimitCase{"driver unknown", {{"BatteryName", "axp20x-battery"}},
                     "No limit offered: the driver of axp20x-battery has no charge thresholds, so "
                     "there is nothing to set."},
-        NoLimitCase{"no battery", {}, "No limit offered: this computer has no battery of its own."}),
+        NoLimitCase{"no battery", {}, "No limit offered: this computer has no battery of its own."},
+        // A recording keeps the battery's figures but not its driver: there is a battery.
+        NoLimitCase{"battery of a recording", {{"CurrentCapacity", 57}},
+                    "No limit shown: the battery's driver is not known here, so neither are its "
+                    "charge thresholds."}),
     ByLabel());
 
 TEST_F(ChargeLimitPanel, SetsTheChosenLimitThroughTheHelper) {
