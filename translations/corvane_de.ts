@@ -19,10 +19,6 @@
         <translation>Netzteil</translation>
     </message>
     <message>
-        <source>Not connected</source>
-        <translation>Nicht verbunden</translation>
-    </message>
-    <message>
         <source>Draw vs rating</source>
         <translation>Leistung gegen Nennwert</translation>
     </message>
@@ -159,80 +155,20 @@
         <source>No battery was found, so there is no charge to measure.</source>
         <translation>Es wurde kein Akku gefunden, also gibt es keine Ladung zu messen.</translation>
     </message>
+    <message>
+        <source>full in %1 (estimated)</source>
+        <translation>voll in %1 (geschätzt)</translation>
+    </message>
+    <message>
+        <source>empty in %1 (estimated)</source>
+        <translation>leer in %1 (geschätzt)</translation>
+    </message>
 </context>
 <context>
-    <name>PowerView</name>
+    <name>Device</name>
     <message>
-        <source>Corvane</source>
-        <translation>Corvane</translation>
-    </message>
-    <message>
-        <source>Thermal throttling active</source>
-        <translation>Thermische Drosselung aktiv</translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation>Akku</translation>
-    </message>
-    <message>
-        <source>Charge level</source>
-        <translation>Ladestand</translation>
-    </message>
-    <message>
-        <source>Cell voltage</source>
-        <translation>Spannung</translation>
-    </message>
-    <message>
-        <source>Cell current</source>
-        <translation>Strom</translation>
-    </message>
-    <message>
-        <source>Cell temp</source>
-        <translation>Temperatur</translation>
-    </message>
-    <message>
-        <source>Power path</source>
-        <translation>Leistungspfad</translation>
-    </message>
-    <message>
-        <source>From charger</source>
-        <translation>Vom Ladegerät</translation>
-    </message>
-    <message>
-        <source>Into cell</source>
-        <translation>In die Zelle</translation>
-    </message>
-    <message>
-        <source>cell watts ÷ charger watts</source>
-        <translation>Watt der Zelle ÷ Watt des Ladegeräts</translation>
-    </message>
-    <message>
-        <source>Last 3 minutes</source>
-        <translation>Letzte 3 Minuten</translation>
-    </message>
-    <message>
-        <source>Into battery</source>
-        <translation>In den Akku</translation>
-    </message>
-    <message>
-        <source>This charge</source>
-        <translation>Diese Ladung</translation>
-    </message>
-    <message>
-        <source>Delivered</source>
-        <translation>Geliefert</translation>
-    </message>
-    <message>
-        <source>Stored</source>
-        <translation>Gespeichert</translation>
-    </message>
-    <message>
-        <source>Sensors</source>
-        <translation>Sensoren</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
+        <source>This computer runs on mains power; it has no battery.</source>
+        <translation>Dieser Computer läuft am Stromnetz; er hat keinen Akku.</translation>
     </message>
 </context>
 <context>
@@ -634,6 +570,85 @@
     </message>
 </context>
 <context>
+    <name>PowerView</name>
+    <message>
+        <source>Corvane</source>
+        <translation>Corvane</translation>
+    </message>
+    <message>
+        <source>Thermal throttling active</source>
+        <translation>Thermische Drosselung aktiv</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Akku</translation>
+    </message>
+    <message>
+        <source>Charge level</source>
+        <translation>Ladestand</translation>
+    </message>
+    <message>
+        <source>Cell voltage</source>
+        <translation>Spannung</translation>
+    </message>
+    <message>
+        <source>Cell current</source>
+        <translation>Strom</translation>
+    </message>
+    <message>
+        <source>Cell temp</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>Power path</source>
+        <translation>Leistungspfad</translation>
+    </message>
+    <message>
+        <source>From charger</source>
+        <translation>Vom Ladegerät</translation>
+    </message>
+    <message>
+        <source>Into cell</source>
+        <translation>In die Zelle</translation>
+    </message>
+    <message>
+        <source>cell watts ÷ charger watts</source>
+        <translation>Watt der Zelle ÷ Watt des Ladegeräts</translation>
+    </message>
+    <message>
+        <source>Last 3 minutes</source>
+        <translation>Letzte 3 Minuten</translation>
+    </message>
+    <message>
+        <source>Into battery</source>
+        <translation>In den Akku</translation>
+    </message>
+    <message>
+        <source>This charge</source>
+        <translation>Diese Ladung</translation>
+    </message>
+    <message>
+        <source>Delivered</source>
+        <translation>Geliefert</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Sensors</source>
+        <translation>Sensoren</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>From battery</source>
+        <translation>Aus dem Akku</translation>
+    </message>
+</context>
+<context>
     <name>RootView</name>
     <message>
         <source>Power</source>
@@ -910,6 +925,22 @@
         <source>Record charges in the background</source>
         <translation>Ladungen im Hintergrund aufzeichnen</translation>
     </message>
+    <message>
+        <source>This computer has no battery, so there is no charge to record.</source>
+        <translation>Dieser Computer hat keinen Akku, daher gibt es keine Ladung aufzuzeichnen.</translation>
+    </message>
+    <message>
+        <source>Design capacity</source>
+        <translation>Nennkapazität</translation>
+    </message>
+    <message>
+        <source>Full capacity</source>
+        <translation>Volle Kapazität</translation>
+    </message>
+    <message>
+        <source>The battery reported a design energy of %1 Wh on this system, so that value is being used instead.</source>
+        <translation>Der Akku hat auf diesem System eine Nennenergie von %1 Wh gemeldet, daher wird dieser Wert verwendet.</translation>
+    </message>
 </context>
 <context>
     <name>TemperatureMetric</name>
@@ -966,6 +997,22 @@
     <message>
         <source>Unrecognised thermal state.</source>
         <translation>Unbekannter thermischer Zustand.</translation>
+    </message>
+    <message>
+        <source>No thermal limit is in force.</source>
+        <translation>Keine thermische Begrenzung in Kraft.</translation>
+    </message>
+    <message>
+        <source>Warming up. Clocks may be trimmed.</source>
+        <translation>Erwärmt sich. Die Taktraten werden womöglich gesenkt.</translation>
+    </message>
+    <message>
+        <source>Throttling: the system is limiting its clocks.</source>
+        <translation>Drosselung: Das System begrenzt seine Taktraten.</translation>
+    </message>
+    <message>
+        <source>Overheated: the system is holding its clocks down until it cools.</source>
+        <translation>Überhitzt: Das System hält seine Taktraten niedrig, bis es abgekühlt ist.</translation>
     </message>
 </context>
 <context>
@@ -1187,6 +1234,18 @@
         <source>Could not change the background recorder: %1.</source>
         <translation>Der Hintergrundaufzeichner ließ sich nicht ändern: %1.</translation>
     </message>
+    <message>
+        <source>standard input</source>
+        <translation>Standardeingabe</translation>
+    </message>
+    <message>
+        <source>Recording: %1</source>
+        <translation>Aufzeichnung: %1</translation>
+    </message>
+    <message>
+        <source>sysfs tree: %1</source>
+        <translation>sysfs-Baum: %1</translation>
+    </message>
 </context>
 <context>
     <name>corvane::AdapterPage</name>
@@ -1201,6 +1260,18 @@
     <message>
         <source>Battery rail</source>
         <translation>Akkuschiene</translation>
+    </message>
+    <message>
+        <source>Mains power</source>
+        <translation>Netzstrom</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Its power supply tells the system nothing, so there is no charger to read here.</source>
+        <translation>Sein Netzteil teilt dem System nichts mit, daher gibt es hier kein Ladegerät auszulesen.</translation>
     </message>
 </context>
 <context>

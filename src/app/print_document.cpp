@@ -151,7 +151,9 @@ void writeMonitor(JsonWriter& out, const PowerMonitor& monitor, const DataSource
     writeTotals(out, monitor.sessionTotals());
     out.key("keepScreenAwakeWhileCharging").value(monitor.keepScreenAwakeWhileCharging());
     out.key("configuredBatteryWattHours").value(monitor.configuredBatteryWattHours());
-    out.key("modelIdentifier").value(monitor.modelIdentifier());
+    // A recording that does not name its machine has no model: null, not this machine's.
+    const QString model = monitor.modelIdentifier();
+    out.key("modelIdentifier").value(model.isEmpty() ? std::nullopt : std::optional<QString>(model));
 
     const ThermalMonitor& thermal = *monitor.thermal();
     out.key("thermal").beginObject();

@@ -6,6 +6,7 @@
 #include "app/signal_watcher.h"
 #include "app/single_window.h"
 #include "app/user_files.h"
+#include "monitor/device_identity.h"
 #include "monitor/power_monitor.h"
 #include "monitor/recorder_client.h"
 #include "platform/platform_factory.h"
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -117,6 +119,17 @@ std::optional<QString> prepare(const CommandLine& line, RunSetup& setup) {
         platformOptions.sysfsRoot = setup.options.sysfsRoot;
     }
     setup.platform = makeDefaultPlatform(platformOptions);
+    // A copied tree is another machine, whose system is not known; a recording keeps the
+    // facts of the machine it is made on, for its replays.
+    if (line.sysfsRoot || line.recordFile) {
+        setup.platform.machine = MachineFacts{
+            line.sysfsRoot ? firmwareModel(setup.options.sysfsRoot, std::nullopt)
+                           : std::optional<QString>(computeModelIdentifier()),
+            line.sysfsRoot ? std::nullopt
+                           : std::optional<QString>(QSysInfo::prettyProductName() +
+                                                    QStringLiteral(", Linux ") +
+                                                    QSysInfo::kernelVersion())};
+    }
     setup.clock = std::make_shared<SystemClock>();
     setup.source = {DataSource::Kind::live, setup.platform.description, std::nullopt};
     if (line.recordFile) {
@@ -285,6 +298,25 @@ QString sourceTitle(const CommandLine& line) {
         .arg(QFileInfo(*line.replayFile).fileName());
 }
 
+// The badge every page shows when the figures are not this machine's own live readings.
+QString sourceBadge(const CommandLine& line) {
+    if (line.demo) return QCoreApplication::translate("corvane", "Demo");
+    if (line.replayFile) {
+        const QString name = *line.replayFile == QLatin1String("-")
+                                 ? QCoreApplication::translate("corvane", "standard input")
+                                 : QFileInfo(*line.replayFile).fileName();
+        return QCoreApplication::translate("corvane", "Recording: %1").arg(name);
+    }
+    if (line.sysfsRoot) {
+        // A tree is named by its folder; a copied "…/name/sys" by the folder it is in.
+        QDir tree(*line.sysfsRoot);
+        QString name = tree.dirName();
+        if (name == QLatin1String("sys") && tree.cdUp()) name = tree.dirName();
+        return QCoreApplication::translate("corvane", "sysfs tree: %1").arg(name);
+    }
+    return {};
+}
+
 UiOptions uiOptions(const CommandLine& line) {
     UiOptions options;
     options.screenshotDirectory = line.screenshotDirectory.value_or(QString());
@@ -293,6 +325,7 @@ UiOptions uiOptions(const CommandLine& line) {
     options.windowStateFile = windowStateFile(line);
     options.saveWindowState = !line.readOnly;
     options.sourceTitle = sourceTitle(line);
+    options.sourceBadge = sourceBadge(line);
     options.readsThisMachine = !line.isReplay() && !line.sysfsRoot;
     return options;
 }

@@ -65,23 +65,30 @@ QString machineName() {
 
 } // namespace
 
-QString computeModelIdentifier(const QString& sysfsRoot, const QString& procRoot) {
-    const QString simulator = qEnvironmentVariable("SIMULATOR_MODEL_IDENTIFIER");
-    if (qEnvironmentVariableIsSet("SIMULATOR_MODEL_IDENTIFIER")) {
-        return simulator + QStringLiteral(" (simulator)");
-    }
+std::optional<QString> firmwareModel(const QString& sysfsRoot,
+                                     const std::optional<QString>& procRoot) {
     const QString sys = sysfsRoot.isEmpty() ? QStringLiteral("/sys") : sysfsRoot;
-    const QString proc = procRoot.isEmpty() ? QStringLiteral("/proc") : procRoot;
-
     const QString dmi = sys + QStringLiteral("/class/dmi/id/");
     QString model = dmiModel(dmi, "sys_vendor", "product_name");
     if (model.isEmpty()) {
         model = dmiModel(dmi, "board_vendor", "board_name");
     }
     if (model.isEmpty()) {
+        model = readModelName(sys + QStringLiteral("/firmware/devicetree/base/model"));
+    }
+    if (model.isEmpty() && procRoot) {
+        const QString proc = procRoot->isEmpty() ? QStringLiteral("/proc") : *procRoot;
         model = readModelName(proc + QStringLiteral("/device-tree/model"));
     }
-    return model.isEmpty() ? machineName() : model;
+    return model.isEmpty() ? std::nullopt : std::optional<QString>(model);
+}
+
+QString computeModelIdentifier(const QString& sysfsRoot, const QString& procRoot) {
+    const QString simulator = qEnvironmentVariable("SIMULATOR_MODEL_IDENTIFIER");
+    if (qEnvironmentVariableIsSet("SIMULATOR_MODEL_IDENTIFIER")) {
+        return simulator + QStringLiteral(" (simulator)");
+    }
+    return firmwareModel(sysfsRoot, procRoot).value_or(machineName());
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace corvane {
 
@@ -16,5 +17,13 @@ namespace corvane {
 //   fails).
 // Empty roots mean "/sys" and "/proc". Computed afresh on every call.
 QString computeModelIdentifier(const QString& sysfsRoot = {}, const QString& procRoot = {});
+
+// The model as the firmware of the machine under `sysfsRoot` names it (DMI, else the device
+// tree's model under <sysfsRoot>/firmware/devicetree/base, else, with a proc root, its
+// device-tree/model); absent when the firmware names nothing. Without a proc root nothing of
+// the running system is read: a copied tree of another machine is named by its own files
+// or not at all, never by this machine's architecture.
+std::optional<QString> firmwareModel(const QString& sysfsRoot,
+                                     const std::optional<QString>& procRoot);
 
 } // namespace corvane

@@ -7,8 +7,8 @@ namespace corvane {
 LiveSample LiveSample::from(const PowerSnapshot& snapshot) {
     LiveSample sample;
     sample.date = snapshot.date();
-    sample.inputWatts = snapshot.inputWatts().value_or(0.0);
-    sample.batteryWatts = snapshot.batteryWatts().value_or(0.0);
+    sample.inputWatts = snapshot.inputWatts();
+    sample.batteryWatts = snapshot.batteryWatts();
     if (const auto& hottest = snapshot.hottestSensor()) {
         sample.hottestTemperature = hottest->value;
     }

@@ -9,12 +9,12 @@ namespace corvane {
 
 class PowerSnapshot;
 
-// One point of the three-minute live history; its identity is `date`. A power the
-// snapshot did not report is recorded as 0.
+// One point of the three-minute live history; its identity is `date`. A figure the
+// snapshot did not report stays absent (a chart breaks its line there), never 0.
 struct LiveSample {
     Timestamp date;
-    double inputWatts = 0.0;
-    double batteryWatts = 0.0;
+    std::optional<double> inputWatts;
+    std::optional<double> batteryWatts;
     std::optional<double> hottestTemperature;
 
     static LiveSample from(const PowerSnapshot& snapshot);

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +60,7 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
     : QObject(parent),
       m_clock(orSystemClock(std::move(clock))),
       m_deviceForm(platform.deviceForm.value_or(DeviceForm::desktop)),
+      m_machine(std::move(platform.machine)),
       m_options(std::move(options)),
       m_preferences(m_options.settingsFile),
       m_platformDescription(std::move(platform.description)),
@@ -234,12 +234,11 @@ bool PowerMonitor::shutdown(int timeoutMs) {
 // --- Identity ---------------------------------------------------------------
 
 QString PowerMonitor::modelIdentifier() const {
-    static std::once_flag once;
-    static QString identifier;
-    std::call_once(once, [this] {
-        identifier = computeModelIdentifier(m_options.sysfsRoot, m_options.procRoot);
-    });
-    return identifier;
+    if (m_machine) return m_machine->model.value_or(QString());
+    // Once per monitor: the firmware's names do not change while it runs.
+    if (!m_modelIdentifier)
+        m_modelIdentifier = computeModelIdentifier(m_options.sysfsRoot, m_options.procRoot);
+    return *m_modelIdentifier;
 }
 
 StoreStatus PowerMonitor::storeStatus() const {

@@ -132,8 +132,12 @@ public:
     void setConfiguredBatteryWattHours(double wattHours) {
         m_preferences.setConfiguredBatteryWattHours(wattHours);
     }
-    // The device's model, computed once per process (see device_identity.h).
+    // The device's model: a recording's own (empty when it does not say), else this
+    // system's, computed once (see device_identity.h).
     QString modelIdentifier() const;
+    // The facts of the machine read when they are not this running system's (a replay, a
+    // copied tree); absent: this system's.
+    const std::optional<MachineFacts>& machine() const { return m_machine; }
     // The battery energy the estimate converts percent into: the pack's design energy when
     // the battery states it, else its design capacity at one cell's 3.87 V, else the
     // configured value.
@@ -242,6 +246,8 @@ private:
     // Construction inputs.
     std::shared_ptr<Clock> m_clock;
     DeviceForm m_deviceForm = DeviceForm::desktop;
+    std::optional<MachineFacts> m_machine;
+    mutable std::optional<QString> m_modelIdentifier;
     MonitorOptions m_options;
     Preferences m_preferences;
     QString m_platformDescription;

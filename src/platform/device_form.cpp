@@ -18,7 +18,9 @@ QString readSmallText(const QString& path) {
 }
 
 std::optional<DeviceForm> fromDeviceTree(const QString& chassis) {
-    if (chassis == QLatin1String("handset")) return DeviceForm::phone;
+    // A tablet is a handheld slate like a phone, not a tower.
+    if (chassis == QLatin1String("handset") || chassis == QLatin1String("tablet"))
+        return DeviceForm::phone;
     if (chassis == QLatin1String("laptop") || chassis == QLatin1String("convertible"))
         return DeviceForm::laptop;
     return std::nullopt;
@@ -56,8 +58,9 @@ DeviceForm readDeviceForm(const QString& sysfsRoot) {
     const QString root = sysfsRoot.isEmpty() ? QStringLiteral("/sys") : sysfsRoot;
     if (auto form = fromDeviceTree(readSmallText(root + QStringLiteral("/firmware/devicetree/base/chassis-type"))))
         return *form;
-    if (isPortableChassis(readSmallText(root + QStringLiteral("/class/dmi/id/chassis_type"))))
-        return DeviceForm::laptop;
+    const QString dmiType = readSmallText(root + QStringLiteral("/class/dmi/id/chassis_type"));
+    if (dmiType == QLatin1String("30")) return DeviceForm::phone; // SMBIOS 30: tablet
+    if (isPortableChassis(dmiType)) return DeviceForm::laptop;
     return DeviceForm::desktop;
 }
 

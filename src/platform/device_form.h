@@ -14,7 +14,7 @@ std::optional<DeviceForm> deviceFormFromName(const QString& name);
 
 // The device under `sysfsRoot` ("/sys" on a running system):
 // - a phone when the device tree's chassis-type (firmware/devicetree/base/chassis-type) is
-//   "handset";
+//   "handset", and a tablet too (there or DMI chassis_type 30): a handheld slate;
 // - a laptop when it is "laptop" or "convertible", or when DMI's chassis_type
 //   (class/dmi/id/chassis_type) is one of the SMBIOS portable kinds: 8 portable, 9 laptop,
 //   10 notebook, 14 sub-notebook, 31 convertible, 32 detachable;

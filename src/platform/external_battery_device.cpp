@@ -40,6 +40,8 @@ QString ExternalBatteryDevice::iconName() const {
         return QStringLiteral("magictrackpad");
     case Category::pencil:
         return QStringLiteral("applepencil");
+    case Category::mouse:
+        return QStringLiteral("computermouse");
     case Category::unknown:
         break;
     }

@@ -20,6 +20,8 @@ struct ExternalBatteryDevice {
         keyboard = 5,
         trackpad = 6,
         pencil = 7,
+        // Beyond the phone's own categories: a mouse (from UPower), which is no trackpad.
+        mouse = 8,
     };
     enum class Transport : std::int64_t { internalPower = 1, wired = 2, wireless = 3 };
 

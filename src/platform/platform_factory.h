@@ -8,6 +8,15 @@
 
 namespace corvane {
 
+// Facts about the machine the readers read, as shown in the settings: its model and its
+// system. A recording carries those of the machine it was made on (absent when it does not
+// say), so that a replay never shows the facts of the machine it is played on.
+struct MachineFacts {
+    std::optional<QString> model;
+    std::optional<QString> system;
+    friend bool operator==(const MachineFacts&, const MachineFacts&) = default;
+};
+
 // The readers the monitor engine owns. A reader that is missing on this system is null;
 // the accessory bridge and the thermal source are always present.
 struct Platform {
@@ -19,6 +28,9 @@ struct Platform {
     QString description;
     // What kind of device the readers read; unknown for a trace that does not say.
     std::optional<DeviceForm> deviceForm;
+    // The machine's facts when they are not this running system's own (a replay); absent:
+    // the monitor reads them from this system.
+    std::optional<MachineFacts> machine;
 };
 
 struct PlatformOptions {

@@ -66,7 +66,7 @@ def check(corvane, trace, tick, work):
         expected += [number, caption]
     battery = snapshot["batteryWatts"]
     expected.append(watts_text(snapshot["inputWatts"]))
-    expected.append(DASH if battery is None else watts_text(max(battery, 0.0)))
+    expected.append(DASH if battery is None else watts_text(battery))  # signed: a draw is < 0
     if snapshot["percent"] is not None:
         expected.append("%d%%" % snapshot["percent"])
     session = monitor["currentSession"]

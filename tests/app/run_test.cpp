@@ -159,6 +159,8 @@ TEST_F(RunTest, PrintGivesTheFiguresOfAHandWrittenTrace) {
     EXPECT_EQ(source[QStringLiteral("file")].toString(), trace);
     EXPECT_TRUE(source[QStringLiteral("description")].toString().contains(QStringLiteral("bench supply")));
     EXPECT_EQ(monitor[QStringLiteral("tick")].toInt(), 3);
+    // The trace names no machine: no model, and never the one the replay runs on.
+    EXPECT_TRUE(monitor[QStringLiteral("modelIdentifier")].isNull());
     EXPECT_EQ(monitor[QStringLiteral("live")].toArray().size(), 3);
     EXPECT_TRUE(monitor[QStringLiteral("isLoaded")].toBool());
     EXPECT_EQ(monitor[QStringLiteral("sessions")].toArray().size(), 0);

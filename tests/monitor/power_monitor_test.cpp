@@ -121,12 +121,13 @@ TEST_F(Engine, LiveHistoryKeepsTheLast180Samples) {
     EXPECT_EQ(tickChanged.count, 181);
 }
 
-TEST_F(Engine, LiveSampleRecordsMissingPowerAsZero) {
+TEST_F(Engine, LiveSampleKeepsMissingPowerAbsent) {
     make();
     fakes.battery->setState(false, 50, false); // no battery current: batteryWatts absent
     fakes.sensors->readings.clear();
     tick();
-    LiveSample expected{clock->now(), 0.0, 0.0, std::nullopt};
+    // Not 0 W: a chart breaks its line there instead of drawing a measurement of nothing.
+    LiveSample expected{clock->now(), std::nullopt, std::nullopt, std::nullopt};
     EXPECT_EQ(monitor->live().back(), expected);
 
     fakes.battery->setState(true, 50, true, 1000);

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
@@ -136,6 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("Raspberry Pi 4 Model B Rev 1.4")},
         IdentityCase{"NothingButTheMachine", {}, {}, {}}),
     ByLabel());
+
+// A copied tree of another machine is named by its own firmware files, or not at all: never
+// by the architecture of the machine it is read on.
+TEST(FirmwareModel, ACopiedTreeNamesOnlyItself) {
+    QTemporaryDir dir;
+    const QString sys = dir.filePath(QStringLiteral("sys"));
+    EXPECT_EQ(firmwareModel(sys, std::nullopt), std::nullopt);
+    QDir().mkpath(sys + QStringLiteral("/firmware/devicetree/base"));
+    QFile model(sys + QStringLiteral("/firmware/devicetree/base/model"));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write(QByteArray("Pine64 PinePhone (1.2)\0", 23));
+    model.close();
+    EXPECT_EQ(firmwareModel(sys, std::nullopt), QStringLiteral("Pine64 PinePhone (1.2)"));
+}
 
 TEST(ModelIdentifierEnvironment, SimulatorVariableWins) {
     qputenv("SIMULATOR_MODEL_IDENTIFIER", "iPhone16,1");

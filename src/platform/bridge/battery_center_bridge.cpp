@@ -214,7 +214,7 @@ ExternalBatteryDevice BatteryCenterBridge::makeDevice(const RuntimeValue& elemen
     device.groupName = textProperty(object, keys::accessory::groupName);
 
     const auto category = integerProperty(object, keys::accessory::category);
-    if (category && *category >= 0 && *category <= 7) {
+    if (category && *category >= 0 && *category <= 8) {
         device.category = static_cast<ExternalBatteryDevice::Category>(*category);
     }
 

@@ -49,6 +49,7 @@ qint64 categoryForType(qint64 type) {
     case typeKeyboard:
         return 5;
     case typeMouse:
+        return 8;
     case typeTouchpad:
         return 6;
     case typePen:

@@ -29,10 +29,10 @@ enum DeviceType : qint64 {
     typeBluetoothGeneric = 28,
 };
 
-// The accessory category number for a UPower device kind: keyboard 5; mouse and touchpad 6
-// (pointing devices); pen and tablet 7 (stylus); headset and headphones 2; speakers 1;
-// wearable 3; a battery or UPS that does not power the system 4 (an external battery);
-// anything else 0.
+// The accessory category number for a UPower device kind: keyboard 5; touchpad 6; mouse 8
+// (a category of this program's own: the phone knows none); pen and tablet 7 (stylus);
+// headset and headphones 2; speakers 1; wearable 3; a battery or UPS that does not power
+// the system 4 (an external battery); anything else 0.
 qint64 categoryForType(qint64 type);
 
 // Whether a device is linked over a radio: Bluetooth (BlueZ-backed devices, a Bluetooth

@@ -121,6 +121,7 @@ Platform makeReplayPlatform(const std::shared_ptr<ReplayTrace>& trace) {
     platform.accessories = std::make_unique<ReplayAccessoryBridge>(trace);
     platform.description = replayDescription(*trace);
     platform.deviceForm = trace->header().deviceForm;
+    platform.machine = MachineFacts{trace->header().model, trace->header().system};
     return platform;
 }
 

@@ -477,6 +477,15 @@ TraceResult<TraceHeader> parseTraceHeader(const QByteArray& line) {
                 !(header.deviceForm = deviceFormFromName(fromView(text)))) {
                 return fieldError(key, QStringLiteral("must be \"phone\", \"laptop\" or \"desktop\""));
             }
+        } else if (key == "model" || key == "system") {
+            if (field.value.is_null()) {
+                continue;
+            }
+            std::string_view text;
+            if (field.value.get_string().get(text) != simdjson::SUCCESS) {
+                return fieldError(key, QStringLiteral("must be text"));
+            }
+            (key == "model" ? header.model : header.system) = fromView(text);
         } else if (key == "demo" || key == "battery" || key == "sensors" ||
                    key == "accessories") {
             const auto flag = asBool(field.value);
@@ -588,6 +597,12 @@ QByteArray writeTraceHeader(const TraceHeader& header) {
     }
     if (header.deviceForm) {
         out.key("deviceForm").value(deviceFormName(*header.deviceForm));
+    }
+    if (header.model) {
+        out.key("model").value(*header.model);
+    }
+    if (header.system) {
+        out.key("system").value(*header.system);
     }
     out.endObject();
     return out.take();

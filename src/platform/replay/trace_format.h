@@ -38,6 +38,10 @@ struct TraceHeader {
     std::optional<bool> lowPowerMode;
     // The kind of device recorded (for the heat map's outline); absent: not said.
     std::optional<DeviceForm> deviceForm;
+    // The recorded machine's model and system, as the settings show them; absent: not said
+    // (a replay then shows none, never those of the machine it plays on).
+    std::optional<QString> model;
+    std::optional<QString> system;
 
     friend bool operator==(const TraceHeader&, const TraceHeader&) = default;
 };

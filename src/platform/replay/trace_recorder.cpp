@@ -214,6 +214,10 @@ std::variant<std::shared_ptr<TraceRecorder>, QString> TraceRecorder::open(
     header.description = live.description;
     header.demo = false;
     header.deviceForm = live.deviceForm;
+    if (live.machine) {
+        header.model = live.machine->model;
+        header.system = live.machine->system;
+    }
     header.battery = live.battery != nullptr;
     header.sensors = live.sensors != nullptr;
     // Without a bridge the monitor has a missing one, in frameworkMissing.
@@ -340,6 +344,8 @@ Platform recordPlatform(const std::shared_ptr<TraceRecorder>& recorder, Platform
             std::make_unique<RecordingAccessoryBridge>(recorder, std::move(live.accessories));
     }
     wrapped.description = std::move(live.description);
+    wrapped.deviceForm = live.deviceForm;
+    wrapped.machine = std::move(live.machine);
     return wrapped;
 }
 

@@ -18,7 +18,7 @@ PageScaffold {
     Panel {
         objectName: "notConnectedPanel"
         visible: !page.adapter.connected
-        title: qsTr("Not connected")
+        title: page.adapter.notConnectedTitle
         systemImage: "powerplug"
         EmptyNote {
             systemImage: "cable.connector"
@@ -149,6 +149,7 @@ PageScaffold {
 
     Panel {
         objectName: "railsPanel"
+        visible: page.adapter.showsRails
         title: qsTr("Live rails")
         systemImage: "bolt.horizontal"
         ColumnLayout {

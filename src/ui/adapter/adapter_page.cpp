@@ -1,5 +1,6 @@
 #include "ui/adapter/adapter_page.h"
 
+#include "model/battery_presence.h"
 #include "monitor/power_monitor.h"
 #include "platform/thermal_monitor.h"
 #include "ui/adapter/adapter_rules.h"
@@ -148,8 +149,25 @@ QVariantList AdapterPage::rails() const {
     return list;
 }
 
+QString AdapterPage::notConnectedTitle() const {
+    if (!hasBattery(m_monitor.snapshot())) return adapterText("Mains power");
+    return adapterText("Not connected");
+}
+
 QString AdapterPage::notConnectedNote() const {
+    if (!hasBattery(m_monitor.snapshot())) {
+        return view::noBatteryText() + QLatin1Char(' ') +
+               adapterText("Its power supply tells the system nothing, so there is no charger "
+                           "to read here.");
+    }
     return platform_text::text(QStringLiteral("adapter.notConnected"));
+}
+
+bool AdapterPage::showsRails() const {
+    const auto& s = m_monitor.snapshot();
+    return hasBattery(s) || s.usbInputVoltage() || s.usbInputCurrent() ||
+           s.wirelessInputVoltage() || s.wirelessInputCurrent() || s.batteryRailVoltage() ||
+           s.batteryRailCurrent();
 }
 
 QString AdapterPage::noProfilesNote() const {

@@ -41,8 +41,13 @@ class AdapterPage : public QObject {
     Q_PROPERTY(QVariant profileCount READ profileCount NOTIFY changed)
     // "Live rails": [{id, name, voltage, current, power, voltageMissing, currentMissing, tint}].
     Q_PROPERTY(QVariantList rails READ rails NOTIFY changed)
-    // The fixed notes, in the platform's wording.
-    Q_PROPERTY(QString notConnectedNote READ notConnectedNote CONSTANT)
+    // Without any external power: the panel's title and note, in the platform's wording. A
+    // machine without a battery is on mains power, not waiting for a charger.
+    Q_PROPERTY(QString notConnectedTitle READ notConnectedTitle NOTIFY changed)
+    Q_PROPERTY(QString notConnectedNote READ notConnectedNote NOTIFY changed)
+    // Whether the live rails are shown: always with a battery, else only while one reads.
+    Q_PROPERTY(bool showsRails READ showsRails NOTIFY changed)
+    // The fixed note, in the platform's wording.
     Q_PROPERTY(QString noProfilesNote READ noProfilesNote CONSTANT)
 
 public:
@@ -64,7 +69,9 @@ public:
     QVariantList profiles() const;
     QVariant profileCount() const;
     QVariantList rails() const;
+    QString notConnectedTitle() const;
     QString notConnectedNote() const;
+    bool showsRails() const;
     QString noProfilesNote() const;
 
     // The page's wireless condition: the adapter says it is wireless, or the wireless rail

@@ -13,7 +13,6 @@ namespace corvane::view {
 namespace {
 
 // Below this share of its rating the adapter is "well under" it.
-constexpr double kWellUnder = 0.75;
 
 QString tr(const char* text) { return QCoreApplication::translate("AdapterView", text); }
 
@@ -23,7 +22,7 @@ double amps(std::int64_t milliamps) { return static_cast<double>(milliamps) / 10
 } // namespace
 
 Advice adapterAdvice(const AdviceFacts& f) {
-    if (!f.utilisation || !(*f.utilisation < kWellUnder)) return Advice::none;
+    if (!f.utilisation || !(*f.utilisation < wellUnderRating)) return Advice::none;
     if (f.throttled) return Advice::throttled;
     if (f.chargingOnHold) return Advice::onHold;
     if (f.percent && *f.percent > 80) return Advice::tapering;
@@ -61,7 +60,7 @@ QString utilisationText(double utilisation) {
 }
 
 PaletteColour utilisationTint(double utilisation) {
-    return utilisation > kWellUnder ? PaletteColour::cell : PaletteColour::caution;
+    return utilisation > wellUnderRating ? PaletteColour::cell : PaletteColour::caution;
 }
 
 QString railFigure(std::optional<double> value, const QString& unit) {

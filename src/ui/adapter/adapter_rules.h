@@ -14,6 +14,9 @@
 
 namespace corvane::view {
 
+// A draw under this share of the adapter's rating is "well under" it.
+inline constexpr double wellUnderRating = 0.75;
+
 // Why the draw sits well under the adapter's rating, when it does; the first cause that
 // holds wins, in this order.
 enum class Advice { none, throttled, onHold, tapering, wireless, underRating };

@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import Corvane
 
 // Charger and battery power over the last three minutes: the charger's power as a line
-// over a gradient area, the battery's as a dashed line; watts on the trailing axis.
+// over a gradient area, the power into the battery as a dashed line, the power drawn from
+// it as a dashed line of its own colour; watts on the trailing axis. A figure that was not
+// measured is a gap in its line.
 Chart {
     id: chart
     property LiveHistory history
@@ -37,6 +39,12 @@ Chart {
     ChartSeries {
         role: "batteryWatts"
         colour: Colours.cell
+        lineWidth: 1.5
+        dashPattern: [4, 3]
+    }
+    ChartSeries {
+        role: "drawnWatts"
+        colour: Colours.caution
         lineWidth: 1.5
         dashPattern: [4, 3]
     }

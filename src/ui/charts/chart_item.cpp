@@ -247,30 +247,26 @@ void Chart::paint(QPainter* painter) {
             break;
         }
         case ChartSeries::Area: {
-            QPolygonF outline;
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                if (std::isfinite(values[i]) && std::isfinite(keys[i]))
-                    outline << QPointF(px(keys[i]), py(values[i]));
-            }
-            if (outline.size() < 2) break;
             const qreal base = py(std::clamp(0.0, l.y.lo, l.y.hi));
-            outline << QPointF(outline.last().x(), base) << QPointF(outline.first().x(), base);
             QLinearGradient gradient(0, plot.top(), 0, plot.bottom());
             gradient.setColorAt(0, view::withOpacity(s->colour(), s->topOpacity()));
             gradient.setColorAt(1, view::withOpacity(s->colour(), s->bottomOpacity()));
             painter->setClipRect(plot);
             painter->setPen(Qt::NoPen);
             painter->setBrush(gradient);
-            painter->drawPolygon(outline);
+            for (const chart::Run& run : chart::measuredRuns(keys, values)) {
+                if (run.last == run.first) continue; // a lone point has no area
+                QPolygonF outline;
+                for (std::size_t i = run.first; i <= run.last; ++i)
+                    outline << QPointF(px(keys[i]), py(values[i]));
+                outline << QPointF(outline.last().x(), base) << QPointF(outline.first().x(), base);
+                painter->drawPolygon(outline);
+            }
             break;
         }
         case ChartSeries::Line: {
-            QPolygonF line;
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                if (std::isfinite(values[i]) && std::isfinite(keys[i]))
-                    line << QPointF(px(keys[i]), py(values[i]));
-            }
-            if (line.size() < 2) break;
+            const auto runs = chart::measuredRuns(keys, values);
+            if (runs.empty()) break;
             QPen pen(s->colour(), s->lineWidth());
             pen.setCapStyle(s->roundCaps() ? Qt::RoundCap : Qt::FlatCap);
             pen.setJoinStyle(Qt::RoundJoin);
@@ -285,7 +281,25 @@ void Chart::paint(QPainter* painter) {
             painter->setClipRect(QRectF(plot.left(), 0, plot.width(), height()));
             painter->setPen(pen);
             painter->setBrush(Qt::NoBrush);
-            painter->drawPolyline(line);
+            for (const chart::Run& run : runs) {
+                if (run.last == run.first) {
+                    // A series of one point is no line yet: nothing to draw.
+                    if (keys.size() < 2) continue;
+                    // A point between gaps: a dot as wide as the line.
+                    const QPointF at(px(keys[run.first]), py(values[run.first]));
+                    const qreal r = std::max<qreal>(s->lineWidth(), 1.0) / 2;
+                    painter->save();
+                    painter->setPen(Qt::NoPen);
+                    painter->setBrush(s->colour());
+                    painter->drawEllipse(at, r, r);
+                    painter->restore();
+                    continue;
+                }
+                QPolygonF line;
+                for (std::size_t i = run.first; i <= run.last; ++i)
+                    line << QPointF(px(keys[i]), py(values[i]));
+                painter->drawPolyline(line);
+            }
             break;
         }
         }

@@ -24,7 +24,8 @@
 // lists on every tick. For small data held in QML, a series takes `values` (and `keys`;
 // without keys the index is the key) instead. Keys are seconds: since 2001 for dates,
 // since the start for offsets. A value that is not a number has no point: lines and areas
-// join the points on either side, as every chart here plots only the values it has.
+// break there (a figure that was not measured is a gap, neither bridged nor drawn as 0),
+// and a point alone between gaps is a dot (a series of a single point draws nothing).
 //
 // Kinds. Line: straight segments (the one interpolation of all charts) `lineWidth` wide,
 // dashed by `dashPattern` (on, off, … in points), with round caps when `roundCaps`. Area:

@@ -181,6 +181,25 @@ std::vector<Band> flaggedRuns(std::span<const double> keys, std::span<const doub
     return bands;
 }
 
+std::vector<Run> measuredRuns(std::span<const double> keys, std::span<const double> values) {
+    std::vector<Run> runs;
+    const std::size_t n = std::min(keys.size(), values.size());
+    bool inRun = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(keys[i]) || !std::isfinite(values[i])) {
+            inRun = false;
+            continue;
+        }
+        if (inRun) {
+            runs.back().last = i;
+        } else {
+            runs.push_back({i, i});
+            inRun = true;
+        }
+    }
+    return runs;
+}
+
 std::vector<double> sparklinePoints(std::span<const double> values) {
     const std::size_t n = values.size();
     if (n <= sparklinePointCount) return {values.begin(), values.end()};

@@ -79,6 +79,17 @@ struct Band {
 };
 std::vector<Band> flaggedRuns(std::span<const double> keys, std::span<const double> flags);
 
+// The stretches a line or an area is drawn over: each run of consecutive points whose key
+// and value are both numbers, as [first, last] indices. A value that is not a number (a
+// figure the platform did not report) ends a run, so the line breaks there instead of
+// bridging the gap or falling to 0.
+struct Run {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    friend bool operator==(const Run&, const Run&) = default;
+};
+std::vector<Run> measuredRuns(std::span<const double> keys, std::span<const double> values);
+
 // Sparkline thinning: up to 64 values are kept as they are; more are cut into exactly 64
 // buckets (bucket i covers [⌊s·i⌋, max(⌊s·(i+1)⌋, ⌊s·i⌋ + 1)) with s = n / 64) and each
 // bucket shows its largest value, so no peak is lost. A bucket without a finite value is

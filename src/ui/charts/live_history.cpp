@@ -3,6 +3,7 @@
 #include "monitor/power_monitor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace corvane {
@@ -22,9 +23,11 @@ void LiveHistory::refresh() {
 
     std::vector<double> watts;
     std::vector<double> celsius;
+    m_hasDraw = false;
     for (std::size_t i = m_first; i < live.size(); ++i) {
-        watts.push_back(live[i].inputWatts);
-        watts.push_back(live[i].batteryWatts);
+        if (live[i].inputWatts) watts.push_back(*live[i].inputWatts);
+        if (live[i].batteryWatts) watts.push_back(std::abs(*live[i].batteryWatts));
+        m_hasDraw = m_hasDraw || live[i].batteryWatts.value_or(0.0) < 0.0;
         if (live[i].hottestTemperature) celsius.push_back(*live[i].hottestTemperature);
     }
     m_time = dates.empty() ? chart::Domain{-chart::liveWindowSeconds, 0.0}
@@ -45,19 +48,21 @@ double LiveHistory::key(qsizetype index) const {
 int LiveHistory::column(QStringView role) const {
     if (role == u"inputWatts") return inputWatts;
     if (role == u"batteryWatts") return batteryWatts;
+    if (role == u"drawnWatts") return drawnWatts;
     if (role == u"hottestTemperature") return hottestTemperature;
     return -1;
 }
 
 double LiveHistory::value(qsizetype index, int column) const {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
     const LiveSample& s = m_monitor.live()[m_first + static_cast<std::size_t>(index)];
     switch (column) {
-    case inputWatts: return s.inputWatts;
-    case batteryWatts: return s.batteryWatts;
-    case hottestTemperature:
-        return s.hottestTemperature.value_or(std::numeric_limits<double>::quiet_NaN());
+    case inputWatts: return s.inputWatts.value_or(none);
+    case batteryWatts: return s.batteryWatts && *s.batteryWatts >= 0.0 ? *s.batteryWatts : none;
+    case drawnWatts: return s.batteryWatts && *s.batteryWatts < 0.0 ? -*s.batteryWatts : none;
+    case hottestTemperature: return s.hottestTemperature.value_or(none);
     }
-    return std::numeric_limits<double>::quiet_NaN();
+    return none;
 }
 
 } // namespace corvane

@@ -9,8 +9,11 @@ class PowerMonitor;
 
 // The monitor's live history as the live charts read it: the samples of the last three
 // minutes up to the newest one (older samples kept from before a pause are left out),
-// keyed by date, with the columns "inputWatts", "batteryWatts" and "hottestTemperature"
-// (not a number where a sample has no temperature). It reads the monitor's own list on
+// keyed by date, with the columns "inputWatts", "batteryWatts" (the power into the
+// battery), "drawnWatts" (the power drawn from it, as a positive figure) and
+// "hottestTemperature". A column is not a number where the sample has no such figure (the
+// chart breaks its line there): "batteryWatts" while the battery discharges, "drawnWatts"
+// while it charges, both where the battery's power was not reported. It reads the monitor's own list on
 // every paint, so nothing is copied per tick; the ranges below are worked out once per
 // change of the history.
 // The base is named in full so that QML tools see the inheritance.
@@ -24,12 +27,15 @@ class LiveHistory : public corvane::ChartSource {
     Q_PROPERTY(qreal windowEnd READ windowEnd NOTIFY changed)
     // The power chart's y range is 0 … powerTop.
     Q_PROPERTY(qreal powerTop READ powerTop NOTIFY changed)
+    // Whether any sample in the window draws from the battery (the chart's legend names
+    // that series only then).
+    Q_PROPERTY(bool hasDraw READ hasDraw NOTIFY changed)
     // The temperature chart's y range.
     Q_PROPERTY(qreal temperatureFrom READ temperatureFrom NOTIFY changed)
     Q_PROPERTY(qreal temperatureTo READ temperatureTo NOTIFY changed)
 
 public:
-    enum Column { inputWatts, batteryWatts, hottestTemperature };
+    enum Column { inputWatts, batteryWatts, drawnWatts, hottestTemperature };
 
     explicit LiveHistory(const PowerMonitor& monitor, QObject* parent = nullptr);
 
@@ -42,6 +48,7 @@ public:
     qreal windowStart() const { return m_time.lo; }
     qreal windowEnd() const { return m_time.hi; }
     qreal powerTop() const { return m_power.hi; }
+    bool hasDraw() const { return m_hasDraw; }
     qreal temperatureFrom() const { return m_temperature.lo; }
     qreal temperatureTo() const { return m_temperature.hi; }
 
@@ -56,6 +63,7 @@ private:
     std::size_t m_first = 0;
     chart::Domain m_time{-chart::liveWindowSeconds, 0.0};
     chart::Domain m_power{0.0, 5.0};
+    bool m_hasDraw = false;
     chart::Domain m_temperature{20.0, 50.0};
     ViewGate m_gate{this, [this] { refresh(); }};
 };

@@ -87,6 +87,11 @@ Item {
                 color: Colours.hairline
             }
         }
+        SourceBadge {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+        }
         BodyText {
             anchors.centerIn: parent
             text: page.title

@@ -42,6 +42,7 @@ constexpr std::array table = {
     Entry{"checkmark.circle", 0xe92d},                   // check_circle_outline
     Entry{"circle", 0xe836},                             // radio_button_unchecked
     Entry{"clock.arrow.circlepath", 0xe889},             // history
+    Entry{"computermouse", 0xe323},                      // mouse
     Entry{"cpu", 0xe322},                                // memory
     Entry{"desktopcomputer", 0xe30c},                    // desktop_windows
     Entry{"exclamationmark.triangle", 0xf083},           // warning_amber

@@ -1,5 +1,6 @@
 #include "ui/components/view_rules.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -163,6 +164,26 @@ QString thermalExplanation(std::int64_t state) {
     }
 }
 
+QString thermalExplanationWithoutBattery(std::int64_t state) {
+    switch (state) {
+    case 0: return QStringLiteral(QT_TRANSLATE_NOOP("Thermal", "No thermal limit is in force."));
+    case 1:
+        return QStringLiteral(QT_TRANSLATE_NOOP("Thermal", "Warming up. Clocks may be trimmed."));
+    case 2:
+        return QStringLiteral(
+            QT_TRANSLATE_NOOP("Thermal", "Throttling: the system is limiting its clocks."));
+    case 3:
+        return QStringLiteral(QT_TRANSLATE_NOOP(
+            "Thermal", "Overheated: the system is holding its clocks down until it cools."));
+    default: return thermalExplanation(state);
+    }
+}
+
+QString noBatteryText() {
+    return QCoreApplication::translate(
+        "Device", "This computer runs on mains power; it has no battery.");
+}
+
 DetailLayout detailLayout(const std::optional<QString>& value) {
     if (!value || value->isEmpty()) return DetailLayout::hidden;
     if (value->size() > 34 || value->contains(QLatin1Char('\n'))) return DetailLayout::stacked;
@@ -183,6 +204,20 @@ std::optional<QString> batteryHealthText(std::optional<std::int64_t> maxCapacity
     const double health =
         static_cast<double>(*maxCapacity) / static_cast<double>(*designCapacity) * 100.0;
     return QString::asprintf("%.0f%%", health);
+}
+
+std::optional<QString> energyHealthText(std::optional<double> fullWattHours,
+                                        std::optional<double> designWattHours) {
+    if (!fullWattHours || !designWattHours || !(*designWattHours > 0.0)) return std::nullopt;
+    return QString::asprintf("%.0f%%", *fullWattHours / *designWattHours * 100.0);
+}
+
+std::optional<QString> capacityText(std::optional<double> wattHours,
+                                    std::optional<std::int64_t> milliAmpHours) {
+    if (wattHours && *wattHours > 0.0) return fixed(*wattHours, 1) + QStringLiteral(" Wh");
+    if (milliAmpHours && *milliAmpHours > 0)
+        return QString::asprintf("%lld mAh", static_cast<long long>(*milliAmpHours));
+    return std::nullopt;
 }
 
 bool usesDesignCapacity(std::optional<std::int64_t> designCapacity) {

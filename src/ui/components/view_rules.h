@@ -76,6 +76,13 @@ QString thermalName(std::int64_t state);        // untranslated, context "Therma
 QString thermalIcon(std::int64_t state);
 PaletteColour thermalTint(std::int64_t state);
 QString thermalExplanation(std::int64_t state); // untranslated, context "Thermal"
+// The same on a machine without a battery, where no charge current is limited: what the
+// state means for the processor's clocks. Untranslated, context "Thermal".
+QString thermalExplanationWithoutBattery(std::int64_t state);
+
+// What a machine without a battery is, said once on each page that would otherwise speak of
+// a battery, a charger or a charge (translated, context "Device").
+QString noBatteryText();
 
 // How a label/value row lays out its value: hidden when there is none or it is empty,
 // stacked under the label when longer than 34 characters or holding a line break,
@@ -94,6 +101,13 @@ double stepBatteryWattHours(double current, int direction);
 // known and the design capacity is at least 1.
 std::optional<QString> batteryHealthText(std::optional<std::int64_t> maxCapacity,
                                          std::optional<std::int64_t> designCapacity);
+// The same from the pack's energies in Wh, for a battery that gives no charge in mAh.
+std::optional<QString> energyHealthText(std::optional<double> fullWattHours,
+                                        std::optional<double> designWattHours);
+// A capacity as the settings show it: the pack's energy as "%.1f Wh" where the battery
+// gives one, else its charge as "%lld mAh"; nothing when it gives neither.
+std::optional<QString> capacityText(std::optional<double> wattHours,
+                                    std::optional<std::int64_t> milliAmpHours);
 // Whether the estimate uses the design capacity (present and at least 1), which the
 // settings page says in a note.
 bool usesDesignCapacity(std::optional<std::int64_t> designCapacity);

@@ -9,6 +9,16 @@ namespace corvane {
 
 QString ViewRules::dash() { return view::dash; }
 
+namespace {
+QString& sourceBadgeText() {
+    static QString text;
+    return text;
+}
+} // namespace
+
+QString ViewRules::sourceBadge() { return sourceBadgeText(); }
+void ViewRules::setSourceBadge(const QString& badge) { sourceBadgeText() = badge; }
+
 QString ViewRules::wattsText(double watts) const { return view::wattsText(watts); }
 QString ViewRules::fixed(double value, int decimals) const {
     return view::fixed(value, decimals);

@@ -15,6 +15,10 @@ class ViewRules : public QObject {
     QML_NAMED_ELEMENT(Rules)
     QML_SINGLETON
     Q_PROPERTY(QString dash READ dash CONSTANT)
+    // Where the figures come from when they are not this machine's own live readings
+    // ("Demo", a recording, a copied sysfs tree): every page shows it as a small badge.
+    // Empty for this machine's own readings.
+    Q_PROPERTY(QString sourceBadge READ sourceBadge CONSTANT)
     // The face for figures: rounded where the design asks for it, and with digits of equal
     // width (DejaVu Sans draws every digit with the same advance).
     Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
@@ -30,6 +34,9 @@ public:
     using QObject::QObject;
 
     static QString dash();
+    static QString sourceBadge();
+    // Set once by the application before the interface is loaded.
+    static void setSourceBadge(const QString& badge);
     static QString roundedFamily() { return QStringLiteral("DejaVu Sans"); }
     static QString monoFamily() { return QStringLiteral("DejaVu Sans Mono"); }
     static int largeTitleSize() { return 34; }

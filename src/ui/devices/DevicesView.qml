@@ -16,7 +16,7 @@ PageScaffold {
     Panel {
         objectName: "thisDevicePanel"
         title: qsTr("This device")
-        systemImage: "iphone"
+        systemImage: page.devices.deviceIcon
         trailing: page.devices.modelIdentifier
         ColumnLayout {
             spacing: 12
@@ -25,7 +25,7 @@ PageScaffold {
                 spacing: 14
                 Layout.fillWidth: true
                 Icon {
-                    name: "iphone.gen3"
+                    name: page.devices.largeDeviceIcon
                     size: 30
                     color: Colours.charger
                 }
@@ -35,12 +35,14 @@ PageScaffold {
                     BodyText {
                         objectName: "statusText"
                         text: page.devices.statusText
+                        wrapMode: Text.WordWrap
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
                         Layout.fillWidth: true
                     }
                     BodyText {
                         objectName: "powerLine"
+                        visible: text !== ""
                         text: page.devices.powerLine
                         color: Colours.muted
                         font.family: Rules.monoFamily
@@ -48,6 +50,8 @@ PageScaffold {
                     }
                 }
                 Level {
+                    visible: page.devices.hasBattery
+                    approximate: page.devices.percentApproximate
                     text: page.devices.percentText
                     size: 30
                     signSize: 15

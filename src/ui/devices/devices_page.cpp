@@ -1,7 +1,9 @@
 #include "ui/devices/devices_page.h"
 
+#include "model/battery_presence.h"
 #include "monitor/power_monitor.h"
 #include "ui/devices/devices_rules.h"
+#include "ui/thermal/thermal_rules.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
@@ -83,14 +85,22 @@ DevicesPage::DevicesPage(PowerMonitor& monitor, QObject* parent)
 
 QString DevicesPage::modelIdentifier() const { return m_monitor.modelIdentifier(); }
 
+QString DevicesPage::deviceIcon() const { return view::deviceIcon(m_monitor.deviceForm()); }
+QString DevicesPage::largeDeviceIcon() const {
+    return view::deviceIcon(m_monitor.deviceForm(), true);
+}
+
+bool DevicesPage::hasBattery() const { return corvane::hasBattery(m_monitor.snapshot()); }
+
 QString DevicesPage::statusText() const {
+    if (!hasBattery()) return view::noBatteryText();
     return QCoreApplication::translate("PowerSnapshot",
                                        m_monitor.snapshot().statusText().toUtf8().constData());
 }
 
 QString DevicesPage::powerLine() const {
     const auto& s = m_monitor.snapshot();
-    return view::ownPowerLine(s.externalConnected(), s.inputWatts());
+    return view::ownPowerLine(hasBattery(), s.externalConnected(), s.inputWatts());
 }
 
 QString DevicesPage::percentText() const {
@@ -98,6 +108,10 @@ QString DevicesPage::percentText() const {
 }
 
 bool DevicesPage::hasPercent() const { return m_monitor.snapshot().percent().has_value(); }
+
+bool DevicesPage::percentApproximate() const {
+    return hasPercent() && m_monitor.snapshot().percentIsApproximate();
+}
 
 double DevicesPage::percent() const {
     return static_cast<double>(m_monitor.snapshot().percent().value_or(0));

@@ -20,12 +20,20 @@ class DevicesPage : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The devices page's model belongs to the monitor model.")
 
-    // "This device".
+    // "This device". Without a battery the status says what the machine is, and no level
+    // is shown.
     Q_PROPERTY(QString modelIdentifier READ modelIdentifier CONSTANT)
+    Q_PROPERTY(bool hasBattery READ hasBattery NOTIFY changed)
+    // The device's glyph for its form (phone, laptop, desktop): small for headers, large
+    // beside the level.
+    Q_PROPERTY(QString deviceIcon READ deviceIcon CONSTANT)
+    Q_PROPERTY(QString largeDeviceIcon READ largeDeviceIcon CONSTANT)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(QString powerLine READ powerLine NOTIFY changed)
     Q_PROPERTY(QString percentText READ percentText NOTIFY changed)
     Q_PROPERTY(bool hasPercent READ hasPercent NOTIFY changed)
+    // The level is a rough figure from a coarse level ("~" before it).
+    Q_PROPERTY(bool percentApproximate READ percentApproximate NOTIFY changed)
     Q_PROPERTY(double percent READ percent NOTIFY changed)
     Q_PROPERTY(bool charging READ charging NOTIFY changed)
     Q_PROPERTY(QString barTint READ barTint NOTIFY changed)
@@ -41,10 +49,14 @@ public:
     explicit DevicesPage(PowerMonitor& monitor, QObject* parent = nullptr);
 
     QString modelIdentifier() const;
+    bool hasBattery() const;
+    QString deviceIcon() const;
+    QString largeDeviceIcon() const;
     QString statusText() const;
     QString powerLine() const;
     QString percentText() const;
     bool hasPercent() const;
+    bool percentApproximate() const;
     double percent() const;
     bool charging() const;
     QString barTint() const;

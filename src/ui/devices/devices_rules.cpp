@@ -82,7 +82,8 @@ QString transportChip(std::optional<ExternalBatteryDevice::Transport> transport)
     return {};
 }
 
-QString ownPowerLine(bool externalConnected, std::optional<double> inputWatts) {
+QString ownPowerLine(bool hasBattery, bool externalConnected, std::optional<double> inputWatts) {
+    if (!hasBattery) return inputWatts ? wattsText(*inputWatts) + tr(" W in") : QString();
     if (!externalConnected) return tr("on battery");
     return (inputWatts ? wattsText(*inputWatts) : dash) + tr(" W in");
 }

@@ -51,8 +51,9 @@ bool showsSingleBar(const DeviceGroup& group);
 QString transportChip(std::optional<ExternalBatteryDevice::Transport> transport);
 
 // The device's own second line: "12.3 W in" on external power ("— W in" without a
-// reading), "on battery" otherwise.
-QString ownPowerLine(bool externalConnected, std::optional<double> inputWatts);
+// reading), "on battery" otherwise. A machine without a battery is never on battery: it
+// shows a measured input, else nothing.
+QString ownPowerLine(bool hasBattery, bool externalConnected, std::optional<double> inputWatts);
 
 // The note of the accessories panel when no accessory is shown: why, by the bridge's
 // status (the accessory service missing or not answering reads differently from "none").

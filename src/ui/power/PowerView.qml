@@ -37,6 +37,7 @@ PageScaffold {
             spacing: 12
             PowerRing {
                 objectName: "powerRing"
+                visible: power.model.showsRing
                 Layout.alignment: Qt.AlignHCenter
                 inputWatts: power.model.ringWatts
                 caption: power.model.ringCaption
@@ -44,6 +45,25 @@ PageScaffold {
                 fullScale: power.model.ringFullScale
                 tint: Colours[power.monitor.stateTint]
                 size: 232
+            }
+            // What this machine is, in place of a reading it cannot have.
+            RowLayout {
+                objectName: "noBatteryNote"
+                visible: !power.model.hasBattery
+                Layout.fillWidth: true
+                spacing: 12
+                Icon {
+                    name: "powerplug.fill"
+                    size: 24
+                    color: Colours.charger
+                }
+                BodyText {
+                    text: power.model.noBatteryNote
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.WordWrap
+                    Layout.fillWidth: true
+                }
             }
             FlowRow {
                 objectName: "statusPills"
@@ -122,6 +142,7 @@ PageScaffold {
     // 3. Battery.
     Panel {
         objectName: "batteryPanel"
+        visible: power.model.hasBattery
         title: qsTr("Battery")
         systemImage: "battery.100"
         ColumnLayout {
@@ -183,6 +204,7 @@ PageScaffold {
     // 4. Power path.
     Panel {
         objectName: "powerPathPanel"
+        visible: power.model.showsPowerPath
         title: qsTr("Power path")
         systemImage: "arrow.triangle.branch"
         trailing: power.model.powerPathTrailing
@@ -209,7 +231,7 @@ PageScaffold {
                     caption: qsTr("Into cell")
                     value: power.model.intoCellText
                     unit: "W"
-                    tint: Colours.cell
+                    tint: power.colour(power.model.intoCellTint)
                     size: 22
                 }
             }
@@ -258,6 +280,7 @@ PageScaffold {
     // 5. The last three minutes.
     Panel {
         objectName: "livePanel"
+        visible: power.model.showsLivePanel
         title: qsTr("Last 3 minutes")
         systemImage: "waveform.path.ecg"
         trailing: power.model.liveTrailing
@@ -273,6 +296,12 @@ PageScaffold {
                 spacing: 14
                 LegendDot { color: Colours.charger; text: qsTr("From charger") }
                 LegendDot { color: Colours.cell; text: qsTr("Into battery"); dashed: true }
+                LegendDot {
+                    visible: power.monitor.liveHistory.hasDraw
+                    color: Colours.caution
+                    text: qsTr("From battery")
+                    dashed: true
+                }
             }
         }
     }
@@ -280,6 +309,7 @@ PageScaffold {
     // 6. This charge.
     Panel {
         objectName: "sessionPanel"
+        visible: power.model.showsSessionPanel
         title: qsTr("This charge")
         systemImage: "sum"
         trailing: power.model.sessionTrailing

@@ -87,6 +87,34 @@ std::int64_t PowerPage::thermalState() const {
     return m_monitor.thermal() ? m_monitor.thermal()->state() : 0;
 }
 
+// ---- A machine without a battery ------------------------------------------------------------
+
+bool PowerPage::hasBattery() const {
+    return corvane::hasBattery(m_monitor.snapshot());
+}
+
+QString PowerPage::noBatteryNote() const {
+    return view::noBatteryText();
+}
+
+// Without a battery only a measured input has anything to show in the ring, the power path
+// and the live chart; a chart of nothing would only scroll.
+bool PowerPage::showsRing() const {
+    return hasBattery() || m_monitor.snapshot().inputWatts().has_value();
+}
+
+bool PowerPage::showsPowerPath() const {
+    return showsRing();
+}
+
+bool PowerPage::showsLivePanel() const {
+    return showsRing();
+}
+
+bool PowerPage::showsSessionPanel() const {
+    return hasBattery() || hasSession();
+}
+
 // ---- The power ring ------------------------------------------------------------------------
 
 namespace {
@@ -162,7 +190,10 @@ bool PowerPage::showsThrottleBanner() const {
 }
 
 QString PowerPage::throttleExplanation() const {
-    return worded(view::thermalExplanation(thermalState()).toUtf8().constData(), "Thermal");
+    const QString explanation = hasBattery()
+                                    ? view::thermalExplanation(thermalState())
+                                    : view::thermalExplanationWithoutBattery(thermalState());
+    return worded(explanation.toUtf8().constData(), "Thermal");
 }
 
 QString PowerPage::throttleDuration() const {
@@ -181,8 +212,9 @@ bool PowerPage::showsChargeLevel() const {
 }
 
 QString PowerPage::chargeLevelText() const {
-    const auto percent = m_monitor.snapshot().percent();
-    return percent ? QString::number(*percent) + QLatin1Char('%') : view::dash;
+    const auto& s = m_monitor.snapshot();
+    const auto percent = s.percent();
+    return percent ? view::chargeLevelText(*percent, s.percentIsApproximate()) : view::dash;
 }
 
 double PowerPage::chargeLevelFraction() const {
@@ -202,7 +234,8 @@ QVariant PowerPage::chargeLevelSubtitle() const {
         if (const auto minutes = minutesToLimitOrFull(s))
             return view::timeToLimitText(chargeLimit(s)->end, *minutes);
     }
-    return optionalValue(view::timeRemainingText(s.timeRemainingMinutes(), s.isCharging()));
+    return optionalValue(view::timeRemainingText(s.timeRemainingMinutes(), s.isCharging(),
+                                                 s.timeRemainingIsEstimate()));
 }
 
 QVariant PowerPage::chargeLimitNote() const {
@@ -260,9 +293,16 @@ QString PowerPage::fromChargerText() const {
     return wattsFigure(m_monitor.snapshot().inputWatts());
 }
 
+// Signed: a battery that is drawn from shows the draw as a negative figure in the caution
+// colour, not 0 W in the cell's green.
 QString PowerPage::intoCellText() const {
     const auto watts = m_monitor.snapshot().batteryWatts();
-    return watts ? view::wattsText(std::max(*watts, 0.0)) : view::dash;
+    return watts ? view::wattsText(*watts) : view::dash;
+}
+
+QString PowerPage::intoCellTint() const {
+    const auto watts = m_monitor.snapshot().batteryWatts();
+    return watts && *watts < 0.0 ? QStringLiteral("caution") : QStringLiteral("cell");
 }
 
 QString PowerPage::notStoredCaption() const {
@@ -335,7 +375,7 @@ QString PowerPage::sessionTrailing() const {
 }
 
 QString PowerPage::noSessionNote() const {
-    if (!hasBattery(m_monitor.snapshot())) {
+    if (!hasBattery()) {
         return powerText(QT_TRANSLATE_NOOP(
             "Dashboard", "No battery was found, so there is no charge to measure."));
     }

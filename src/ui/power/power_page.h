@@ -22,6 +22,16 @@ class PowerPage : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The power page model belongs to the monitor model.")
 
+    // A machine without a battery: the page says so once, under the status, and shows only
+    // what such a machine has (the ring, the power path and the live chart only with a
+    // measured input; no battery panel; no charge).
+    Q_PROPERTY(bool hasBattery READ hasBattery NOTIFY changed)
+    Q_PROPERTY(QString noBatteryNote READ noBatteryNote CONSTANT)
+    Q_PROPERTY(bool showsRing READ showsRing NOTIFY changed)
+    Q_PROPERTY(bool showsPowerPath READ showsPowerPath NOTIFY changed)
+    Q_PROPERTY(bool showsLivePanel READ showsLivePanel NOTIFY changed)
+    Q_PROPERTY(bool showsSessionPanel READ showsSessionPanel NOTIFY changed)
+
     // The power ring.
     Q_PROPERTY(QVariant ringWatts READ ringWatts NOTIFY changed)
     Q_PROPERTY(QVariant ringCaption READ ringCaption NOTIFY changed)
@@ -56,6 +66,7 @@ class PowerPage : public QObject {
     Q_PROPERTY(QVariant powerPathTrailing READ powerPathTrailing NOTIFY changed)
     Q_PROPERTY(QString fromChargerText READ fromChargerText NOTIFY changed)
     Q_PROPERTY(QString intoCellText READ intoCellText NOTIFY changed)
+    Q_PROPERTY(QString intoCellTint READ intoCellTint NOTIFY changed)
     Q_PROPERTY(QString notStoredCaption READ notStoredCaption CONSTANT)
     Q_PROPERTY(QString notStoredText READ notStoredText NOTIFY changed)
     Q_PROPERTY(QString efficiencyCaption READ efficiencyCaption CONSTANT)
@@ -86,6 +97,13 @@ class PowerPage : public QObject {
 public:
     explicit PowerPage(PowerMonitor& monitor, QObject* parent = nullptr);
 
+    bool hasBattery() const;
+    QString noBatteryNote() const;
+    bool showsRing() const;
+    bool showsPowerPath() const;
+    bool showsLivePanel() const;
+    bool showsSessionPanel() const;
+
     QVariant ringWatts() const;
     QVariant ringCaption() const;
     QVariant ringBatteryWatts() const;
@@ -111,6 +129,7 @@ public:
     QVariant powerPathTrailing() const;
     QString fromChargerText() const;
     QString intoCellText() const;
+    QString intoCellTint() const;
     QString notStoredCaption() const;
     QString notStoredText() const;
     QString efficiencyCaption() const;

@@ -234,12 +234,23 @@ PaletteColour chargeLevelTint(std::int64_t percent) {
     return percent > 20 ? PaletteColour::cell : PaletteColour::heat;
 }
 
-std::optional<QString> timeRemainingText(std::optional<std::int64_t> minutes, bool charging) {
+std::optional<QString> timeRemainingText(std::optional<std::int64_t> minutes, bool charging,
+                                         bool estimated) {
     if (!minutes)
         return std::nullopt;
     const QString duration = durationText(static_cast<double>(*minutes) * 60.0);
+    if (estimated) {
+        return charging
+                   ? QCoreApplication::translate("Dashboard", "full in %1 (estimated)").arg(duration)
+                   : QCoreApplication::translate("Dashboard", "empty in %1 (estimated)").arg(duration);
+    }
     return charging ? QCoreApplication::translate("Dashboard", "full in %1").arg(duration)
                     : QCoreApplication::translate("Dashboard", "empty in %1").arg(duration);
+}
+
+QString chargeLevelText(std::int64_t percent, bool approximate) {
+    return (approximate ? QStringLiteral("~") : QString()) + QString::number(percent) +
+           QLatin1Char('%');
 }
 
 QString adapterUtilisationText(double utilisation) {

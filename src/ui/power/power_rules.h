@@ -143,8 +143,12 @@ PaletteColour efficiencyTint(double percent, bool inputFeedsSystem);
 std::optional<double> notStoredWatts(std::optional<double> input, std::optional<double> toBattery);
 // The charge bar: green above 20 %, red at 20 % and below.
 PaletteColour chargeLevelTint(std::int64_t percent);
-// "full in …" while charging, else "empty in …"; nothing without a time.
-std::optional<QString> timeRemainingText(std::optional<std::int64_t> minutes, bool charging);
+// "full in …" while charging, else "empty in …"; nothing without a time. A time worked out
+// from the energy and the power (not reported by the battery) says "(estimated)".
+std::optional<QString> timeRemainingText(std::optional<std::int64_t> minutes, bool charging,
+                                         bool estimated = false);
+// A charge level as "64%", or "~64%" when it is a rough figure from a coarse level.
+QString chargeLevelText(std::int64_t percent, bool approximate);
 // "42% of adapter": the utilisation's whole percent, truncated.
 QString adapterUtilisationText(double utilisation);
 // Stored over delivered energy in percent (capped at 100): with more than 0.001 Wh

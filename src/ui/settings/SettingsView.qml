@@ -10,6 +10,8 @@ Item {
     id: settings
     required property MonitorModel monitor
     signal dismiss()
+    // A machine without a battery has no charge to record and no battery energy to set.
+    readonly property bool hasBattery: monitor.powerPage.hasBattery
 
     // The recorder may have been started or stopped elsewhere (systemctl) since last shown.
     onVisibleChanged: if (visible) {
@@ -48,6 +50,11 @@ Item {
                 verticalAlignment: Text.AlignVCenter
             }
         }
+        SourceBadge {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+        }
         BodyText {
             anchors.centerIn: parent
             text: qsTr("Settings")
@@ -78,7 +85,13 @@ Item {
                 ColumnLayout {
                     spacing: 12
                     Layout.fillWidth: true
+                    Caption {
+                        objectName: "noChargeNote"
+                        visible: !settings.hasBattery
+                        text: qsTr("This computer has no battery, so there is no charge to record.")
+                    }
                     RowLayout {
+                        visible: settings.hasBattery
                         spacing: 8
                         Layout.fillWidth: true
                         BodyText {
@@ -94,7 +107,10 @@ Item {
                             onToggled: settings.monitor.keepScreenAwakeWhileCharging = checked
                         }
                     }
+                    // Shown without a battery only while it runs, so that it can be stopped.
                     RowLayout {
+                        visible: settings.hasBattery
+                                 || settings.monitor.backgroundRecorder.toggleChecked
                         spacing: 8
                         Layout.fillWidth: true
                         BodyText {
@@ -117,14 +133,24 @@ Item {
                     }
                     Caption {
                         objectName: "backgroundRecorderNote"
+                        visible: settings.hasBattery
+                                 || settings.monitor.backgroundRecorder.toggleChecked
                         text: settings.monitor.backgroundRecorder.note
                     }
-                    Caption { text: settings.monitor.backgroundRecorder.recordingNote }
-                    Caption { text: Rules.text("settings.session.note") }
+                    Caption {
+                        visible: settings.hasBattery
+                        text: settings.monitor.backgroundRecorder.recordingNote
+                    }
+                    Caption {
+                        visible: settings.hasBattery
+                        text: Rules.text("settings.session.note")
+                    }
                 }
             }
 
             Panel {
+                objectName: "batteryEnergyPanel"
+                visible: settings.hasBattery
                 title: qsTr("Battery energy")
                 systemImage: "battery.100.bolt"
                 ColumnLayout {
@@ -142,6 +168,7 @@ Item {
                         }
                         Stepper {
                             objectName: "batteryStepper"
+                            visible: !settings.monitor.batteryEnergyReported
                             value: settings.monitor.configuredBatteryWattHours
                             onStep: direction => settings.monitor.stepBatteryWattHours(direction)
                         }
@@ -162,7 +189,7 @@ Item {
 
             Panel {
                 title: qsTr("Device")
-                systemImage: "iphone"
+                systemImage: settings.monitor.devicesPage.deviceIcon
                 ColumnLayout {
                     spacing: 0
                     Layout.fillWidth: true
@@ -184,6 +211,16 @@ Item {
                         label: qsTr("Cycle count")
                         value: settings.monitor.cycleCount === undefined
                                ? undefined : String(settings.monitor.cycleCount)
+                    }
+                    DetailRow {
+                        objectName: "designCapacityRow"
+                        label: qsTr("Design capacity")
+                        value: settings.monitor.designCapacityText
+                    }
+                    DetailRow {
+                        objectName: "fullCapacityRow"
+                        label: qsTr("Full capacity")
+                        value: settings.monitor.fullCapacityText
                     }
                     DetailRow {
                         objectName: "batteryHealthRow"

@@ -62,6 +62,7 @@ Palette* CorvaneApp::palette() const {
 
 bool CorvaneApp::show() {
     QGuiApplication::setFont(QFont(ViewRules::roundedFamily()));
+    ViewRules::setSourceBadge(m_options.sourceBadge);
     icons::loadFont();
 
     m_view = std::make_unique<QQuickView>();

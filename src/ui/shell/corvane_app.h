@@ -44,6 +44,9 @@ struct UiOptions {
     // Where the figures come from, for the window title ("Demo", a trace's name); empty
     // for this device's own readings.
     QString sourceTitle;
+    // The same as the badge every page shows ("Demo", "Recording: x.jsonl", "sysfs tree:
+    // name"); empty for this machine's own live readings.
+    QString sourceBadge;
 };
 
 // Prepares the process for the interface; call before the QGuiApplication is created.

@@ -53,6 +53,9 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
             &MonitorModel::keepScreenAwakeWhileChargingChanged);
     connect(&monitor, &PowerMonitor::configuredBatteryWattHoursChanged, this,
             &MonitorModel::configuredBatteryWattHoursChanged);
+    connect(this, &MonitorModel::configuredBatteryWattHoursChanged, this,
+            &MonitorModel::batteryEnergyChanged);
+    connect(this, &MonitorModel::batteryRecordChanged, this, &MonitorModel::batteryEnergyChanged);
     connect(&monitor, &PowerMonitor::snapshotChanged, this, [this] { m_snapshotGate.note(); });
     connect(&monitor, &PowerMonitor::storeStatusChanged, this, &MonitorModel::storeStatusChanged);
     if (auto* thermal = monitor.thermal()) {
@@ -69,7 +72,8 @@ void MonitorModel::announceSnapshot() {
     if (storeIfChanged(m_hottest, hottest ? std::optional<double>(hottest->value) : std::nullopt))
         Q_EMIT hottestTemperatureChanged();
     if (storeIfChanged(m_batteryRecord,
-                       BatteryRecord{s.cycleCount(), s.designCapacity(), s.maxCapacity()}))
+                       BatteryRecord{s.cycleCount(), s.designCapacity(), s.maxCapacity(),
+                                     s.designEnergyWattHours(), s.fullEnergyWattHours()}))
         Q_EMIT batteryRecordChanged();
     if (storeIfChanged(m_sensorsAvailable, sensorsAvailable())) Q_EMIT sensorsAvailableChanged();
     if (storeIfChanged(m_stateTint, stateTint())) Q_EMIT stateTintChanged();
@@ -137,22 +141,52 @@ bool MonitorModel::sensorsAvailable() const {
 }
 QString MonitorModel::modelIdentifier() const { return m_monitor.modelIdentifier(); }
 QString MonitorModel::systemText() const {
+    // A recording or a copied tree shows its own machine's system, or none: never this one's.
+    if (const auto& machine = m_monitor.machine()) return machine->system.value_or(QString());
     const QString pattern = platform_text::text(QStringLiteral("settings.system"));
     if (platform_text::linuxWording())
         return pattern.arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
     return pattern.arg(QSysInfo::productVersion());
 }
 
+// The value in use: the battery's own where it gives one, else the one set here.
 QString MonitorModel::batteryWattHoursText() const {
     return QCoreApplication::translate("SettingsView", "%1 Wh")
-        .arg(view::fixed(configuredBatteryWattHours(), 1));
+        .arg(view::fixed(m_monitor.effectiveBatteryWattHours(m_monitor.snapshot()), 1));
 }
 QVariant MonitorModel::batteryHealthText() const {
     const auto& snapshot = m_monitor.snapshot();
-    return optionalValue(view::batteryHealthText(snapshot.maxCapacity(), snapshot.designCapacity()));
+    if (auto health = view::batteryHealthText(snapshot.maxCapacity(), snapshot.designCapacity()))
+        return *health;
+    return optionalValue(
+        view::energyHealthText(snapshot.fullEnergyWattHours(), snapshot.designEnergyWattHours()));
+}
+bool MonitorModel::batteryEnergyReported() const {
+    const auto& snapshot = m_monitor.snapshot();
+    return snapshot.designEnergyWattHours().has_value() ||
+           view::usesDesignCapacity(snapshot.designCapacity());
+}
+QVariant MonitorModel::designCapacityText() const {
+    const auto& snapshot = m_monitor.snapshot();
+    return optionalValue(
+        view::capacityText(snapshot.designEnergyWattHours(), snapshot.designCapacity()));
+}
+QVariant MonitorModel::fullCapacityText() const {
+    const auto& snapshot = m_monitor.snapshot();
+    return optionalValue(view::capacityText(snapshot.fullEnergyWattHours(), snapshot.maxCapacity()));
 }
 QVariant MonitorModel::designCapacityNote() const {
-    const auto design = m_monitor.snapshot().designCapacity();
+    const auto& snapshot = m_monitor.snapshot();
+    // A pack that states its energy: that figure is the one in use (see
+    // PowerMonitor::effectiveBatteryWattHours), and the note names it.
+    if (const auto energy = snapshot.designEnergyWattHours()) {
+        return QCoreApplication::translate(
+                   "SettingsView",
+                   "The battery reported a design energy of %1 Wh on this system, so that "
+                   "value is being used instead.")
+            .arg(view::fixed(*energy, 1));
+    }
+    const auto design = snapshot.designCapacity();
     if (!view::usesDesignCapacity(design)) return {};
     return platform_text::text(QStringLiteral("settings.designCapacity.prefix")) +
            QString::number(*design) +

@@ -80,11 +80,19 @@ class MonitorModel : public QObject {
     Q_PROPERTY(QString modelIdentifier READ modelIdentifier CONSTANT)
     Q_PROPERTY(QString systemText READ systemText CONSTANT)
 
-    // The settings page's figures.
+    // The settings page's figures. The battery energy in use follows both the stepper and
+    // what the battery reports.
     Q_PROPERTY(QString batteryWattHoursText READ batteryWattHoursText NOTIFY
-                   configuredBatteryWattHoursChanged)
+                   batteryEnergyChanged)
     Q_PROPERTY(QVariant batteryHealthText READ batteryHealthText NOTIFY batteryRecordChanged)
     Q_PROPERTY(QVariant designCapacityNote READ designCapacityNote NOTIFY batteryRecordChanged)
+    // The battery energy in use comes from the battery itself (its design energy or design
+    // capacity), not from the stepper: the stepper is then not offered.
+    Q_PROPERTY(bool batteryEnergyReported READ batteryEnergyReported NOTIFY batteryRecordChanged)
+    // The capacities as designed and when full now, in Wh where the battery gives its energy,
+    // else in mAh; undefined when not reported.
+    Q_PROPERTY(QVariant designCapacityText READ designCapacityText NOTIFY batteryRecordChanged)
+    Q_PROPERTY(QVariant fullCapacityText READ fullCapacityText NOTIFY batteryRecordChanged)
 
 public:
     // `setsThisMachine`: the window reads this machine's own /sys, so the charge limit it shows
@@ -124,6 +132,9 @@ public:
     QString batteryWattHoursText() const;
     QVariant batteryHealthText() const;
     QVariant designCapacityNote() const;
+    bool batteryEnergyReported() const;
+    QVariant designCapacityText() const;
+    QVariant fullCapacityText() const;
 
     // Whether the window is on screen (exposed); the application follows its window.
     void setWindowExposed(bool exposed);
@@ -137,6 +148,7 @@ Q_SIGNALS:
     void configuredBatteryWattHoursChanged();
     void hottestTemperatureChanged();
     void batteryRecordChanged();
+    void batteryEnergyChanged();
     void sensorsAvailableChanged();
     void thermalChanged();
     void stateTintChanged();
@@ -163,7 +175,8 @@ private:
     ViewGate m_snapshotGate{this, [this] { announceSnapshot(); }};
     // The figures last announced, group by group.
     using BatteryRecord = std::tuple<std::optional<std::int64_t>, std::optional<std::int64_t>,
-                                     std::optional<std::int64_t>>;
+                                     std::optional<std::int64_t>, std::optional<double>,
+                                     std::optional<double>>;
     std::optional<double> m_hottest;
     BatteryRecord m_batteryRecord;
     bool m_sensorsAvailable = false;

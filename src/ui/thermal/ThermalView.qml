@@ -57,7 +57,7 @@ PageScaffold {
                     BodyText {
                         objectName: "thermalStateExplanation"
                         Layout.fillWidth: true
-                        text: Rules.thermalExplanation(view.page.state)
+                        text: view.page.explanation
                         color: Colours.muted
                         font.pixelSize: Rules.captionSize
                         wrapMode: Text.WordWrap
@@ -182,10 +182,12 @@ PageScaffold {
                     figure: view.page.hottest
                 }
                 TemperatureMetric {
+                    visible: view.page.showsBatteryFigure
                     caption: qsTr("Battery")
                     figure: view.page.battery
                 }
                 TemperatureMetric {
+                    visible: view.page.showsChargeIcFigure
                     caption: qsTr("Charge IC")
                     figure: view.page.chargeIc
                 }

@@ -1,5 +1,6 @@
 #include "ui/thermal/thermal_page.h"
 
+#include "model/battery_presence.h"
 #include "model/property_value.h"
 #include "model/registry_keys.h"
 #include "model/thermal_zone.h"
@@ -25,6 +26,13 @@ QVariantMap figureMap(const view::TemperatureFigure& f) {
     return {{QStringLiteral("value"), f.value},
             {QStringLiteral("celsius"), orUndefined(f.celsius)},
             {QStringLiteral("footnote"), orUndefined(f.footnote)}};
+}
+
+// A state's explanation in the active platform's wording.
+QString explanationText(const QString& source) {
+    const QString adapted = platform_text::adapt(source);
+    if (adapted != source) return adapted;
+    return QCoreApplication::translate("Thermal", source.toUtf8().constData());
 }
 
 QString zoneName(ThermalZone zone) {
@@ -60,14 +68,18 @@ void ThermalPage::refresh() {
     const ThermalMonitor* thermal = m_monitor.thermal();
     m_state = thermal ? thermal->state() : 0;
     m_sinceText = view::durationText(thermal ? thermal->secondsInState() : 0.0);
-    m_showsNote = view::showsThrottlingNote(snapshot.externalConnected(), m_state);
+    const bool battery = hasBattery(snapshot);
+    m_explanation = battery ? explanationText(view::thermalExplanation(m_state))
+                            : explanationText(view::thermalExplanationWithoutBattery(m_state));
+    m_showsNote = view::showsThrottlingNote(snapshot.externalConnected(), m_state,
+                                            snapshot.adapterUtilisation());
     m_sensorCount = static_cast<qsizetype>(snapshot.temperatures().size());
 
     m_spots.clear();
     for (const view::HeatSpot& spot : view::heatSpots(snapshot.temperaturesByZone(), m_form)) {
         m_spots.append(QVariantMap{
             {QStringLiteral("zone"), thermal_zone::rawValue(spot.zone)},
-            {QStringLiteral("icon"), thermal_zone::iconName(spot.zone)},
+            {QStringLiteral("icon"), view::zoneIcon(spot.zone, m_form)},
             {QStringLiteral("x"), spot.at.x},
             {QStringLiteral("y"), spot.at.y},
             {QStringLiteral("celsius"), spot.celsius},
@@ -79,6 +91,11 @@ void ThermalPage::refresh() {
     m_hottest = figureMap(view::hottestFigure(snapshot));
     m_battery = figureMap(view::batteryFigure(snapshot, batteryRecordName()));
     m_chargeIc = figureMap(view::chargeIcFigure(snapshot));
+    const auto measured = [](const QVariantMap& figure) {
+        return figure.value(QStringLiteral("celsius")).isValid();
+    };
+    m_showsBatteryFigure = battery || measured(m_battery);
+    m_showsChargeIcFigure = battery || measured(m_chargeIc);
 
     m_zones.clear();
     for (const ZoneTemperatures& zone : snapshot.temperaturesByZone()) {
@@ -87,7 +104,7 @@ void ThermalPage::refresh() {
         m_zones.append(QVariantMap{
             {QStringLiteral("zone"), thermal_zone::rawValue(zone.zone)},
             {QStringLiteral("title"), zoneName(zone.zone)},
-            {QStringLiteral("icon"), thermal_zone::iconName(zone.zone)},
+            {QStringLiteral("icon"), view::zoneIcon(zone.zone, m_form)},
             {QStringLiteral("trailing"),
              zone.hottest ? QVariant(view::celsiusText(*zone.hottest)) : QVariant()},
             {QStringLiteral("readings"), readings},
@@ -116,14 +133,7 @@ QString ThermalPage::sensorCountText() const {
     return pageText("%1 sensors").arg(m_sensorCount);
 }
 
-QString ThermalPage::mapIcon() const {
-    switch (m_form) {
-    case DeviceForm::phone: return QStringLiteral("iphone.gen3");
-    case DeviceForm::laptop: return QStringLiteral("laptopcomputer");
-    case DeviceForm::desktop: return QStringLiteral("desktopcomputer");
-    }
-    return QStringLiteral("iphone.gen3");
-}
+QString ThermalPage::mapIcon() const { return view::deviceIcon(m_form, true); }
 
 qreal ThermalPage::mapWidth() const { return view::heatMapWidth(m_form, mapHeight()); }
 

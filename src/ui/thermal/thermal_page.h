@@ -31,6 +31,9 @@ class ThermalPage : public QObject {
     Q_PROPERTY(qreal severity READ severity NOTIFY changed)
     Q_PROPERTY(int highlighted READ highlighted NOTIFY changed)
     Q_PROPERTY(QStringList severityNames READ severityNames CONSTANT)
+    // What the state means here (for the charge current, or on a machine without a battery
+    // for the clocks only).
+    Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
     Q_PROPERTY(bool showsThrottlingNote READ showsThrottlingNote NOTIFY changed)
 
     // Whether any temperature sensor was read; without one the page shows only a note.
@@ -53,8 +56,11 @@ class ThermalPage : public QObject {
     Q_PROPERTY(QVariantList scale READ scale CONSTANT)
 
     // The three figures under the map, shown while there is a hottest sensor: each
-    // {value, celsius (undefined for "—"), footnote (undefined for none)}.
+    // {value, celsius (undefined for "—"), footnote (undefined for none)}. A machine without
+    // a battery shows the battery's and the charge IC's only when a sensor reads them.
     Q_PROPERTY(bool hasHottest READ hasHottest NOTIFY changed)
+    Q_PROPERTY(bool showsBatteryFigure READ showsBatteryFigure NOTIFY changed)
+    Q_PROPERTY(bool showsChargeIcFigure READ showsChargeIcFigure NOTIFY changed)
     Q_PROPERTY(QVariantMap hottest READ hottest NOTIFY changed)
     Q_PROPERTY(QVariantMap battery READ battery NOTIFY changed)
     Q_PROPERTY(QVariantMap chargeIc READ chargeIc NOTIFY changed)
@@ -72,6 +78,7 @@ public:
     qreal severity() const;
     int highlighted() const;
     QStringList severityNames() const;
+    QString explanation() const { return m_explanation; }
     bool showsThrottlingNote() const { return m_showsNote; }
 
     bool hasSensors() const { return m_sensorCount > 0; }
@@ -91,6 +98,8 @@ public:
     QVariantMap hottest() const { return m_hottest; }
     QVariantMap battery() const { return m_battery; }
     QVariantMap chargeIc() const { return m_chargeIc; }
+    bool showsBatteryFigure() const { return m_showsBatteryFigure; }
+    bool showsChargeIcFigure() const { return m_showsChargeIcFigure; }
 
     QVariantList zones() const { return m_zones; }
     int zoneCount() const { return static_cast<int>(m_zones.size()); }
@@ -112,6 +121,7 @@ private:
     DeviceForm m_form;
     qint64 m_state = 0;
     QString m_sinceText;
+    QString m_explanation;
     bool m_showsNote = false;
     qsizetype m_sensorCount = 0;
     QVariantList m_spots;
@@ -119,6 +129,8 @@ private:
     QVariantMap m_hottest;
     QVariantMap m_battery;
     QVariantMap m_chargeIc;
+    bool m_showsBatteryFigure = true;
+    bool m_showsChargeIcFigure = true;
     QVariantList m_zones;
     ViewGate m_gate{this, [this] { refresh(); }};
 };

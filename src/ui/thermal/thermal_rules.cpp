@@ -2,6 +2,8 @@
 
 #include "model/property_value.h"
 #include "model/registry_keys.h"
+#include "model/thermal_zone.h"
+#include "ui/adapter/adapter_rules.h"
 #include "ui/components/view_rules.h"
 
 namespace corvane::view {
@@ -20,8 +22,10 @@ int highlightedSeverity(std::int64_t state) {
     return state >= 0 && state <= 3 ? static_cast<int>(state) : -1;
 }
 
-bool showsThrottlingNote(bool externalConnected, std::int64_t state) {
-    return externalConnected && (state == 2 || state == 3);
+bool showsThrottlingNote(bool externalConnected, std::int64_t state,
+                         std::optional<double> utilisation) {
+    return externalConnected && (state == 2 || state == 3) && utilisation &&
+           *utilisation < wellUnderRating;
 }
 
 double sensorBarFraction(double celsius) { return (celsius - 20.0) / 30.0; }
@@ -30,6 +34,20 @@ QString celsiusText(double celsius) { return fixed(celsius, 1) + QStringLiteral(
 
 QString scaleStopLabel(int stop) {
     return stop >= 46 ? QStringLiteral("46+") : QString::number(stop);
+}
+
+QString deviceIcon(DeviceForm form, bool large) {
+    switch (form) {
+    case DeviceForm::phone: break;
+    case DeviceForm::laptop: return QStringLiteral("laptopcomputer");
+    case DeviceForm::desktop: return QStringLiteral("desktopcomputer");
+    }
+    return large ? QStringLiteral("iphone.gen3") : QStringLiteral("iphone");
+}
+
+QString zoneIcon(ThermalZone zone, DeviceForm form) {
+    if (zone == ThermalZone::surface) return deviceIcon(form);
+    return thermal_zone::iconName(zone);
 }
 
 double heatMapWidth(DeviceForm form, double height) {

@@ -20,8 +20,11 @@ double severityFraction(std::int64_t state);
 // Which of the four names under the bar is highlighted: the state 0–3, else −1 (none).
 int highlightedSeverity(std::int64_t state);
 // The note that a charge below the adapter's rating is the system's limit: only while on
-// external power and throttled (serious or critical).
-bool showsThrottlingNote(bool externalConnected, std::int64_t state);
+// external power, throttled (serious or critical), and drawing well under the rating
+// (`utilisation`, the draw over the rating, below the adapter page's "well under"); never
+// when the draw or the rating is unknown, nor while the draw is at the rating.
+bool showsThrottlingNote(bool externalConnected, std::int64_t state,
+                         std::optional<double> utilisation);
 
 // A sensor's bar: 20 °C empty, 50 °C full (the bar clamps).
 double sensorBarFraction(double celsius);
@@ -50,6 +53,14 @@ struct Island {
 };
 // The phone's island: 0.3 W × 0.035 H centred at (0.5 W, 0.055 H); other outlines have none.
 std::optional<Island> heatMapIsland(DeviceForm form, double height);
+
+// The glyph of the device itself for its form ("iphone", "laptopcomputer",
+// "desktopcomputer"): the Devices page's "This device", the settings' "Device" header, the
+// heat map's panel. `large` asks for the phone's full-face glyph ("iphone.gen3").
+QString deviceIcon(DeviceForm form, bool large = false);
+// A zone's glyph on this device: the chassis is the device's own outline; every other zone
+// has its own glyph.
+QString zoneIcon(ThermalZone zone, DeviceForm form);
 
 // One glow and chip of the map: each zone with a hottest value, in the list's order.
 struct HeatSpot {

@@ -35,6 +35,7 @@ TEST(ExternalBatteryDevice, IconNames) {
         {Category::batteryCase, "x", false, "battery.100.bolt"},
         {Category::keyboard, "x", false, "keyboard"},
         {Category::trackpad, "x", false, "magictrackpad"},
+        {Category::mouse, "MX Master 3", false, "computermouse"},
         {Category::pencil, "x", false, "applepencil"},
         {Category::unknown, "Spare BaTTeRy", false, "battery.100.bolt"},
         {Category::unknown, "MagSafe Pack", false, "battery.100.bolt"},

@@ -152,7 +152,8 @@ TEST_F(UPowerBridgeTest, ListsAccessoriesAndFollowsTheirSignals) {
     const ExternalBatteryDevice& mouse = devices[0];
     EXPECT_EQ(mouse.name, QStringLiteral("MX Master 3"));
     EXPECT_EQ(mouse.id, QStringLiteral("c2:26:44:be:3e:7f"));
-    EXPECT_EQ(mouse.category, Category::trackpad);
+    EXPECT_EQ(mouse.category, Category::mouse);
+    EXPECT_EQ(mouse.iconName(), QStringLiteral("computermouse")) << "a mouse is no touchpad";
     EXPECT_EQ(mouse.percent, 55);
     EXPECT_FALSE(mouse.isCharging);
     EXPECT_TRUE(mouse.isConnected);
@@ -252,7 +253,7 @@ TEST(UPowerAccessories, SystemSuppliesAndLinePowerAreNotAccessories) {
 
 TEST(UPowerAccessories, CategoriesForUPowerKinds) {
     const std::vector<std::pair<qint64, qint64>> rows = {
-        {0, 0},  {5, 6},  {6, 5},  {10, 7}, {12, 0}, {13, 7}, {14, 6},
+        {0, 0},  {5, 8},  {6, 5},  {10, 7}, {12, 0}, {13, 7}, {14, 6},
         {17, 2}, {18, 1}, {19, 2}, {21, 0}, {26, 3}, {28, 0}, {99, 0},
     };
     for (const auto& [type, category] : rows) {

@@ -194,9 +194,12 @@ TEST(TraceFormat, HeaderDefaultsAndRoundTrip) {
     EXPECT_FALSE(header.demo);
     EXPECT_TRUE(header.battery && header.sensors && header.accessories);
     EXPECT_FALSE(header.deviceForm);
+    EXPECT_FALSE(header.model) << "a trace that does not name its machine has no model";
+    EXPECT_FALSE(header.system);
 
     TraceHeader other{Timestamp::fromSince2001(1.5), QStringLiteral("desk \"lab\""), true, false,
-                      true, false, std::int64_t{2}, true, DeviceForm::laptop};
+                      true, false, std::int64_t{2}, true, DeviceForm::laptop,
+                      QStringLiteral("LENOVO ThinkPad T14"), QStringLiteral("Debian 12, Linux 6.1")};
     auto back = parseTraceHeader(writeTraceHeader(other));
     ASSERT_TRUE(std::holds_alternative<TraceHeader>(back));
     EXPECT_EQ(std::get<TraceHeader>(back), other);
@@ -228,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"deviceForm\" must be"},
         BadLine{"deviceFormNotText", R"({"corvaneTrace":1,"startedAt":0,"deviceForm":3})",
                 "\"deviceForm\" must be"},
+        BadLine{"modelNotText", R"({"corvaneTrace":1,"startedAt":0,"model":7})", "\"model\" must be text"},
         BadLine{"notAnObject", R"([1])", "not a JSON object"}),
     testing::ByLabel());
 

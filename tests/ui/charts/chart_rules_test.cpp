@@ -200,6 +200,27 @@ INSTANTIATE_TEST_SUITE_P(
         BandsCase{"MoreFlagsThanKeys", {0, 5}, {1, 1, 1}, {{0, 5}}}),
     caseName<BandsCase>);
 
+struct RunsCase {
+    const char* name;
+    std::vector<double> keys;
+    std::vector<double> values;
+    std::vector<Run> runs;
+};
+class MeasuredRuns : public ::testing::TestWithParam<RunsCase> {};
+TEST_P(MeasuredRuns, AMissingValueBreaksTheLine) {
+    EXPECT_EQ(measuredRuns(GetParam().keys, GetParam().values), GetParam().runs);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasuredRuns,
+    ::testing::Values(
+        RunsCase{"AllMeasured", {0, 1, 2}, {3, 0, 4}, {{0, 2}}},
+        RunsCase{"GapInTheMiddle", {0, 1, 2, 3, 4}, {3, 4, nan, 5, 6}, {{0, 1}, {3, 4}}},
+        RunsCase{"LonePointBetweenGaps", {0, 1, 2}, {nan, 7, nan}, {{1, 1}}},
+        RunsCase{"NothingMeasured", {0, 1}, {nan, nan}, {}},
+        RunsCase{"KeyNotANumber", {0, nan, 2}, {1, 1, 1}, {{0, 0}, {2, 2}}},
+        RunsCase{"MoreValuesThanKeys", {0, 1}, {1, 1, 1}, {{0, 1}}}),
+    caseName<RunsCase>);
+
 TEST(Sparkline, SixtyFiveValuesKeepTheLargerOfTheLastBucket) {
     std::vector<double> values;
     for (int i = 0; i < 65; ++i) values.push_back(i);

@@ -4,6 +4,7 @@
 #include "platform/external_battery_device.h"
 #include "ui/components/icons.h"
 #include "ui/components/view_rules.h"
+#include "ui/thermal/thermal_rules.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,10 +39,15 @@ QSet<QString> namesFromTheEngine() {
     QSet<QString> names;
     for (ThermalZone zone : thermal_zone::allCases) names.insert(thermal_zone::iconName(zone));
     for (std::int64_t state = -1; state <= 4; ++state) names.insert(view::thermalIcon(state));
+    // The device's own glyph, by its form (the pages ask for it instead of naming one).
+    for (DeviceForm form : {DeviceForm::phone, DeviceForm::laptop, DeviceForm::desktop}) {
+        for (bool large : {false, true}) names.insert(view::deviceIcon(form, large));
+        for (ThermalZone zone : thermal_zone::allCases) names.insert(view::zoneIcon(zone, form));
+    }
     using Category = ExternalBatteryDevice::Category;
     for (auto category : {Category::unknown, Category::speaker, Category::headphone,
                           Category::watch, Category::batteryCase, Category::keyboard,
-                          Category::trackpad, Category::pencil}) {
+                          Category::trackpad, Category::pencil, Category::mouse}) {
         for (const char* name : {"AirPods Pro", "Galaxy Watch", "MagSafe Battery", "Mouse"}) {
             for (bool internal : {false, true}) {
                 ExternalBatteryDevice device;
@@ -66,7 +72,7 @@ TEST(Icons, TheTabsAndToolbarsAreAmongTheNamesFound) {
     const QSet<QString> used = namesInQml();
     for (const char* name : {"bolt.fill", "thermometer.medium", "powerplug.fill",
                              "square.stack.3d.up.fill", "chart.xyaxis.line", "gearshape", "trash",
-                             "record.circle", "battery.100.bolt", "iphone", "info.circle"})
+                             "record.circle", "battery.100.bolt", "info.circle"})
         EXPECT_TRUE(used.contains(QString::fromUtf8(name))) << name;
 }
 

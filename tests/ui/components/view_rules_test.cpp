@@ -214,6 +214,17 @@ TEST(Settings, BatteryHealthAndDesignCapacity) {
     EXPECT_EQ(batteryHealthText(std::nullopt, 3274), std::nullopt);
     EXPECT_EQ(batteryHealthText(2950, std::nullopt), std::nullopt);
     EXPECT_EQ(batteryHealthText(2950, 0), std::nullopt);
+    // A battery in energy units without a design voltage gives Wh only.
+    EXPECT_EQ(energyHealthText(48.3, 52.5), QStringLiteral("92%"));
+    EXPECT_EQ(energyHealthText(48.3, std::nullopt), std::nullopt);
+    EXPECT_EQ(energyHealthText(48.3, 0.0), std::nullopt);
+}
+
+TEST(Capacity, TheEnergyTheKernelGivesElseTheCharge) {
+    EXPECT_EQ(capacityText(52.5, 3400), QStringLiteral("52.5 Wh"));
+    EXPECT_EQ(capacityText(std::nullopt, 3274), QStringLiteral("3274 mAh"));
+    EXPECT_EQ(capacityText(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(capacityText(0.0, 0), std::nullopt);
     EXPECT_TRUE(usesDesignCapacity(1));
     EXPECT_FALSE(usesDesignCapacity(0));
     EXPECT_FALSE(usesDesignCapacity(std::nullopt));

@@ -127,9 +127,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChargeBarFill,
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OwnPowerLine, OnBatteryWhateverTheInputSays) {
-    EXPECT_EQ(ownPowerLine(false, 12.34), QStringLiteral("on battery"));
-    EXPECT_EQ(ownPowerLine(true, 12.34), QStringLiteral("12.3 W in"));
-    EXPECT_EQ(ownPowerLine(true, std::nullopt), QStringLiteral("\u2014 W in"));
+    EXPECT_EQ(ownPowerLine(true, false, 12.34), QStringLiteral("on battery"));
+    EXPECT_EQ(ownPowerLine(true, true, 12.34), QStringLiteral("12.3 W in"));
+    EXPECT_EQ(ownPowerLine(true, true, std::nullopt), QStringLiteral("\u2014 W in"));
+}
+
+TEST(OwnPowerLine, WithoutABatteryNeverOnBattery) {
+    // A desktop with no power supply at all is not "on battery"; nor is one whose mains
+    // supply is online and measures nothing.
+    EXPECT_EQ(ownPowerLine(false, false, std::nullopt), QString());
+    EXPECT_EQ(ownPowerLine(false, true, std::nullopt), QString());
+    EXPECT_EQ(ownPowerLine(false, true, 48.0), QStringLiteral("48.0 W in"));
 }
 
 struct NoteCase {

@@ -329,6 +329,14 @@ TEST(TimeRemaining, FullOrEmptyIn) {
     EXPECT_EQ(timeRemainingText(65, true), QStringLiteral("full in 1h 05m"));
     EXPECT_EQ(timeRemainingText(42, false), QStringLiteral("empty in 42m 00s"));
     EXPECT_EQ(timeRemainingText(none, true), std::nullopt);
+    // Worked out from the energy and the power, not reported: said so.
+    EXPECT_EQ(timeRemainingText(65, true, true), QStringLiteral("full in 1h 05m (estimated)"));
+    EXPECT_EQ(timeRemainingText(42, false, true), QStringLiteral("empty in 42m 00s (estimated)"));
+}
+
+TEST(ChargeLevel, ARoughLevelIsMarkedApproximate) {
+    EXPECT_EQ(chargeLevelText(64, false), QStringLiteral("64%"));
+    EXPECT_EQ(chargeLevelText(80, true), QStringLiteral("~80%")); // "High" from capacity_level
 }
 
 TEST(AdapterUtilisation, WholePercentTruncated) {

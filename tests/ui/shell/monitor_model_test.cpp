@@ -7,6 +7,7 @@
 #include "ui/shell/monitor_model.h"
 
 #include <QSettings>
+#include <cmath>
 
 namespace corvane::testing {
 namespace {
@@ -72,6 +73,29 @@ TEST_F(Model, BatteryHealthAndTheDesignCapacityNote) {
     EXPECT_EQ(model.cycleCount(), QVariant(qint64{412}));
     const QString note = model.designCapacityNote().toString();
     EXPECT_TRUE(note.contains(QStringLiteral("3274 mAh on this system"))) << note.toStdString();
+}
+
+// A laptop's pack in energy units: the settings show the Wh the kernel gives, the big
+// number is the energy in use (not the stepper's), and the note names it.
+TEST_F(Model, ABatteryInEnergyUnitsShowsItsWattHoursInUse) {
+    make();
+    MonitorModel model(*monitor);
+    PropertyDictionary registry;
+    registry[QStringLiteral("DesignEnergy")] = std::int64_t{52500};
+    registry[QStringLiteral("FullChargeEnergy")] = std::int64_t{48300};
+    fakes.battery->registry = registry;
+    SignalCount energy(&model, &MonitorModel::batteryEnergyChanged);
+    monitor->refresh();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(energy.count, 1);
+    EXPECT_EQ(model.batteryWattHoursText(), QStringLiteral("52.5 Wh"));
+    EXPECT_TRUE(model.batteryEnergyReported());
+    EXPECT_EQ(model.designCapacityText(), QVariant(QStringLiteral("52.5 Wh")));
+    EXPECT_EQ(model.fullCapacityText(), QVariant(QStringLiteral("48.3 Wh")));
+    EXPECT_EQ(model.batteryHealthText(), QVariant(QStringLiteral("92%")));
+    const QString note = model.designCapacityNote().toString();
+    EXPECT_TRUE(note.contains(QStringLiteral("52.5 Wh"))) << note.toStdString();
+    EXPECT_FALSE(note.contains(QStringLiteral("mAh"))) << note.toStdString();
 }
 
 TEST_F(Model, WithoutCapacitiesThereIsNoHealthNoCycleCountAndNoNote) {
@@ -178,6 +202,39 @@ TEST_F(Model, AReadOnlyWindowLeavesThePreferencesFileAlone) {
 namespace corvane::testing {
 namespace {
 
+// The live power chart: the power into the battery and the power drawn from it are series
+// of their own, and a figure that was never measured is a gap, not a line at 0 W.
+TEST_F(Model, LiveHistoryKeepsGapsAndSplitsTheBatteryByDirection) {
+    make();
+    MonitorModel model(*monitor);
+    LiveHistory& history = *model.liveHistory();
+    const auto tickWith = [&](bool connected, std::optional<std::int64_t> milliamps,
+                              double inputWatts) {
+        fakes.battery->setState(connected, 50, connected && milliamps && *milliamps > 0, milliamps);
+        fakes.sensors->setInput(inputWatts);
+        monitor->refresh();
+        QCoreApplication::sendPostedEvents();
+        clock->advance(1.0);
+    };
+    tickWith(true, 1000, 12.0);    // charging: 4 W into the battery at 4 V
+    tickWith(false, -2500, 0.0);   // on battery: 10 W drawn, no input measured
+    tickWith(false, std::nullopt, 0.0); // nothing measured at all
+    ASSERT_EQ(history.count(), 3);
+    const int input = history.column(u"inputWatts");
+    const int into = history.column(u"batteryWatts");
+    const int drawn = history.column(u"drawnWatts");
+    ASSERT_GE(drawn, 0);
+    EXPECT_DOUBLE_EQ(history.value(0, input), 12.0);
+    EXPECT_DOUBLE_EQ(history.value(0, into), 4.0);
+    EXPECT_TRUE(std::isnan(history.value(0, drawn)));
+    EXPECT_TRUE(std::isnan(history.value(1, input)));
+    EXPECT_TRUE(std::isnan(history.value(1, into)));
+    EXPECT_DOUBLE_EQ(history.value(1, drawn), 10.0);
+    for (int column : {input, into, drawn}) EXPECT_TRUE(std::isnan(history.value(2, column)));
+    EXPECT_TRUE(history.hasDraw());
+    EXPECT_DOUBLE_EQ(history.powerTop(), 1.25 * 12.0);
+}
+
 // The live charts read the monitor's own history through the model, three minutes of it.
 TEST_F(Model, LiveHistoryShowsTheLastThreeMinutesAndTheirRanges) {
     make();
@@ -210,10 +267,10 @@ TEST_F(Model, LiveHistoryShowsTheLastThreeMinutesAndTheirRanges) {
     EXPECT_EQ(history.key(0), monitor->live()[10].date.seconds);
     EXPECT_EQ(history.windowEnd(), monitor->live().back().date.seconds);
     EXPECT_EQ(history.windowEnd() - history.windowStart(), 180.0);
-    EXPECT_DOUBLE_EQ(history.powerTop(), 1.25 * monitor->live().back().inputWatts);
+    EXPECT_DOUBLE_EQ(history.powerTop(), 1.25 * monitor->live().back().inputWatts.value());
     const int input = history.column(u"inputWatts");
     ASSERT_GE(input, 0);
-    EXPECT_EQ(history.value(4, input), monitor->live().back().inputWatts);
+    EXPECT_EQ(history.value(4, input), monitor->live().back().inputWatts.value());
     EXPECT_EQ(history.column(u"nothing"), -1);
 }
 

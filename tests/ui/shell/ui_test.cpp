@@ -274,6 +274,7 @@ private Q_SLOTS:
     // tab is first shown and kept when it is left, the settings sheet when first opened.
     void pagesAreMadeWhenFirstShown() {
         Rig rig;
+        rig.fakes.battery->setState(false, 64, false);
         CorvaneApp app(*rig.monitor, quiet());
         QVERIFY(app.show());
         QQuickItem* root = app.window()->rootObject();
@@ -296,6 +297,7 @@ private Q_SLOTS:
     // "Done" closes it.
     void settingsSheetChangesAndStoresBothPreferences() {
         Rig rig;
+        rig.fakes.battery->setState(false, 64, false); // a battery that states no capacity
         CorvaneApp app(*rig.monitor, quiet());
         QVERIFY(app.show());
         QQuickView* view = app.window();
@@ -381,6 +383,7 @@ private Q_SLOTS:
     // texts run to the last line of the page, as drawn (titles upper-cased).
     void screenshotTextsReadThePageWholeInReadingOrder() {
         Rig rig;
+        rig.fakes.battery->setState(false, 64, false);
         QTemporaryDir out;
         QVERIFY(takeScreenshots(rig, out.path()));
         QFile file(QDir(out.path()).filePath(QStringLiteral("settings.txt")));
@@ -568,6 +571,7 @@ private Q_SLOTS:
     // UPower gone reads differently from "no accessories".
     void devicesPageWhenTheBridgeIsMissing() {
         Rig rig;
+        rig.fakes.battery->setState(false, 64, false);
         rig.fakes.bridge->forcedStatus =
             BridgeStatus::frameworkMissing(QStringLiteral("UPower is not running on the system bus"));
         const QStringList texts = pageTexts(rig, 3);
@@ -647,6 +651,8 @@ private Q_SLOTS:
         Rig rig;
         rig.fakes.thermal->state = state;
         rig.fakes.battery->setState(external, 64, external, external ? 2000 : -800);
+        // A 60 W adapter: the 20 W drawn are well under its rating.
+        if (external) rig.fakes.battery->adapter = PropertyDictionary{{QStringLiteral("Watts"), std::int64_t{60}}};
         std::vector<Reading> temperatures;
         for (const QString& sensor : sensors) {
             const QStringList parts = sensor.split(QLatin1Char('='));
@@ -724,10 +730,14 @@ private Q_SLOTS:
         QTest::newRow("low power") << "lowPower" << "1.80" << "drawn from battery"
                                    << QStringList{"On battery", "Low Power", "Nominal"}
                                    << QStringList{} << QStringList{};
+        // What the machine is, said once; nothing of a battery, a charge or a chart of
+        // nothing measured.
         QTest::newRow("no battery") << "noBattery" << "" << ""
                                     << QStringList{"No battery, on mains power", "Nominal"}
-                                    << QStringList{"ringNoReading", "noSessionNote"}
-                                    << QStringList{"flowBar", "chargeLevel"};
+                                    << QStringList{"noBatteryNote"}
+                                    << QStringList{"flowBar", "chargeLevel", "batteryPanel",
+                                                   "powerRing", "powerPathPanel", "livePanel",
+                                                   "sessionPanel"};
         Q_UNUSED(always);
     }
     void powerPageShowsEachState() {
@@ -804,11 +814,14 @@ private Q_SLOTS:
         Rig rig;
         UiOptions options = quiet();
         options.sourceTitle = QStringLiteral("Demo");
+        options.sourceBadge = QStringLiteral("Demo");
         CorvaneApp app(*rig.monitor, options);
         QVERIFY(app.show());
         QQuickView* view = app.window();
         QQuickItem* root = view->rootObject();
         QCOMPARE(view->title(), QStringLiteral("Power — Demo — Corvane"));
+        // Not only the title: the page itself says where its figures come from.
+        QCOMPARE(visibleText(child(root, "sourceBadge"), "pillText"), QStringLiteral("Demo"));
         QTest::keyClick(view, Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(root->property("currentIndex").toInt(), 2);
         QCOMPARE(view->title(), QStringLiteral("Adapter — Demo — Corvane"));

@@ -52,19 +52,26 @@ struct NoteCase {
     const char* name;
     bool external;
     std::int64_t state;
+    std::optional<double> utilisation;
     bool shown;
 };
 class ThrottlingNote : public ::testing::TestWithParam<NoteCase> {};
-TEST_P(ThrottlingNote, OnlyThrottledOnExternalPower) {
-    EXPECT_EQ(showsThrottlingNote(GetParam().external, GetParam().state), GetParam().shown);
+TEST_P(ThrottlingNote, OnlyThrottledOnExternalPowerWellUnderTheRating) {
+    EXPECT_EQ(showsThrottlingNote(GetParam().external, GetParam().state, GetParam().utilisation),
+              GetParam().shown);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ThrottlingNote,
-                         ::testing::Values(NoteCase{"NominalOnCharger", true, 0, false},
-                                           NoteCase{"FairOnCharger", true, 1, false},
-                                           NoteCase{"SeriousOnCharger", true, 2, true},
-                                           NoteCase{"CriticalOnCharger", true, 3, true},
-                                           NoteCase{"SeriousOnBattery", false, 2, false},
-                                           NoteCase{"UnknownOnCharger", true, 9, false}),
+                         ::testing::Values(NoteCase{"NominalOnCharger", true, 0, 0.4, false},
+                                           NoteCase{"FairOnCharger", true, 1, 0.4, false},
+                                           NoteCase{"SeriousOnCharger", true, 2, 0.4, true},
+                                           NoteCase{"CriticalOnCharger", true, 3, 0.4, true},
+                                           NoteCase{"SeriousOnBattery", false, 2, 0.4, false},
+                                           NoteCase{"UnknownOnCharger", true, 9, 0.4, false},
+                                           // Throttled, yet drawing 94 % of the rating: the
+                                           // charge is not below it, so nothing to explain.
+                                           NoteCase{"SeriousAtTheRating", true, 2, 0.94, false},
+                                           NoteCase{"SeriousDrawUnknown", true, 2, std::nullopt,
+                                                    false}),
                          caseName<NoteCase>);
 
 TEST(SensorBar, EmptyAtTwentyFullAtFifty) {
@@ -220,6 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"NoChassisFacts", "bt-accessories", DeviceForm::desktop}),
     caseName<FormCase>);
 
+// The device's own glyph follows its form wherever it is drawn, the chassis zone included;
+// a laptop or a desktop is never drawn as a phone.
+TEST(DeviceGlyph, FollowsTheForm) {
+    EXPECT_EQ(deviceIcon(DeviceForm::laptop), QStringLiteral("laptopcomputer"));
+    EXPECT_EQ(deviceIcon(DeviceForm::desktop, true), QStringLiteral("desktopcomputer"));
+    EXPECT_EQ(deviceIcon(DeviceForm::phone), QStringLiteral("iphone"));
+    EXPECT_EQ(deviceIcon(DeviceForm::phone, true), QStringLiteral("iphone.gen3"));
+    EXPECT_EQ(zoneIcon(ThermalZone::surface, DeviceForm::laptop), QStringLiteral("laptopcomputer"));
+    EXPECT_EQ(zoneIcon(ThermalZone::surface, DeviceForm::phone), QStringLiteral("iphone"));
+    EXPECT_EQ(zoneIcon(ThermalZone::battery, DeviceForm::desktop),
+              thermal_zone::iconName(ThermalZone::battery));
+}
+
 struct ChassisCase {
     const char* name;
     const char* deviceTree; // nullptr: no file
@@ -245,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChassisCase{"Handset", "handset", nullptr, DeviceForm::phone},
                       ChassisCase{"DeviceTreeLaptop", "laptop", nullptr, DeviceForm::laptop},
                       ChassisCase{"DeviceTreeConvertible", "convertible", nullptr, DeviceForm::laptop},
-                      ChassisCase{"DeviceTreeTablet", "tablet", nullptr, DeviceForm::desktop},
+                      ChassisCase{"DeviceTreeTablet", "tablet", nullptr, DeviceForm::phone},
+                      ChassisCase{"DmiTablet", nullptr, "30\n", DeviceForm::phone},
                       ChassisCase{"Notebook", nullptr, "10\n", DeviceForm::laptop},
                       ChassisCase{"Portable", nullptr, "8\n", DeviceForm::laptop},
                       ChassisCase{"DmiConvertible", nullptr, "31\n", DeviceForm::laptop},
