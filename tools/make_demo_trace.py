@@ -224,6 +224,10 @@ def laptop_trace():
             "CycleCount": 87,
             "DesignCapacity": 2000,
             "NominalChargeCapacity": 1910,
+            # A laptop's pack states its energy (mWh): three cells of 3.7 V in series hold
+            # three times what the mAh make at one cell's voltage.
+            "DesignEnergy": 22200,
+            "FullChargeEnergy": 21201,
         }
         if charging:
             # The gauge's estimate: constant current to 80 %, then a slower finish.
@@ -253,7 +257,7 @@ def laptop_trace():
             {"properties": {
                 "name": "MX Anywhere 3",
                 "identifier": "bt-D4:1A:22:7C:90:3E",
-                "accessoryCategory": 0,
+                "accessoryCategory": 8,  # a mouse, as the UPower bridge reports one
                 "vendor": "Logitech",
                 "percentCharge": int(mouse_percent),
                 "connected": True, "transportType": 3}},

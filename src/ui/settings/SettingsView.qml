@@ -50,11 +50,6 @@ Item {
                 verticalAlignment: Text.AlignVCenter
             }
         }
-        SourceBadge {
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-        }
         BodyText {
             anchors.centerIn: parent
             text: qsTr("Settings")
@@ -78,6 +73,8 @@ Item {
             x: 16
             width: scroll.width - 32
             spacing: 14
+
+            SourceBadge {}
 
             Panel {
                 title: qsTr("Recording")
