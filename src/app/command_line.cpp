@@ -48,6 +48,13 @@ const OptionSpec kOptions[] = {
      "exit. Needs no display."},
     {"screenshot-ticks", "N",
      "Ticks of the data source to wait for before --screenshot renders (default 3)."},
+    {"watch", nullptr,
+     "Print one line each time the live figures change, until the output closes: read from "
+     "the recorder or the window on the session bus when one runs, else from this device "
+     "(or --demo, --replay). Never writes the history."},
+    {"format", "FORMAT",
+     "What --watch prints: text (\"+61.2 W 69 %\", the default) or json (one object a line "
+     "with the fields of a Waybar custom module)."},
     {"export", "FILE",
      "Write the stored sessions to FILE and exit: .csv (one row per sample) or .json (the "
      "session file's form); - writes CSV to standard output."},
@@ -62,6 +69,8 @@ const char kUsageForms[] =
     "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
     "corvane --recorder [--sysfs-root DIR] [--data-dir DIR]\n"
     "corvane --export FILE [--data-dir DIR]\n"
+    "corvane --watch [--format text|json] [--demo | --replay FILE [--speed N] | --sysfs-root DIR]\n"
+    "        [--data-dir DIR]\n"
     "corvane --help | --version\n";
 
 const char kExamples[] =
@@ -165,6 +174,29 @@ std::optional<QString> checkExport(const QCommandLineParser& parser, CommandLine
     return std::nullopt;
 }
 
+// --watch reads the live figures and never writes: it goes with the data source's options
+// alone, and --format goes with it only.
+std::optional<QString> checkWatch(const QCommandLineParser& parser, bool watch, CommandLine& line) {
+    const bool format = parser.isSet(QStringLiteral("format"));
+    if (format && !watch) return QStringLiteral("--format applies only to --watch");
+    if (!watch) return std::nullopt;
+    for (const char* other : {"headless", "print", "recorder", "record", "screenshot", "export"}) {
+        if (parser.isSet(QString::fromLatin1(other))) {
+            return QStringLiteral("--watch cannot be used with --%1").arg(QLatin1String(other));
+        }
+    }
+    if (format) {
+        const QString value = parser.value(QStringLiteral("format"));
+        if (value == QLatin1String("json")) {
+            line.watchFormat = CommandLine::WatchFormat::json;
+        } else if (value != QLatin1String("text")) {
+            return QStringLiteral("--format needs text or json, not '%1'").arg(value);
+        }
+    }
+    line.readOnly = true; // a watch only looks
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& arguments) {
@@ -231,6 +263,10 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
     const bool headless = parser.isSet(QStringLiteral("headless"));
     const bool print = parser.isSet(QStringLiteral("print"));
     const bool recorder = parser.isSet(QStringLiteral("recorder"));
+    const bool watch = parser.isSet(QStringLiteral("watch"));
+    if (auto error = checkWatch(parser, watch, line)) {
+        return usageError(*error);
+    }
     if (headless && print) {
         return usageError(QStringLiteral("--headless and --print cannot be used together"));
     }
@@ -246,7 +282,8 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
         return usageError(QStringLiteral("--recorder writes the history; it cannot be used with "
                                          "--read-only"));
     }
-    line.mode = recorder   ? CommandLine::Mode::recorder
+    line.mode = watch      ? CommandLine::Mode::watch
+                : recorder ? CommandLine::Mode::recorder
                 : headless ? CommandLine::Mode::headless
                 : print    ? CommandLine::Mode::print
                            : CommandLine::Mode::window;

@@ -14,7 +14,9 @@ struct CommandLine {
         headless, // the engine alone, until the replay ends or a signal arrives
         print,    // one tick (or the whole replay), then the state as JSON
         recorder, // headless as the one writer of the history (the background service)
+        watch,    // one line per change of the live figures, until the output closes
     };
+    enum class WatchFormat { text, json };
     Mode mode = Mode::window;
     // A trace to play instead of the live readers; the bundled demo for --demo.
     std::optional<QString> replayFile;
@@ -33,6 +35,8 @@ struct CommandLine {
     // Write the stored sessions to this file (or "-", standard output) and exit, without
     // the window or the monitor.
     std::optional<QString> exportFile;
+    // How --watch writes each line.
+    WatchFormat watchFormat = WatchFormat::text;
 
     bool isReplay() const { return replayFile.has_value() || demo; }
     // The delay between two replay ticks at `speed`; 0 for "as fast as possible".

@@ -6,6 +6,7 @@
 #include "app/signal_watcher.h"
 #include "app/single_window.h"
 #include "app/user_files.h"
+#include "app/watch_command.h"
 #include "monitor/device_identity.h"
 #include "monitor/power_monitor.h"
 #include "monitor/recorder_client.h"
@@ -34,7 +35,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 
 namespace corvane {
 
@@ -178,14 +181,16 @@ void waitForFirstDeviceList(const PowerMonitor& monitor, const SignalWatcher& si
     loop.exec();
 }
 
-// Plays the trace: a tick, then the delay for the speed, until the trace or the run ends.
+// Plays the trace: a tick, then the delay for the speed, until the trace or the run ends
+// (a signal, or `ended` saying so).
 void playTrace(PowerMonitor& monitor, ReplayTrace& trace, int tickDelay,
-               const SignalWatcher& signals) {
+               const SignalWatcher& signals, const std::function<bool()>& ended = {}) {
+    const auto over = [&] { return signals.received() || (ended && ended()); };
     if (tickDelay == 0) {
         // As fast as possible; the event loop still runs between ticks so that a signal
         // and the store's replies get through.
         int sinceEvents = 0;
-        while (!signals.received() && trace.hasNext()) {
+        while (!over() && trace.hasNext()) {
             monitor.refresh();
             if (++sinceEvents == 50) {
                 sinceEvents = 0;
@@ -200,7 +205,7 @@ void playTrace(PowerMonitor& monitor, ReplayTrace& trace, int tickDelay,
     timer.setTimerType(Qt::PreciseTimer);
     QEventLoop loop;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        if (!trace.hasNext()) {
+        if (!trace.hasNext() || over()) {
             loop.quit();
             return;
         }
@@ -476,6 +481,18 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     if (line.exportFile) {
         return runExport(line, streams);
     }
+    std::optional<WatchOutput> watch;
+    if (line.mode == CommandLine::Mode::watch) {
+        // A reader that goes away is the normal end of a watch: the write says so (EPIPE)
+        // instead of the signal ending the process.
+        std::signal(SIGPIPE, SIG_IGN);
+        watch.emplace(streams, line.watchFormat);
+        if (!line.isReplay() && !line.sysfsRoot) {
+            const SignalWatcher signals;
+            if (const auto status = watchFromBus(line, *watch, signals)) return *status;
+            if (signals.received()) return 0;
+        }
+    }
 #ifdef CORVANE_HAVE_UI
     // A second window over the same data directory brings the first to the front instead.
     std::unique_ptr<SingleWindow> singleWindow;
@@ -522,7 +539,12 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
             recorder->noteSnapshotDate(monitor.snapshot().date());
         });
     }
-    if (!setup.replayDataDirectory.isEmpty()) {
+#ifdef CORVANE_HAVE_UI
+    // The window publishes the live figures while it records: with no recorder running, or
+    // once it takes over from one that stopped.
+    if (singleWindow) singleWindow->publishLiveFigures(monitor);
+#endif
+    if (!setup.replayDataDirectory.isEmpty() && !watch) {
         streams.err(QStringLiteral("corvane: this replay keeps its sessions apart from your "
                                    "history, in %1")
                         .arg(QDir::toNativeSeparators(setup.replayDataDirectory)));
@@ -596,6 +618,24 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
                 loop.exec();
             }
             break;
+        case CommandLine::Mode::watch: {
+            followMonitor(monitor, *watch);
+            const auto ended = [&watch] { return watch->ended(); };
+            if (trace) {
+                playTrace(monitor, *trace, line.tickDelayMs(), signals, ended);
+            } else {
+                QEventLoop loop;
+                QObject::connect(&signals, &SignalWatcher::signalReceived, &loop,
+                                 &QEventLoop::quit);
+                QObject::connect(&monitor, &PowerMonitor::runningChanged, &loop, [&] {
+                    if (!monitor.isRunning()) loop.quit(); // the output ended
+                });
+                monitor.start();
+                loop.exec();
+            }
+            status = watch->status();
+            break;
+        }
         case CommandLine::Mode::recorder: {
             streams.err(QStringLiteral("corvane: recording charges from %1 into %2")
                             .arg(setup.source.description,

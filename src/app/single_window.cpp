@@ -1,5 +1,7 @@
 #include "app/single_window.h"
 
+#include "monitor/live_figures_service.h"
+
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -51,7 +53,8 @@ SingleWindow::Claim SingleWindow::claim() {
     // The object first: whoever sees the name owned can call it at once.
     if (!m_registered) {
         m_registered = m_bus.registerObject(windowObjectPath(m_busName), this,
-                                            QDBusConnection::ExportScriptableSlots);
+                                            QDBusConnection::ExportScriptableSlots |
+                                                QDBusConnection::ExportAdaptors);
         if (!m_registered) return Claim::noBus;
     }
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
@@ -60,6 +63,12 @@ SingleWindow::Claim SingleWindow::claim() {
     if (!reply.isValid()) return Claim::noBus;
     m_owned = reply.value() == QDBusConnectionInterface::ServiceRegistered;
     return m_owned ? Claim::owned : Claim::heldElsewhere;
+}
+
+void SingleWindow::publishLiveFigures(PowerMonitor& monitor) {
+    if (!m_owned) return;
+    // A child of this object: the bus finds it under the window's path when a call comes.
+    new LiveFiguresService(this, *this, monitor, m_bus, windowObjectPath(m_busName));
 }
 
 bool SingleWindow::activateOther(const QVariantMap& platformData) const {

@@ -10,6 +10,7 @@
 // and there is still only one of them.
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@
 #include <QVariantMap>
 
 namespace corvane {
+
+class PowerMonitor;
 
 // The bus name of the window over `dataDirectory`; empty means the user's own data folder,
 // which gets the application id itself.
@@ -30,7 +33,7 @@ QString windowObjectPath(const QString& busName);
 // DESKTOP_STARTUP_ID on X11), so that the window it raises may take the focus.
 QVariantMap activationPlatformData();
 
-class SingleWindow : public QObject {
+class SingleWindow : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
@@ -50,6 +53,10 @@ public:
     bool activateOther(const QVariantMap& platformData) const;
 
     QString busName() const { return m_busName; }
+
+    // Publishes the monitor's live figures on the window's object, for as long as both
+    // live, while the monitor records (see LiveFiguresService). Only once the name is ours.
+    void publishLiveFigures(PowerMonitor& monitor);
 
 public Q_SLOTS:
     // org.freedesktop.Application, as desktops call it.

@@ -1,12 +1,12 @@
 #include "monitor/recorder_service.h"
 
+#include "monitor/bus_caller.h"
+#include "monitor/live_figures_service.h"
 #include "monitor/power_monitor.h"
 #include "sessions/session_json.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <algorithm>
-#include <unistd.h>
 
 namespace corvane {
 
@@ -38,7 +38,8 @@ std::optional<QString> RecorderService::registerOn(QDBusConnection bus) {
     }
     if (!bus.registerObject(recorder_bus::path, this,
                             QDBusConnection::ExportScriptableSlots |
-                                QDBusConnection::ExportScriptableSignals)) {
+                                QDBusConnection::ExportScriptableSignals |
+                                QDBusConnection::ExportAdaptors)) {
         return QStringLiteral("cannot export %1 on the session bus").arg(recorder_bus::path);
     }
     if (!bus.registerService(recorder_bus::service)) {
@@ -46,21 +47,16 @@ std::optional<QString> RecorderService::registerOn(QDBusConnection bus) {
         return QStringLiteral("%1 is already taken on the session bus (another recorder runs)")
             .arg(recorder_bus::service);
     }
+    // The live figures are a second interface of the same object, published only once the
+    // name is ours (the bus finds the adaptor when the first call comes).
+    new LiveFiguresService(this, *this, m_monitor, bus, recorder_bus::path);
     m_bus = bus;
     return std::nullopt;
 }
 
 bool RecorderService::callerAllowed() {
-    if (!calledFromDBus()) {
-        return true;
-    }
-    const auto uid = connection().interface()->serviceUid(message().service());
-    if (uid.isValid() && uid.value() == ::getuid()) {
-        return true;
-    }
-    sendErrorReply(QDBusError::AccessDenied,
-                   QStringLiteral("only the user this recorder runs for may change its history"));
-    return false;
+    return callerIsThisUser(
+        *this, QStringLiteral("only the user this recorder runs for may change its history"));
 }
 
 void RecorderService::DeleteSession(const QString& id) {

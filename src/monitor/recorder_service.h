@@ -32,6 +32,9 @@ inline const QString unknownSessionError =
 //   DataDirectory() -> s   the directory whose history this process writes
 //   signal CurrentSessionChanged(s)  the same array, when a charge begins or ends and at
 //                                    each stored sample while it goes on
+//
+// The same object carries the live figures (io.github.corvane.LiveFigures1, see
+// LiveFiguresService).
 class RecorderService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "io.github.corvane.Recorder1")

@@ -9,12 +9,14 @@
 #include "private_bus.h"
 #include "sessions/session_json.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -70,18 +72,23 @@ protected:
     }
 
     // The recorder replaying `trace` at `speed` ticks a second, once it answers on the bus.
-    ChildProcess startRecorder(const QByteArray& trace, double speed) {
-        const QString path = writeTrace(trace);
+    // The built program with `arguments`, on this test's bus; its errors go to the test's.
+    std::unique_ptr<QProcess> startProgram(const QStringList& arguments) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(CORVANE_PROGRAM),
-                       {QStringLiteral("--recorder"), QStringLiteral("--replay"), path,
-                        QStringLiteral("--speed"), QString::number(speed),
-                        QStringLiteral("--data-dir"), dataDir()});
+        process->start(QStringLiteral(CORVANE_PROGRAM), arguments);
         EXPECT_TRUE(process->waitForStarted(5000));
+        return process;
+    }
+
+    ChildProcess startRecorder(const QByteArray& trace, double speed) {
+        const QString path = writeTrace(trace);
+        auto process = startProgram({QStringLiteral("--recorder"), QStringLiteral("--replay"),
+                                     path, QStringLiteral("--speed"), QString::number(speed),
+                                     QStringLiteral("--data-dir"), dataDir()});
         EXPECT_TRUE(waitUntil([this] { return bus.hasOwner(recorder_bus::service); }))
             << "the recorder never answered on the bus";
         return ChildProcess(std::move(process));
@@ -266,6 +273,44 @@ TEST_F(RecorderTest, AKilledWindowTakesNothingFromTheRecorder) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().startPercent, 20);
     EXPECT_GE(stored.front().samples.back().offset, 295.0);
+}
+
+// The recorder publishes the live figures on its object, and --watch reads them from there
+// rather than from this machine's own battery (the trace's +8.0 W could come from nowhere
+// else).
+TEST_F(RecorderTest, TheRecordersLiveFiguresReachAWatchOverTheBus) {
+    ChildProcess recorder = startRecorder(chargeTrace({{true, 600}}), 20);
+    QDBusConnection client = bus.connection();
+    QVariantMap figures;
+    ASSERT_TRUE(waitUntil([&] {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            recorder_bus::service, recorder_bus::path,
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+        call << QStringLiteral("io.github.corvane.LiveFigures1");
+        const QDBusMessage reply = client.call(call, QDBus::Block, 2000);
+        if (reply.type() != QDBusMessage::ReplyMessage) return false;
+        figures = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+        return figures.contains(QStringLiteral("Percent"));
+    })) << "the recorder publishes no figures";
+    EXPECT_DOUBLE_EQ(figures.value(QStringLiteral("BatteryWatts")).toDouble(), 8.0);
+    EXPECT_EQ(figures.value(QStringLiteral("State")).toString(), QStringLiteral("Charging"));
+    EXPECT_FALSE(figures.contains(QStringLiteral("InputWatts")))
+        << "the trace reads no charger: its watts are absent, not 0";
+
+    ChildProcess watch(
+        startProgram({QStringLiteral("--watch"), QStringLiteral("--data-dir"), dataDir()}));
+    QStringList lines;
+    ASSERT_TRUE(waitUntil([&] {
+        while (watch.get()->canReadLine()) {
+            lines << QString::fromUtf8(watch.get()->readLine()).trimmed();
+        }
+        return lines.size() >= 2;
+    })) << "the watch printed " << lines.join(QLatin1Char('|')).toStdString();
+    const QRegularExpression fromTheTrace(QStringLiteral("^\\+8\\.0 W [2-9][0-9] %$"));
+    for (const QString& line : lines) {
+        EXPECT_TRUE(fromTheTrace.match(line).hasMatch()) << line.toStdString();
+    }
+    EXPECT_NE(lines[0], lines[1]) << "a line is printed only when the figures change";
 }
 
 } // namespace
