@@ -47,6 +47,11 @@ void EnergyAccumulator::reset() {
     m_previous.reset();
 }
 
+void EnergyAccumulator::resume(const EnergyTotals& totals) {
+    m_totals = totals;
+    m_previous.reset();
+}
+
 void EnergyAccumulator::add(const PowerSnapshot& snapshot) {
     const Sample sample = sampleOf(snapshot);
     if (m_previous) {

@@ -33,6 +33,9 @@ public:
     };
 
     void reset();
+    // Goes on from totals measured before (a charge another process recorded until now); the
+    // time until the next snapshot is not integrated, as nobody watched it.
+    void resume(const EnergyTotals& totals);
     void add(const PowerSnapshot& snapshot);
 
     const EnergyTotals& totals() const { return m_totals; }

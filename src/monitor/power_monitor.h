@@ -107,6 +107,9 @@ public:
     // sessions are the ones that process saves, reloaded whenever the file is replaced; the
     // open one shows as the charge in progress. Deletions go to that process.
     bool isViewer() const { return m_viewer; }
+    // Whether the ticks go into the sessions now: neither viewing nor between the writer
+    // going away and its last save being read.
+    bool isRecording() const { return !m_viewer && !m_takingOver; }
     // Where deletions go while viewing; without one they are refused with a reason.
     void setSessionWriter(std::shared_ptr<SessionWriter> writer);
     // The writer's open session as it announces it (fresher than the file, saved every 30 s);
@@ -231,6 +234,8 @@ private:
     void beginSession(const PowerSnapshot& snapshot);
     void updateSession(const PowerSnapshot& snapshot);
     void finishSession();
+    std::optional<ChargeSession> takeResumableSession(std::vector<ChargeSession>& stored);
+    void settleResumableSession(const PowerSnapshot& snapshot);
     void loadStoredSessions();
     void mergeStoredSessions(std::vector<ChargeSession> stored);
     void mergeAdoptedSessions(std::vector<ChargeSession> adopted);
@@ -283,6 +288,11 @@ private:
     std::optional<bool> m_lastExternalConnected;
     std::optional<Timestamp> m_lastConnectedObservation;
     bool m_discardedStoredSessions = false;
+    // The charge another process left open when it handed this one the data directory (a
+    // window closing while the recorder waits, the recorder stopping under a window): the
+    // first tick goes on with it when the charger is still connected (see
+    // settleResumableSession()).
+    std::optional<ChargeSession> m_resumableSession;
     // The clock as the recorder last read it (a plausible date only), and whether the loop
     // was stopped since: what tells a clock that was set from a pause (bridgeClockStep).
     std::optional<Timestamp> m_lastClockDate;

@@ -65,6 +65,13 @@ bool isPlausibleDate(Timestamp date) {
 constexpr double maxClockDriftSeconds = 2.0;
 constexpr double maxTickGapSeconds = 10.0;
 
+// The longest a charge left open by another process may have gone unwatched and still be
+// the same charge: that process saved it at most 30 s before it ended (a kill), the next one
+// takes the directory within seconds (a window retries every 3 s, systemd restarts the
+// recorder), and a session samples every 5 s. Beyond this, nothing says the charger stayed
+// connected meanwhile: the charge ends where its samples end, and a new one begins.
+constexpr double maxResumeGapSeconds = 120.0;
+
 void sortNewestFirst(std::vector<ChargeSession>& sessions) {
     std::stable_sort(sessions.begin(), sessions.end(),
                      [](const ChargeSession& a, const ChargeSession& b) {
@@ -113,6 +120,7 @@ void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
     if (!isPlausibleDate(snapshot.date())) {
         return; // a clock gone wild (or a trace's absurd time) dates no session
     }
+    settleResumableSession(snapshot);
     if (snapshot.externalConnected()) {
         m_lastConnectedObservation = snapshot.date();
         if (!m_currentSession) {
@@ -126,6 +134,51 @@ void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
     }
     if (m_currentSession && snapshot.date() - m_lastPersist >= persistIntervalSeconds) {
         persistSessions();
+    }
+}
+
+std::optional<ChargeSession> PowerMonitor::takeResumableSession(std::vector<ChargeSession>& stored) {
+    std::optional<ChargeSession> open = takeNewestOpenSession(stored);
+    // One left long ago cannot go on, whatever the next tick says: it is closed at once with
+    // the others. (A clock that reads earlier than its samples, as a trace's does before its
+    // first tick, decides nothing yet.)
+    if (open && m_clock->now() - open->lastEvidence() > maxResumeGapSeconds) {
+        stored.push_back(std::move(*open));
+        return std::nullopt;
+    }
+    return open;
+}
+
+void PowerMonitor::settleResumableSession(const PowerSnapshot& snapshot) {
+    if (!m_resumableSession) {
+        return;
+    }
+    ChargeSession session = std::move(*m_resumableSession);
+    m_resumableSession.reset();
+    // Until now it showed as the charge in progress, as it did in the other process.
+    const bool shown = m_currentSession && m_currentSession->id == session.id;
+    const double unwatched = snapshot.date() - session.lastEvidence();
+    if (snapshot.externalConnected() && (shown || !m_currentSession) && unwatched >= 0.0 &&
+        unwatched <= maxResumeGapSeconds) {
+        // One plug-in stays one session whoever records it: its id, start, samples, peaks
+        // and totals go on; the unwatched stretch adds nothing to the totals.
+        m_energy.resume(session.totals);
+        assign(m_sessionTotals, session.totals, &PowerMonitor::sessionTotalsChanged);
+        m_lastSampleWrite =
+            session.samples.empty() ? Timestamp::distantPast() : session.start + session.samples.back().offset;
+        assign(m_currentSession, std::optional<ChargeSession>(std::move(session)),
+               &PowerMonitor::currentSessionChanged);
+        return;
+    }
+    // Unplugged since, or too long ago to tell: the charge ended where its samples end.
+    if (shown) {
+        assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
+        assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+    }
+    closeInterruptedSession(session);
+    if (isWorthKeeping(session)) {
+        assign(m_sessions, withStoredSessions(m_sessions, {std::move(session)}),
+               &PowerMonitor::sessionsChanged);
     }
 }
 
@@ -336,6 +389,7 @@ void PowerMonitor::deleteAllSessions() {
         }
         return;
     }
+    m_resumableSession.reset();
     m_discardedStoredSessions = true;
     assign(m_sessions, std::vector<ChargeSession>(), &PowerMonitor::sessionsChanged);
     assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
@@ -356,8 +410,9 @@ void PowerMonitor::loadStoredSessions() {
 }
 
 void PowerMonitor::adoptWriterSessions(std::vector<ChargeSession> stored) {
-    // As at any start: a charge the writer left open ends at its last sample and is kept;
-    // a charger still connected begins a session of its own at the next tick.
+    // As at any start: the charge the writer left open goes on at the next tick when the
+    // charger is still connected, else it ends at its last sample and is kept.
+    m_resumableSession = takeResumableSession(stored);
     for (auto& session : stored) {
         closeInterruptedSession(session);
     }
@@ -367,9 +422,11 @@ void PowerMonitor::adoptWriterSessions(std::vector<ChargeSession> stored) {
         stored.resize(SessionStore::maxSessions);
     }
     m_fileOpenSession.reset();
-    assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
     m_energy.reset();
-    assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+    // Shown in progress, as it was while viewing, until the next tick settles it.
+    assign(m_currentSession, m_resumableSession, &PowerMonitor::currentSessionChanged);
+    assign(m_sessionTotals, m_resumableSession ? m_resumableSession->totals : EnergyTotals{},
+           &PowerMonitor::sessionTotalsChanged);
     assign(m_sessions, std::move(stored), &PowerMonitor::sessionsChanged);
     m_storedCopy.reset();
     m_takingOver = false;
@@ -395,6 +452,15 @@ void PowerMonitor::mergeStoredSessions(std::vector<ChargeSession> stored) {
         return;
     }
     if (!m_discardedStoredSessions) {
+        if (!m_currentSession) {
+            // Shown in progress until the first tick settles it.
+            m_resumableSession = takeResumableSession(stored);
+            assign(m_currentSession, m_resumableSession, &PowerMonitor::currentSessionChanged);
+            if (m_resumableSession) {
+                assign(m_sessionTotals, m_resumableSession->totals,
+                       &PowerMonitor::sessionTotalsChanged);
+            }
+        }
         // Sessions finished since launch are already listed; the stored copies (saved
         // while they were open) must not show twice.
         assign(m_sessions, withStoredSessions(m_sessions, std::move(stored)),

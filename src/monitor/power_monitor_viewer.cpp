@@ -85,16 +85,7 @@ void PowerMonitor::reloadWriterSessions() {
 void PowerMonitor::applyWriterSessions(std::vector<ChargeSession> stored) {
     // The file holds the finished sessions and, while a charge goes on, the open one (no
     // end). The writer keeps no more than the store's cap, newest first.
-    const auto newestOpen = std::max_element(
-        stored.begin(), stored.end(), [](const ChargeSession& a, const ChargeSession& b) {
-            // Finished sessions rank below every open one.
-            return std::make_pair(!a.end, a.start.seconds) < std::make_pair(!b.end, b.start.seconds);
-        });
-    m_fileOpenSession.reset();
-    if (newestOpen != stored.end() && !newestOpen->end) {
-        m_fileOpenSession = std::move(*newestOpen);
-        stored.erase(newestOpen);
-    }
+    m_fileOpenSession = takeNewestOpenSession(stored);
     std::vector<ChargeSession> finished;
     finished.reserve(stored.size());
     for (auto& session : stored) {

@@ -16,6 +16,25 @@ bool ChargeSession::measuredInput() const {
     return peakInputWatts > 0.0 || totals.inputWattHours > 0.001;
 }
 
+Timestamp ChargeSession::lastEvidence() const {
+    const double sampled = samples.empty() ? 0.0 : samples.back().offset;
+    return start + std::max({sampled, totals.integratedSeconds, 0.0});
+}
+
+std::optional<ChargeSession> takeNewestOpenSession(std::vector<ChargeSession>& sessions) {
+    const auto newest = std::max_element(
+        sessions.begin(), sessions.end(), [](const ChargeSession& a, const ChargeSession& b) {
+            // Finished sessions rank below every open one.
+            return std::make_pair(!a.end, a.start.seconds) < std::make_pair(!b.end, b.start.seconds);
+        });
+    if (newest == sessions.end() || newest->end) {
+        return std::nullopt;
+    }
+    ChargeSession open = std::move(*newest);
+    sessions.erase(newest);
+    return open;
+}
+
 std::optional<QUuid> parseSessionId(std::string_view text) {
     if (text.size() != 36) {
         return std::nullopt;

@@ -47,9 +47,15 @@ struct ChargeSession {
     // Whether the charger's input was ever measured. A session without an input rail
     // stores 0 W for it throughout, which is no measurement of 0 W.
     bool measuredInput() const;
+    // The last moment the session is known to have gone on: its last sample, or as far as
+    // its integrated time reaches when that is later (time between two samples counts too).
+    Timestamp lastEvidence() const;
 
     friend bool operator==(const ChargeSession&, const ChargeSession&) = default;
 };
+
+// Takes the newest session still open (no end) out of `sessions`; nothing when none is.
+std::optional<ChargeSession> takeNewestOpenSession(std::vector<ChargeSession>& sessions);
 
 // A session id in its canonical 36-character form (8-4-4-4-12 hexadecimal digits, either
 // case), and nothing else: no braces, no spaces, nothing after it. Nothing when the text

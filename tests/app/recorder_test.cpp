@@ -58,6 +58,16 @@ QByteArray chargeTrace(const std::vector<Stretch>& stretches, int startedAt = 70
     return text;
 }
 
+// The ticks [from, to) of a trace, under its header: one time line cut between two processes.
+QByteArray traceSlice(const QByteArray& trace, int from, int to) {
+    const QList<QByteArray> lines = trace.split('\n');
+    QByteArray slice = lines.front() + "\n";
+    for (int tick = from; tick < to && tick + 1 < lines.size(); ++tick) {
+        if (!lines[tick + 1].isEmpty()) slice += lines[tick + 1] + "\n";
+    }
+    return slice;
+}
+
 class RecorderTest : public testing::PrivateBusTest {
 protected:
 
@@ -113,6 +123,41 @@ protected:
         monitor->setSessionWriter(link);
         EXPECT_TRUE(waitUntil([&] { return monitor->isLoaded(); }));
         return monitor;
+    }
+
+    // The charge as one process alone records the whole trace (in a directory of its own).
+    static ChargeSession recordedAlone(const QByteArray& trace, int ticks) {
+        QTemporaryDir own;
+        const QString path = own.filePath(QStringLiteral("trace.jsonl"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(trace);
+        file.close();
+        auto replay = std::get<std::shared_ptr<ReplayTrace>>(ReplayTrace::open(path));
+        MonitorOptions options;
+        options.dataDirectory = own.filePath(QStringLiteral("data"));
+        options.settingsFile = own.filePath(QStringLiteral("preferences.ini"));
+        PowerMonitor alone(makeReplayPlatform(replay), std::make_shared<ReplayClock>(replay), options);
+        EXPECT_TRUE(waitUntil([&] { return alone.isLoaded(); }));
+        for (int tick = 0; tick < ticks; ++tick) alone.refresh();
+        EXPECT_EQ(alone.sessions().size(), 1u);
+        return alone.sessions().empty() ? ChargeSession{} : alone.sessions().front();
+    }
+
+    // One plug-in recorded by two processes in turn is the charge one process records alone:
+    // the same start and percentages, and the energy of all but the one tick between them.
+    static void expectOneCharge(const ChargeSession& handedOver, const ChargeSession& alone) {
+        EXPECT_EQ(handedOver.start.seconds, alone.start.seconds);
+        EXPECT_EQ(handedOver.end.has_value(), alone.end.has_value());
+        EXPECT_EQ(handedOver.startPercent, alone.startPercent);
+        EXPECT_EQ(handedOver.endPercent, alone.endPercent);
+        const double oneTickWattHours = 8.0 / 3600.0; // 2 A at 4 V for a second
+        EXPECT_NEAR(handedOver.totals.batteryWattHours, alone.totals.batteryWattHours,
+                    oneTickWattHours * 1.01);
+        EXPECT_NEAR(handedOver.totals.integratedSeconds, alone.totals.integratedSeconds, 1.0);
+        EXPECT_EQ(handedOver.peakBatteryWatts, alone.peakBatteryWatts);
+        EXPECT_NEAR(static_cast<double>(handedOver.samples.size()),
+                    static_cast<double>(alone.samples.size()), 1.0);
     }
 
     std::vector<ChargeSession> fileSessions() const {
@@ -250,6 +295,49 @@ TEST_F(RecorderTest, TheWindowRecordsInTheRecordersSteadOnceItStops) {
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].id, window->currentSession()->id);
     EXPECT_EQ(stored[1].id, recorders);
+}
+
+TEST_F(RecorderTest, AChargeTheWindowBeganGoesOnInTheRecorderAsOneSession) {
+    const QByteArray charge = chargeTrace({{true, 400}, {false, 5}});
+    QUuid windows;
+    {
+        const auto window = openWindow(traceSlice(charge, 0, 200));
+        ASSERT_FALSE(window->isViewer());
+        for (int tick = 0; tick < 200; ++tick) window->refresh();
+        ASSERT_TRUE(window->currentSession());
+        windows = window->currentSession()->id;
+        ASSERT_TRUE(window->shutdown(5000));
+        link.reset();
+    } // the window closes while the charger stays connected; the recorder waits for it
+
+    ChildProcess recorder = startRecorder(traceSlice(charge, 200, 405), 100);
+    ASSERT_TRUE(ended(recorder));
+    EXPECT_EQ(recorder.get()->exitCode(), 0);
+    const auto stored = fileSessions();
+    ASSERT_EQ(stored.size(), 1u) << "one plug-in, one session";
+    EXPECT_EQ(stored.front().id, windows);
+    expectOneCharge(stored.front(), recordedAlone(charge, 405));
+}
+
+TEST_F(RecorderTest, AChargeTheRecorderBeganGoesOnInTheWindowAsOneSession) {
+    const QByteArray charge = chargeTrace({{true, 400}, {false, 5}});
+    // The recorder replays the first 300 s and ends with the charger connected.
+    ChildProcess recorder = startRecorder(traceSlice(charge, 0, 300), 20);
+    const auto window = openWindow(traceSlice(charge, 300, 405));
+    ASSERT_TRUE(window->isViewer());
+    ASSERT_TRUE(ended(recorder));
+    ASSERT_TRUE(waitUntil([&] { return window->isRecording(); }, 15000))
+        << "the window never took the directory over";
+    ASSERT_TRUE(window->currentSession()) << "the recorder's charge is not in progress";
+    const QUuid recorders = window->currentSession()->id;
+    EXPECT_TRUE(window->sessions().empty()) << "the charge is in progress, not finished";
+
+    for (int tick = 300; tick < 405; ++tick) window->refresh();
+    ASSERT_TRUE(window->store().waitForDrained());
+    const auto stored = fileSessions();
+    ASSERT_EQ(stored.size(), 1u) << "one plug-in, one session";
+    EXPECT_EQ(stored.front().id, recorders);
+    expectOneCharge(stored.front(), recordedAlone(charge, 405));
 }
 
 TEST_F(RecorderTest, AKilledWindowTakesNothingFromTheRecorder) {

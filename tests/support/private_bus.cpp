@@ -7,6 +7,18 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUuid>
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace {
+
+// A bus or a mock outlives no test: when the test process dies (a crash, a timeout's kill)
+// the child is stopped too, instead of lingering with whatever files it inherited.
+void stopWithParent(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+} // namespace
 
 // One method description for dbusmock's AddObject (signature "ssss").
 struct MockMethod {
@@ -117,6 +129,7 @@ bool PrivateBus::start(QString* error) {
     config.close();
 
     auto process = std::make_unique<QProcess>();
+    stopWithParent(*process);
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--config-file=") + configPath,
@@ -163,6 +176,7 @@ ChildProcess PrivateBus::startMock(const QStringList& arguments, const QString& 
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    stopWithParent(*process);
     process->start(python, QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
     ChildProcess mock(std::move(process));
     const bool owned = waitUntil(

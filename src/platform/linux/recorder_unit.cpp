@@ -16,6 +16,24 @@ const QString kManagerInterface = QStringLiteral("org.freedesktop.systemd1.Manag
 const QString kUnitInterface = QStringLiteral("org.freedesktop.systemd1.Unit");
 // A started unit is active a moment after its job is queued: read again once it has run.
 constexpr int kSettleDelayMs = 800;
+// A start sends several PropertiesChanged in a row (activating, then active): read once.
+constexpr int kChangeBurstMs = 100;
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// The unit's object path as systemd names it: every byte outside [A-Za-z0-9] as _xx.
+QString unitObjectPath(const QString& unit) {
+    QString path = QStringLiteral("/org/freedesktop/systemd1/unit/");
+    for (const char c : unit.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= '0' && byte <= '9')) {
+            path += QLatin1Char(c);
+        } else {
+            path += QStringLiteral("_%1").arg(byte, 2, 16, QLatin1Char('0'));
+        }
+    }
+    return path;
+}
 
 // systemd's own answers for a unit it does not know: NoSuchUnit, and the ENOENT ("No such
 // file or directory", org.freedesktop.DBus.Error.FileNotFound) its GetUnitFileState gives
@@ -34,8 +52,38 @@ bool enabledState(const QString& fileState) {
 } // namespace
 
 RecorderUnit::RecorderUnit(QDBusConnection bus, QObject* parent)
-    : QObject(parent), m_bus(std::move(bus)) {
+    : QObject(parent), m_bus(std::move(bus)), m_changeBurst(new QTimer(this)) {
+    m_changeBurst->setSingleShot(true);
+    m_changeBurst->setInterval(kChangeBurstMs);
+    connect(m_changeBurst, &QTimer::timeout, this, [this] {
+        if (!m_state.busy) refresh(); // a change of ours reads the state when it has run
+    });
     refresh();
+}
+
+void RecorderUnit::setFollowing(bool on) {
+    if (on == m_following || !m_bus.isConnected()) return;
+    m_following = on;
+    const QString unitPath = unitObjectPath(kRecorderUnit);
+    if (on) {
+        m_bus.connect(kManagerService, unitPath, kPropertiesInterface,
+                      QStringLiteral("PropertiesChanged"), this, SLOT(systemdChanged()));
+        m_bus.connect(kManagerService, kManagerPath, kManagerInterface,
+                      QStringLiteral("UnitFilesChanged"), this, SLOT(systemdChanged()));
+    } else {
+        m_bus.disconnect(kManagerService, unitPath, kPropertiesInterface,
+                         QStringLiteral("PropertiesChanged"), this, SLOT(systemdChanged()));
+        m_bus.disconnect(kManagerService, kManagerPath, kManagerInterface,
+                         QStringLiteral("UnitFilesChanged"), this, SLOT(systemdChanged()));
+    }
+    // Without a user manager there is nothing to follow; an error says nothing new.
+    m_bus.asyncCall(QDBusMessage::createMethodCall(
+        kManagerService, kManagerPath, kManagerInterface,
+        on ? QStringLiteral("Subscribe") : QStringLiteral("Unsubscribe")));
+}
+
+void RecorderUnit::systemdChanged() {
+    if (m_following) m_changeBurst->start();
 }
 
 void RecorderUnit::update(const std::function<void(RecorderUnitState&)>& change) {

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <functional>
 
@@ -42,12 +43,20 @@ public:
     // Enables and starts (on), or stops and disables (off) the unit. Nothing happens while
     // a change is on its way.
     void setRunning(bool on);
+    // While on, reads the state again whenever systemd says the unit or the unit files
+    // changed (a `systemctl --user start`, another window's switch). systemd sends these
+    // signals only to clients that subscribed, so following subscribes, and stops doing so
+    // when it ends.
+    void setFollowing(bool on);
 
 Q_SIGNALS:
     // The state changed.
     void changed();
     // A refresh or a change has run its course.
     void settled();
+
+private Q_SLOTS:
+    void systemdChanged();
 
 private:
     void update(const std::function<void(RecorderUnitState&)>& change);
@@ -59,6 +68,8 @@ private:
     QDBusConnection m_bus;
     RecorderUnitState m_state;
     quint64 m_round = 0; // answers to an older refresh are dropped
+    bool m_following = false;
+    QTimer* m_changeBurst; // a burst of signals is read once
 };
 
 } // namespace corvane

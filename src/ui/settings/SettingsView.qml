@@ -13,10 +13,10 @@ Item {
     // A machine without a battery has no charge to record and no battery energy to set.
     readonly property bool hasBattery: monitor.powerPage.hasBattery
 
-    // The recorder may have been started or stopped elsewhere (systemctl) since last shown.
-    onVisibleChanged: if (visible) {
-        settings.monitor.backgroundRecorder.refresh()
-        settings.monitor.chargeLimit.refresh()
+    // The recorder may be started or stopped elsewhere (systemctl): followed while shown.
+    onVisibleChanged: {
+        settings.monitor.backgroundRecorder.setFollowing(visible)
+        if (visible) settings.monitor.chargeLimit.refresh()
     }
 
     Backdrop {

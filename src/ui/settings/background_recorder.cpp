@@ -19,6 +19,11 @@ QString BackgroundRecorder::recordingNote() const {
 
 void BackgroundRecorder::refresh() { m_unit.refresh(); }
 
+void BackgroundRecorder::setFollowing(bool on) {
+    if (on) m_unit.refresh();
+    m_unit.setFollowing(on);
+}
+
 void BackgroundRecorder::setRecording(bool on) {
     const RecorderToggle now = toggle();
     if (!now.enabled || now.checked == on) return;

@@ -36,6 +36,9 @@ public:
 
     // Reads the unit's state again.
     Q_INVOKABLE void refresh();
+    // While the sheet is open: reads the state at once, and again whenever systemd says it
+    // changed, so that a unit started or stopped elsewhere shows as it is.
+    Q_INVOKABLE void setFollowing(bool on);
     // Starts and enables (on), or stops and disables (off) the unit.
     Q_INVOKABLE void setRecording(bool on);
 

@@ -5,6 +5,7 @@
 #include "ui/components/platform_texts.h"
 #include "ui/settings/background_recorder.h"
 
+#include <QDBusMessage>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -115,6 +116,34 @@ protected:
         return names;
     }
     QString logPath() const { return logDir.filePath(QStringLiteral("mock.log")); }
+    // What `systemctl --user start|stop|enable` does behind the sheet's back: the unit's
+    // state changes, and systemd tells its subscribers.
+    void startedElsewhere(bool active) {
+        callMock(kUnitPath, QStringLiteral("UpdateProperties"),
+                 {QStringLiteral("org.freedesktop.systemd1.Unit"),
+                  QVariantMap{{QStringLiteral("ActiveState"),
+                               active ? QStringLiteral("active") : QStringLiteral("inactive")}}});
+    }
+    void enabledElsewhere() {
+        QDBusMessage enable = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
+            QStringLiteral("org.freedesktop.systemd1.Manager"), QStringLiteral("EnableUnitFiles"));
+        enable.setArguments({QStringList{QStringLiteral("corvane-recorder.service")}, false, false});
+        ASSERT_NE(bus.connection().call(enable).type(), QDBusMessage::ErrorMessage);
+        callMock(QStringLiteral("/org/freedesktop/systemd1"), QStringLiteral("EmitSignal"),
+                 {QStringLiteral("org.freedesktop.systemd1.Manager"),
+                  QStringLiteral("UnitFilesChanged"), QString(), QVariantList{}});
+    }
+    void callMock(const QString& path, const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.systemd1"), path,
+            QStringLiteral("org.freedesktop.DBus.Mock"), method);
+        call.setArguments(arguments);
+        const QDBusMessage reply = bus.connection().call(call);
+        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+    }
+    static inline const QString kUnitPath =
+        QStringLiteral("/org/freedesktop/systemd1/unit/corvane_2drecorder_2eservice");
 
     QTemporaryDir logDir;
     ChildProcess mock;
@@ -198,6 +227,28 @@ TEST_F(RecorderSwitch, OnEnablesAndStartsTheUnitAndOffStopsAndDisablesIt) {
     EXPECT_FALSE(recorder.recordsInBackground());
     EXPECT_EQ(calls().filter(QRegularExpression(QStringLiteral("^(Disable|Stop)"))),
               (QStringList{QStringLiteral("StopUnit"), QStringLiteral("DisableUnitFiles")}));
+}
+
+TEST_F(RecorderSwitch, FollowsTheUnitChangedElsewhereWhileTheSheetIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(startManager());
+    BackgroundRecorder recorder(bus.connection());
+    ASSERT_TRUE(waitUntil([&] { return recorder.toggleEnabled(); }));
+    recorder.setFollowing(true);
+    ASSERT_TRUE(waitUntil([&] { return calls().contains(QStringLiteral("Subscribe")); }))
+        << "systemd sends unit signals only to subscribers";
+
+    ASSERT_NO_FATAL_FAILURE(enabledElsewhere());
+    EXPECT_TRUE(waitUntil([&] { return recorder.toggleChecked(); }))
+        << "a unit enabled elsewhere is not seen";
+    ASSERT_NO_FATAL_FAILURE(startedElsewhere(true));
+    EXPECT_TRUE(waitUntil([&] { return recorder.recordsInBackground(); }))
+        << "a unit started elsewhere is not seen";
+    ASSERT_NO_FATAL_FAILURE(startedElsewhere(false));
+    EXPECT_TRUE(waitUntil([&] { return !recorder.recordsInBackground(); }))
+        << "a unit stopped elsewhere is not seen";
+
+    recorder.setFollowing(false); // the sheet closes
+    EXPECT_TRUE(waitUntil([&] { return calls().contains(QStringLiteral("Unsubscribe")); }));
 }
 
 TEST_F(RecorderSwitch, ARefusedStartIsSaidAndTheSwitchShowsWhatHappened) {

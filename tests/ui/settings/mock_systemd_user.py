@@ -44,6 +44,8 @@ def load(mock, parameters):
         ('DisableUnitFiles', 'asb', 'a(sss)',
          guard % 'DisableUnitFiles' + known + 'self.file_state = "disabled"\nret = []'),
         ('Reload', '', '', ''),
+        ('Subscribe', '', '', ''),
+        ('Unsubscribe', '', '', ''),
         ('StartUnit', 'ss', 'o', guard % 'StartUnit' + known + unit +
          'u.UpdateProperties("%s", {"ActiveState": "active"})\n'
          'ret = dbus.ObjectPath("/org/freedesktop/systemd1/job/1")' % UNIT_IFACE),
