@@ -4,7 +4,8 @@
 The kernel gives its energy in Wh and no voltage_min_design: the settings show the capacities
 in Wh and use the battery's own 58.0 Wh (the big number and the note name it, no stepper),
 and the power page labels the time to full it worked out from energy and power as an
-estimate.
+estimate. The charger's menu ends with an adjustable supply (SPR AVS, 9–20 V): the adapter page
+lists it as a range with its type and watts.
 
 usage: energy_page_text_test.py CORVANE FIXTURES_DIR WORKDIR
 """
@@ -28,7 +29,7 @@ def page(name):
         return [line.rstrip("\n") for line in f]
 
 
-settings, power = page("settings"), page("power")
+settings, power, adapter = page("settings"), page("power"), page("adapter")
 failures = []
 
 
@@ -46,8 +47,11 @@ if any(line in ("−", "+") for line in settings):
     failures.append("settings: a stepper for a value the battery gives itself")
 if not any(line.startswith("full in ") and line.endswith("(estimated)") for line in power):
     failures.append(f"power: the worked-out time to full is not labelled an estimate: {power!r}")
+follows(adapter, "9.0–20.0 V × 3.25 A", "AVS", "adjustable supply's range")
+follows(adapter, "AVS", "65 W", "adjustable supply's watts")
 
 if failures:
     print("\n".join(failures))
     sys.exit(1)
-print("the settings and the power page speak of the battery's own Wh and of estimates")
+print("the settings and the power page speak of the battery's own Wh and of estimates; "
+      "the adapter page lists the adjustable supply as a range")
