@@ -763,6 +763,14 @@
 <context>
     <name>SessionsView</name>
     <message>
+        <source>Charge limit</source>
+        <translation>Ladegrenze</translation>
+    </message>
+    <message>
+        <source>Held at %1 %</source>
+        <translation>Angehalten bei %1 %</translation>
+    </message>
+    <message>
         <source>History</source>
         <translation>Verlauf</translation>
     </message>

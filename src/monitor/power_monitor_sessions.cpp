@@ -3,6 +3,7 @@
 // list to the store.
 #include "monitor/power_monitor.h"
 
+#include "model/charge_limit.h"
 #include "model/registry_keys.h"
 #include "sessions/session_store.h"
 
@@ -228,6 +229,9 @@ void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
     const bool throttled = m_thermal->throttled();
     if (throttled) {
         session.throttledSeconds += 1.0; // one tick counts as one second
+    }
+    if (isHeldAtLimit(snapshot)) {
+        session.heldAtLimit = chargeLimit(snapshot)->end;
     }
 
     if (snapshot.date() - m_lastSampleWrite >= sampleIntervalSeconds) {

@@ -41,6 +41,9 @@ struct ChargeSession {
     std::optional<double> adapterRatedWatts;
     bool isWireless = false;
     double throttledSeconds = 0.0;
+    // The battery's charge limit (the end, in %) where it held this charge on the charger;
+    // absent when no limit held it.
+    std::optional<std::int64_t> heldAtLimit;
 
     // Share of the session's span (to `now` while open) spent throttled, from 0 to 1.
     double throttledFraction(Timestamp now) const;

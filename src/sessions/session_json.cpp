@@ -56,6 +56,7 @@ void writeSession(JsonWriter& w, const ChargeSession& s) {
     if (s.adapterRatedWatts) w.key("adapterRatedWatts").value(*s.adapterRatedWatts);
     w.key("isWireless").value(s.isWireless);
     w.key("throttledSeconds").value(s.throttledSeconds);
+    if (s.heldAtLimit) w.key("heldAtLimit").value(*s.heldAtLimit);
     w.endObject();
 }
 
@@ -344,7 +345,7 @@ error_code readSession(Value v, ChargeSession& s, int depth) {
         "id",           "start",          "end",              "startPercent",
         "endPercent",   "totals",         "samples",          "peakInputWatts",
         "peakBatteryWatts", "peakBatteryTemperature", "adapterName", "adapterRatedWatts",
-        "isWireless",   "throttledSeconds"};
+        "isWireless",   "throttledSeconds", "heldAtLimit"};
     return readObject(
         v, keys, bits({0, 1, 3, 4, 5, 6, 7, 8, 12, 13}), depth, [&](std::size_t i, Value value) {
             switch (i) {
@@ -361,7 +362,8 @@ error_code readSession(Value v, ChargeSession& s, int depth) {
             case 10: return readOptional(value, s.adapterName, readText);
             case 11: return readOptional(value, s.adapterRatedWatts, readDouble);
             case 12: return readBool(value, s.isWireless);
-            default: return readDouble(value, s.throttledSeconds);
+            case 13: return readDouble(value, s.throttledSeconds);
+            default: return readOptional(value, s.heldAtLimit, readInteger);
             }
         });
 }

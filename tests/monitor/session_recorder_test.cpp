@@ -1,3 +1,4 @@
+#include "model/charge_limit.h"
 #include "monitor_fixture.h"
 
 #include <cmath>
@@ -159,6 +160,28 @@ TEST_F(Recorder, SingleTickUnplugSplitsACharge) {
     ASSERT_EQ(monitor->sessions().size(), 2u);
     EXPECT_NE(monitor->sessions()[0].id, monitor->sessions()[1].id);
     EXPECT_GT(monitor->sessions()[0].start, monitor->sessions()[1].start);
+}
+
+TEST_F(Recorder, ACheckHeldByTheChargeLimitSaysSoAndKeepsItThroughTheFile) {
+    makeLoaded();
+    fakes.battery->registry = PropertyDictionary{{keys::registry::chargeLimitEnd, std::int64_t{80}},
+                                                 {keys::registry::chargeLimitStart, std::int64_t{75}}};
+    for (int i = 0; i < 5; ++i) chargingTick(1.0, 30.0, 78);
+    ASSERT_TRUE(monitor->currentSession());
+    EXPECT_FALSE(monitor->currentSession()->heldAtLimit) << "still charging towards the limit";
+
+    // At the limit the driver stops charging: on the charger, no current, not full.
+    fakes.battery->setState(true, 80, false, 0);
+    tick();
+    ASSERT_TRUE(monitor->currentSession());
+    EXPECT_EQ(monitor->currentSession()->heldAtLimit, 80);
+    batteryTick(1.0, 80);
+    ASSERT_EQ(monitor->sessions().size(), 1u);
+    ASSERT_TRUE(monitor->store().waitForDrained());
+
+    const auto stored = decodeSessions(encodeSessions(monitor->sessions()).value());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->front().heldAtLimit, 80);
 }
 
 // A wall clock set back (an NTP correction) or jumping ahead is a gap in the readings:

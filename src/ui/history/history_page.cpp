@@ -96,6 +96,10 @@ QVariantList detailRows(const ChargeSession& session) {
     }
     add(QT_TRANSLATE_NOOP("SessionsView", "Average in"), average);
     add(QT_TRANSLATE_NOOP("SessionsView", "Throttled"), view::durationText(session.throttledSeconds));
+    add(QT_TRANSLATE_NOOP("SessionsView", "Charge limit"),
+        session.heldAtLimit
+            ? std::optional(tr("Held at %1 %").arg(*session.heldAtLimit))
+            : std::nullopt);
     add(QT_TRANSLATE_NOOP("SessionsView", "Samples"),
         QString::number(static_cast<qulonglong>(session.samples.size())));
     add(QT_TRANSLATE_NOOP("SessionsView", "Transport"),

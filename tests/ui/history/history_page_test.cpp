@@ -32,7 +32,9 @@ const char* const kPad = "{22222222-2222-4222-8222-222222222222}";
 std::vector<ChargeSession> twoCharges() {
     ChargeSession pad = finished(kPad, 700000000.0 - 86400.0, 0.0, 3.2);
     pad.isWireless = true;
-    return {finished(kWired, 700000000.0 - 7200.0, 10.0, 8.0), pad};
+    ChargeSession wired = finished(kWired, 700000000.0 - 7200.0, 10.0, 8.0);
+    wired.heldAtLimit = 80;
+    return {wired, pad};
 }
 
 QString id(const char* braced) { return QUuid::fromString(QString::fromLatin1(braced)).toString(QUuid::WithoutBraces); }
@@ -103,8 +105,15 @@ TEST_F(History, ASessionWithoutInputShowsNoFigureFromTheCharger) {
     EXPECT_EQ(details.value(QStringLiteral("Average in")).toString(), dash);
     EXPECT_EQ(details.value(QStringLiteral("Transport")).toString(), QStringLiteral("Wireless"));
     EXPECT_FALSE(details.contains(QStringLiteral("Adapter")));
+    EXPECT_FALSE(details.contains(QStringLiteral("Charge limit"))) << "no limit held it";
 
     const QVariantMap wired = model->detail(id(kWired));
+    bool heldSaid = false;
+    for (const QVariant& row : wired.value(QStringLiteral("details")).toList()) {
+        heldSaid |= row.toMap().value(QStringLiteral("label")).toString() == QStringLiteral("Charge limit") &&
+                    row.toMap().value(QStringLiteral("value")).toString() == QStringLiteral("Held at 80 %");
+    }
+    EXPECT_TRUE(heldSaid) << "the charge the limit held does not say so";
     EXPECT_EQ(wired.value(QStringLiteral("lost")).toString(), QStringLiteral("2.00"));
     EXPECT_EQ(wired.value(QStringLiteral("roundTrip")).toString(), QStringLiteral("80"));
     EXPECT_EQ(wired.value(QStringLiteral("peak")).toString(), QStringLiteral("peak 20.0 W"));
