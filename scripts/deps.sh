@@ -16,6 +16,7 @@ CORVANE_PACKAGES=(
     desktop-file-utils appstream groff-base dpkg-dev lintian librsvg2-bin
     libxml2-utils systemd
     ccache
+    prometheus-node-exporter prometheus
 )
 
 corvane_missing_packages() {

@@ -1195,6 +1195,14 @@
         <translation>Der gespeicherte Verlauf konnte nicht gelesen werden. Er bleibt unverändert als %1 erhalten, und ein neuer Verlauf wurde begonnen.</translation>
     </message>
     <message>
+        <source>%1 could not be read. It is kept unchanged as %2, and a new one was started.</source>
+        <translation>%1 konnte nicht gelesen werden. Die Datei bleibt unverändert als %2 erhalten, und eine neue wurde begonnen.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: %2.</source>
+        <translation>%1 wurde nicht gespeichert: %2.</translation>
+    </message>
+    <message>
         <source>This history is read-only here: another Corvane (process %1) is recording into %2. This window shows the charges it saves.</source>
         <translation>Dieser Verlauf ist hier schreibgeschützt: Ein anderes Corvane (Prozess %1) zeichnet in %2 auf. Dieses Fenster zeigt die Ladungen, die es speichert.</translation>
     </message>

@@ -40,6 +40,10 @@ const OptionSpec kOptions[] = {
      "Run without a window as the background recorder: wait for the data directory, record "
      "every charge into it, sample once a minute on battery, and answer the windows over "
      "D-Bus (io.github.corvane.Recorder1)."},
+    {"metrics-file", "FILE",
+     "With --recorder: keep FILE (ending in .prom) up to date with the battery's health and "
+     "the recorder's counters in the Prometheus text format, for node_exporter's textfile "
+     "collector."},
     {"print", nullptr,
      "Run one tick (or the whole replay, as fast as possible), print the state as JSON and "
      "exit."},
@@ -67,7 +71,7 @@ const char kUsageForms[] =
     "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
     "corvane [--sysfs-root DIR] [--record FILE] [--data-dir DIR] [--read-only]\n"
     "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
-    "corvane --recorder [--sysfs-root DIR] [--data-dir DIR]\n"
+    "corvane --recorder [--sysfs-root DIR] [--data-dir DIR] [--metrics-file FILE]\n"
     "corvane --export FILE [--data-dir DIR]\n"
     "corvane --watch [--format text|json] [--demo | --replay FILE [--speed N] | --sysfs-root DIR]\n"
     "        [--data-dir DIR]\n"
@@ -281,6 +285,15 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
     if (recorder && line.readOnly) {
         return usageError(QStringLiteral("--recorder writes the history; it cannot be used with "
                                          "--read-only"));
+    }
+    line.metricsFile = optional("metrics-file");
+    if (line.metricsFile && !recorder) {
+        return usageError(QStringLiteral("--metrics-file is written by the background recorder; "
+                                         "use it with --recorder"));
+    }
+    if (line.metricsFile && !line.metricsFile->endsWith(QLatin1String(".prom"))) {
+        return usageError(QStringLiteral("--metrics-file needs a file ending in .prom (the "
+                                         "textfile collector reads no other)"));
     }
     line.mode = watch      ? CommandLine::Mode::watch
                 : recorder ? CommandLine::Mode::recorder

@@ -37,6 +37,8 @@ struct CommandLine {
     std::optional<QString> exportFile;
     // How --watch writes each line.
     WatchFormat watchFormat = WatchFormat::text;
+    // The recorder keeps this Prometheus textfile up to date (--metrics-file).
+    std::optional<QString> metricsFile;
 
     bool isReplay() const { return replayFile.has_value() || demo; }
     // The delay between two replay ticks at `speed`; 0 for "as fast as possible".

@@ -1,6 +1,7 @@
 #include "app/recorder_run.h"
 
 #include "app/signal_watcher.h"
+#include "monitor/fleet_metrics.h"
 #include "monitor/power_monitor.h"
 #include "monitor/recorder_service.h"
 #include "platform/linux/power_supply_events.h"
@@ -53,6 +54,19 @@ std::shared_ptr<DataDirectoryLock> waitForDataDirectory(const QString& directory
         loop.exec();
     }
     return nullptr;
+}
+
+std::unique_ptr<FleetMetricsFile> startMetricsFile(PowerMonitor& monitor, const QString& path,
+                                                   const RunStreams& streams) {
+    auto metrics = std::make_unique<FleetMetricsFile>(monitor, path);
+    FleetMetricsFile* file = metrics.get();
+    QObject::connect(file, &FleetMetricsFile::errorChanged, file, [file, &streams] {
+        if (!file->error().isEmpty()) {
+            streams.err(QStringLiteral("corvane: metrics not written: ") + file->error());
+        }
+    });
+    streams.err(QStringLiteral("corvane: writing metrics to %1").arg(QDir::toNativeSeparators(path)));
+    return metrics;
 }
 
 struct RecorderBusPresence::Parts {

@@ -8,6 +8,7 @@
 namespace corvane {
 
 class DataDirectoryLock;
+class FleetMetricsFile;
 class PowerMonitor;
 class SignalWatcher;
 
@@ -25,6 +26,11 @@ int recorderTickIntervalMs(bool externalConnected);
 std::shared_ptr<DataDirectoryLock> waitForDataDirectory(const QString& directory,
                                                         const SignalWatcher& signals,
                                                         const RunStreams& streams);
+
+// Keeps the Prometheus textfile at `path` up to date from the monitor's ticks; a write that
+// fails is said on standard error (once, until one succeeds again), and recording goes on.
+std::unique_ptr<FleetMetricsFile> startMetricsFile(PowerMonitor& monitor, const QString& path,
+                                                   const RunStreams& streams);
 
 // Serves the recorder's D-Bus interface for as long as it lives (see RecorderService);
 // says on standard error when it cannot, and the recording goes on without it.

@@ -8,6 +8,7 @@
 #include "app/user_files.h"
 #include "app/watch_command.h"
 #include "monitor/device_identity.h"
+#include "monitor/fleet_metrics.h"
 #include "monitor/power_monitor.h"
 #include "monitor/recorder_client.h"
 #include "platform/platform_factory.h"
@@ -273,6 +274,18 @@ private:
                 m_streams.err(QStringLiteral("corvane: sessions not saved: ") + m_saveError);
             }
         }
+        for (const auto& [name, file] : status.besideFiles) {
+            StoreStatus::BesideFile& said = m_besideFiles[name];
+            if (!file.setAsidePath.isEmpty() && file.setAsidePath != said.setAsidePath) {
+                m_streams.err(QStringLiteral("corvane: %1 could not be read; it is kept as %2 "
+                                             "and a new one is started")
+                                  .arg(name, QDir::toNativeSeparators(file.setAsidePath)));
+            }
+            if (!file.saveError.isEmpty() && file.saveError != said.saveError) {
+                m_streams.err(QStringLiteral("corvane: %1 not saved: %2").arg(name, file.saveError));
+            }
+            said = file;
+        }
     }
 
     PowerMonitor& m_monitor;
@@ -281,6 +294,7 @@ private:
     QString m_setAside;
     QString m_saveError;
     QString m_foreignWrite;
+    std::map<QString, StoreStatus::BesideFile> m_besideFiles;
 };
 
 #ifdef CORVANE_HAVE_UI
@@ -641,6 +655,11 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
                             .arg(setup.source.description,
                                  QDir::toNativeSeparators(monitor.store().filePath())));
             const RecorderBusPresence presence(monitor, streams);
+            std::unique_ptr<FleetMetricsFile> metrics;
+            if (line.metricsFile) {
+                metrics = startMetricsFile(monitor, QDir::current().absoluteFilePath(*line.metricsFile),
+                                           streams);
+            }
             if (trace) {
                 playTrace(monitor, *trace, line.tickDelayMs(), signals);
             } else {

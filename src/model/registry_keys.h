@@ -34,6 +34,11 @@ inline const QString nominalChargeCapacity = QStringLiteral("NominalChargeCapaci
 // The pack's own energy, for batteries that know it (a laptop's pack of several cells).
 inline const QString designEnergy = QStringLiteral("DesignEnergy");         // mWh
 inline const QString fullChargeEnergy = QStringLiteral("FullChargeEnergy"); // mWh
+// The battery's own names for itself, where its gauge gives them: what tells one battery
+// from the next one put in its place.
+inline const QString batteryManufacturer = QStringLiteral("Manufacturer");
+inline const QString batteryModel = QStringLiteral("DeviceName");
+inline const QString batterySerial = QStringLiteral("Serial");
 inline const QString voltage = QStringLiteral("Voltage");                 // mV
 inline const QString instantAmperage = QStringLiteral("InstantAmperage"); // mA, + into the cell
 inline const QString temperature = QStringLiteral("Temperature");         // hundredths of °C

@@ -1,5 +1,7 @@
 #include "monitor/power_monitor.h"
 
+#include "monitor/battery_health_recorder.h"
+
 #include "model/registry_keys.h"
 #include "monitor/device_identity.h"
 #include "sessions/session_store.h"
@@ -79,6 +81,7 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
     connect(&m_preferences, &Preferences::configuredBatteryWattHoursChanged, this,
             &PowerMonitor::configuredBatteryWattHoursChanged);
     m_viewer = m_store->status().lock == DataDirectoryLock::State::heldElsewhere;
+    m_health = std::make_unique<BatteryHealthRecorder>(*m_store);
     connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);
     connect(m_store.get(), &SessionStore::sessionsAdopted, this,
             &PowerMonitor::mergeAdoptedSessions);

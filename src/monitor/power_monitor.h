@@ -29,6 +29,8 @@ class QFileSystemWatcher;
 
 namespace corvane {
 
+class BatteryHealthRecorder;
+
 struct MonitorOptions {
     // Where "charge-sessions.json" lives; empty: the per-user data directory.
     QString dataDirectory;
@@ -177,6 +179,8 @@ public:
     AccessoryBridge& batteryCenter() const { return *m_batteryCenter; }
     const EnergyAccumulator& energy() const { return m_energy; }
     SessionStore& store() const { return *m_store; }
+    // Keeps the battery health log beside the sessions.
+    BatteryHealthRecorder& health() const { return *m_health; }
     // What the store says about the history file (read-only, a failed save, a file kept
     // aside); follows storeStatusChanged().
     StoreStatus storeStatus() const;
@@ -274,6 +278,7 @@ private:
     std::unique_ptr<AccessoryBridge> m_batteryCenter;
     EnergyAccumulator m_energy;
     std::unique_ptr<SessionStore> m_store;
+    std::unique_ptr<BatteryHealthRecorder> m_health;
     // The finished sessions as last handed to the store; shared with it until they change,
     // so that the periodic saves of an open session do not copy the whole history.
     std::shared_ptr<const std::vector<ChargeSession>> m_storedCopy;

@@ -5,6 +5,7 @@
 
 #include "model/charge_limit.h"
 #include "model/registry_keys.h"
+#include "monitor/battery_health_recorder.h"
 #include "sessions/session_store.h"
 
 #include <QPointer>
@@ -121,6 +122,7 @@ void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
     if (!isPlausibleDate(snapshot.date())) {
         return; // a clock gone wild (or a trace's absurd time) dates no session
     }
+    m_health->observe(snapshot);
     settleResumableSession(snapshot);
     if (snapshot.externalConnected()) {
         m_lastConnectedObservation = snapshot.date();
@@ -277,6 +279,7 @@ void PowerMonitor::finishSession() {
     assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
 
     if (isWorthKeeping(session)) {
+        m_health->chargeFinished(session, m_snapshot);
         m_sessions.insert(m_sessions.begin(), std::move(session));
         keepStoredCap();
         Q_EMIT sessionsChanged();

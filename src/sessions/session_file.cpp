@@ -2,6 +2,9 @@
 
 #include "sessions/session_json.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -134,6 +137,26 @@ std::optional<QString> notReplaceable(const QString& path) {
         return std::nullopt;
     }
     return kindOfFile(info.st_mode);
+}
+
+SetAside setAsideUnreadable(const QString& path) {
+    const QString stem = path + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    for (int n = 1; n <= 1000; ++n) {
+        const QString kept = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
+        if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
+            continue;
+        }
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0) {
+            return {kept, {}};
+        }
+        return {{}, QStringLiteral("cannot move the unreadable %1 aside (%2); it is left as it "
+                                   "was and nothing was saved")
+                        .arg(QDir::toNativeSeparators(path), systemErrorText(errno))};
+    }
+    return {{}, QStringLiteral("cannot move the unreadable %1 aside; it is left as it was and "
+                               "nothing was saved")
+                    .arg(QDir::toNativeSeparators(path))};
 }
 
 } // namespace corvane

@@ -42,4 +42,14 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
 // the returned text says what is there instead ("a FIFO").
 std::optional<QString> notReplaceable(const QString& path);
 
+// Moves a file this program cannot read out of the way before anything replaces it, as
+// "<name>.unreadable-<UTC date-time>" beside it (never over an earlier kept copy), so that
+// whatever it held is kept. `keptPath` is where it went; `error` why it could not be moved
+// (the file is then left as it was, and nothing may be written over it).
+struct SetAside {
+    QString keptPath;
+    QString error;
+};
+SetAside setAsideUnreadable(const QString& path);
+
 } // namespace corvane

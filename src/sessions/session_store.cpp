@@ -296,29 +296,14 @@ private:
             m_file = FileState::Replaceable;
             return true;
         }
-        const QString stem = m_path + QStringLiteral(".unreadable-") +
-                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-        for (int n = 1; n <= 1000; ++n) {
-            const QString kept = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
-            if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
-                continue;
-            }
-            if (::rename(QFile::encodeName(m_path).constData(),
-                         QFile::encodeName(kept).constData()) == 0) {
-                m_file = FileState::Replaceable;
-                m_store.updateStatus([&kept](StoreStatus& status) { status.setAsidePath = kept; });
-                return true;
-            }
-            setSaveError(QStringLiteral("cannot move the unreadable %1 aside (%2); it is left "
-                                        "as it was and nothing was saved")
-                             .arg(QDir::toNativeSeparators(m_path),
-                                  QString::fromLocal8Bit(std::strerror(errno))));
+        const SetAside moved = setAsideUnreadable(m_path);
+        if (!moved.error.isEmpty()) {
+            setSaveError(moved.error);
             return false; // could not keep it: leave it in place rather than lose it
         }
-        setSaveError(QStringLiteral("cannot move the unreadable %1 aside; it is left as it "
-                                    "was and nothing was saved")
-                         .arg(QDir::toNativeSeparators(m_path)));
-        return false;
+        m_file = FileState::Replaceable;
+        m_store.updateStatus([&moved](StoreStatus& status) { status.setAsidePath = moved.keptPath; });
+        return true;
     }
 
     SessionStore& m_store;
@@ -498,6 +483,29 @@ void SessionStore::save(std::shared_ptr<const std::vector<ChargeSession>> finish
         QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->flush(); },
                                   Qt::QueuedConnection);
     }
+}
+
+bool SessionStore::changeBesideFile(std::function<void()> change) {
+    if (m_readOnly) {
+        return false;
+    }
+    QMetaObject::invokeMethod(m_worker, std::move(change), Qt::QueuedConnection);
+    return true;
+}
+
+void SessionStore::readBesideFile(std::function<void()> read) {
+    QMetaObject::invokeMethod(m_worker, std::move(read), Qt::QueuedConnection);
+}
+
+void SessionStore::noteBesideFile(const QString& fileName, const QString& setAsidePath,
+                                  const QString& saveError) {
+    updateStatus([&](StoreStatus& status) {
+        StoreStatus::BesideFile& file = status.besideFiles[fileName];
+        if (!setAsidePath.isEmpty()) {
+            file.setAsidePath = setAsidePath;
+        }
+        file.saveError = saveError;
+    });
 }
 
 bool SessionStore::takeOver() {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,14 @@ struct StoreStatus {
     // Said when the file was found changed by another program since this store last read or
     // wrote it; the sessions it had added were kept. Empty when that never happened.
     QString foreignWrite;
+
+    // The files kept beside the history (battery health log, stretches on battery), by name.
+    struct BesideFile {
+        QString setAsidePath; // where an unreadable copy was kept; empty when none was
+        QString saveError;    // why the last change did not reach the disk; empty once one did
+        friend bool operator==(const BesideFile&, const BesideFile&) = default;
+    };
+    std::map<QString, BesideFile> besideFiles;
 
     friend bool operator==(const StoreStatus&, const StoreStatus&) = default;
 };
@@ -90,6 +99,16 @@ public:
     void save(std::shared_ptr<const std::vector<ChargeSession>> finished,
               std::optional<ChargeSession> open);
     void deleteAll();
+
+    // The files beside the history follow its rules: `change` runs on the store's queue,
+    // behind every save queued before it, and only in the process that writes the history.
+    // Returns false (and runs nothing) when this store only reads.
+    bool changeBesideFile(std::function<void()> change);
+    // Runs `read` on the queue, in order with the changes, whether or not this store writes.
+    void readBesideFile(std::function<void()> read);
+    // Records what a change of the file named `fileName` did (from the queue).
+    void noteBesideFile(const QString& fileName, const QString& setAsidePath,
+                        const QString& saveError);
 
     // Tries once more to take the data directory when another process held it at the
     // start; from then on this store writes. Returns whether it writes now. A store opened

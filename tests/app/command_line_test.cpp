@@ -53,6 +53,9 @@ TEST(CommandLineParsing, ReadsEveryOption) {
 
     const CommandLine recorder = parsed({"--recorder", "--data-dir", "d"});
     EXPECT_EQ(recorder.mode, CommandLine::Mode::recorder);
+    EXPECT_FALSE(recorder.metricsFile);
+    const CommandLine metrics = parsed({"--recorder", "--metrics-file=/var/m/corvane.prom"});
+    EXPECT_EQ(metrics.metricsFile, QStringLiteral("/var/m/corvane.prom"));
 }
 
 TEST(CommandLineParsing, HelpAndVersionPrintAndEndWithZero) {
@@ -197,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"sysfsRootWithReplay", {"--replay", "t", "--sysfs-root", "/s"}, "--sysfs-root"},
         UsageCase{"headlessWithPrint", {"--headless", "--print"}, "--print"},
         UsageCase{"recorderWithHeadless", {"--recorder", "--headless"}, "--headless"},
+        UsageCase{"metricsWithoutRecorder", {"--metrics-file", "m.prom"}, "--recorder"},
+        UsageCase{"metricsNotProm", {"--recorder", "--metrics-file", "m.txt"}, ".prom"},
         UsageCase{"recorderWithPrint", {"--recorder", "--print"}, "--print"},
         UsageCase{"recorderWithRecord", {"--recorder", "--record", "r"}, "--record"},
         UsageCase{"recorderReadOnly", {"--recorder", "--read-only"}, "--read-only"},

@@ -66,7 +66,7 @@ endif()
 
 # The recorder's user unit starts the program where this install put it.
 file(READ ${prefix}/lib/systemd/user/corvane-recorder.service unit)
-if(NOT unit MATCHES "\nExecStart=${prefix}/bin/corvane --recorder\n")
+if(NOT unit MATCHES "\nExecStart=${prefix}/bin/corvane --recorder \\$CORVANE_RECORDER_OPTIONS\n")
     message(FATAL_ERROR "the installed unit does not start ${prefix}/bin/corvane:\n${unit}")
 endif()
 

@@ -55,7 +55,7 @@ file(ARCHIVE_EXTRACT INPUT ${WORK_DIR}/files.tar DESTINATION ${WORK_DIR}/files
      PATTERNS ./usr/lib/systemd/user/corvane-recorder.service
               ./usr/share/doc/corvane/changelog.Debian.gz)
 file(READ ${WORK_DIR}/files/usr/lib/systemd/user/corvane-recorder.service unit)
-if(NOT unit MATCHES "\nExecStart=/usr/bin/corvane --recorder\n")
+if(NOT unit MATCHES "\nExecStart=/usr/bin/corvane --recorder \\$CORVANE_RECORDER_OPTIONS\n")
     message(FATAL_ERROR "the packaged unit does not start /usr/bin/corvane:\n${unit}")
 endif()
 # The charge-limit helper, its polkit action and its system unit, all naming /usr/libexec;

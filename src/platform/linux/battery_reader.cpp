@@ -154,6 +154,18 @@ std::vector<SourceCapability> readSourceCapabilities(const QString& pdPath) {
     return caps;
 }
 
+// A name the battery gives itself; nothing when the file is missing or blank.
+std::optional<QString> identityText(const QString& path) {
+    std::optional<QString> text = sysfs::readText(path);
+    if (text) {
+        *text = text->trimmed();
+        if (text->isEmpty()) {
+            text.reset();
+        }
+    }
+    return text;
+}
+
 // The driver bound to a supply's device ("battery" for ACPI batteries): where a battery
 // offers no charge limit, the settings say which driver that is.
 QString driverName(const QString& supplyPath) {
@@ -176,6 +188,7 @@ struct BatteryFiles {
         chargeBehaviour, startThreshold, endThreshold;
     std::optional<std::int64_t> voltageMinDesign, energyFullDesign, chargeFullDesign;
     QString driver; // the name of the device's driver, empty when sysfs does not say
+    std::optional<QString> manufacturer, model, serial; // read once: they name the battery
 };
 
 struct PortFiles {
@@ -220,6 +233,7 @@ struct BatteryValues {
         endThreshold, voltageMinDesign, energyFullDesign, chargeFullDesign;
     std::optional<QString> behaviour;
     QString driver;
+    std::optional<QString> manufacturer, model, serial;
     sysfs::BatteryFlow flow; // the current and power through it, + into it
 
     bool isCharging() const { return status == QStringLiteral("Charging"); }
@@ -426,6 +440,9 @@ BatteryValues readBattery(const BatteryFiles& f) {
     v.energyFullDesign = f.energyFullDesign;
     v.chargeFullDesign = f.chargeFullDesign;
     v.driver = f.driver;
+    v.manufacturer = f.manufacturer;
+    v.model = f.model;
+    v.serial = f.serial;
     v.flow = sysfs::batteryFlow(v.flowInputs());
     return v;
 }
@@ -645,6 +662,9 @@ void SysfsBatteryReader::rescan() {
             b.energyFullDesign = once("energy_full_design");
             b.chargeFullDesign = once("charge_full_design");
             b.driver = driverName(supply.path);
+            b.manufacturer = identityText(supply.path + QLatin1StringView("/manufacturer"));
+            b.model = identityText(supply.path + QLatin1StringView("/model_name"));
+            b.serial = identityText(supply.path + QLatin1StringView("/serial_number"));
             topology->batteries.push_back(std::move(b));
         } else if (supply.isCharger() && topology->chargers.size() < kMaxEntriesPerKind) {
             ChargerFiles c;
@@ -831,6 +851,29 @@ namespace {
 // The first battery's charge limit, the one the settings show and set, and which battery and
 // driver it belongs to. The start is passed on as the driver prints it (0 is how drivers say
 // that none is in use), so that the settings know the driver has one to set.
+// The names of the first battery. With several, the figures are of all of them together,
+// and so are the names: each part joined by " + " when they differ.
+void addBatteryIdentity(const std::vector<BatteryValues>& batteries, PropertyDictionary& d) {
+    const auto joined = [&batteries](std::optional<QString> BatteryValues::*member) {
+        QStringList parts;
+        for (const auto& b : batteries) {
+            if (b.*member && !parts.contains(*(b.*member))) {
+                parts << *(b.*member);
+            }
+        }
+        return parts.join(QStringLiteral(" + "));
+    };
+    const std::pair<std::optional<QString> BatteryValues::*, const QString*> names[] = {
+        {&BatteryValues::manufacturer, &keys::registry::batteryManufacturer},
+        {&BatteryValues::model, &keys::registry::batteryModel},
+        {&BatteryValues::serial, &keys::registry::batterySerial}};
+    for (const auto& [member, key] : names) {
+        if (const QString text = joined(member); !text.isEmpty()) {
+            d[*key] = text;
+        }
+    }
+}
+
 void addChargeLimit(const BatteryValues& battery, PropertyDictionary& d) {
     d[keys::registry::batteryName] = battery.name;
     if (!battery.driver.isEmpty()) {
@@ -1003,6 +1046,7 @@ SysfsBatteryReader::registryProperties(const QString& className) {
         d[keys::registry::adapterDetails] = *s.adapter;
     }
     addChargeLimit(main, d);
+    addBatteryIdentity(batteries, d);
     return d;
 }
 

@@ -51,6 +51,16 @@ QStringList historyNotices(const StoreStatus& status, const QString& directory) 
                       "new history was started.")
                        .arg(QDir::toNativeSeparators(status.setAsidePath));
     }
+    for (const auto& [name, file] : status.besideFiles) {
+        if (!file.setAsidePath.isEmpty()) {
+            notices << tr("%1 could not be read. It is kept unchanged as %2, and a new one was "
+                          "started.")
+                           .arg(name, QDir::toNativeSeparators(file.setAsidePath));
+        }
+        if (!file.saveError.isEmpty()) {
+            notices << tr("%1 was not saved: %2.").arg(name, file.saveError);
+        }
+    }
     return notices;
 }
 

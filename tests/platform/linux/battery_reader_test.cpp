@@ -123,6 +123,10 @@ TEST(BatteryReaderFixture, ThinkPadChargingFromUsbCPowerDelivery) {
         // (0.8 × 50.12 − 30.072) Wh at 38.5 W.
         {"DesignEnergy", 52500},
         {"FullChargeEnergy", 50120},
+        // The battery's names: what tells it from the next one put in its place.
+        {"Manufacturer", QStringLiteral("SMP")},
+        {"DeviceName", QStringLiteral("5B10W13975")},
+        {"Serial", QStringLiteral("1187")},
         {"TimeRemaining", 16},
         {"TimeRemainingIsEstimate", true},
         {"AdapterDetails", expectedAdapter},
