@@ -771,6 +771,14 @@
         <translation>Angehalten bei %1 %</translation>
     </message>
     <message>
+        <source>On battery</source>
+        <translation>Im Akkubetrieb</translation>
+    </message>
+    <message>
+        <source>Export stretches…</source>
+        <translation>Akkuphasen exportieren…</translation>
+    </message>
+    <message>
         <source>History</source>
         <translation>Verlauf</translation>
     </message>
@@ -1519,6 +1527,60 @@
     <message>
         <source>Held at %1 %</source>
         <translation>Angehalten bei %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>StretchRow</name>
+    <message>
+        <source>Delete this stretch on battery</source>
+        <translation>Diese Akkuphase löschen</translation>
+    </message>
+    <message>
+        <source>Drawn</source>
+        <translation>Entnommen</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Spitze</translation>
+    </message>
+    <message>
+        <source>Full battery lasts</source>
+        <translation>Voller Akku hält</translation>
+    </message>
+</context>
+<context>
+    <name>BatteryStretchesPage</name>
+    <message>
+        <source>Draw measured for %1 of %2 observed.</source>
+        <translation>Verbrauch gemessen für %1 von %2 beobachteten.</translation>
+    </message>
+    <message>
+        <source>Now, since %1</source>
+        <translation>Jetzt, seit %1</translation>
+    </message>
+    <message>
+        <source>On battery %1</source>
+        <translation>Im Akkubetrieb %1</translation>
+    </message>
+    <message>
+        <source>Only a file on this computer can be written.</source>
+        <translation>Nur eine Datei auf diesem Computer kann geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: %1.</source>
+        <translation>Nichts wurde exportiert: %1.</translation>
+    </message>
+    <message>
+        <source>Exported %1 health entries to %2.</source>
+        <translation>%1 Akkuzustands-Einträge nach %2 exportiert.</translation>
+    </message>
+    <message>
+        <source>Exported %1 stretches on battery to %2.</source>
+        <translation>%1 Akkuphasen nach %2 exportiert.</translation>
     </message>
 </context>
 </TS>

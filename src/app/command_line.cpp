@@ -62,6 +62,9 @@ const OptionSpec kOptions[] = {
     {"export", "FILE",
      "Write the stored sessions to FILE and exit: .csv (one row per sample) or .json (the "
      "session file's form); - writes CSV to standard output."},
+    {"export-kind", "KIND",
+     "What --export writes: charges (the default; the charge sessions), health (the battery "
+     "health log) or on-battery (the stretches on battery)."},
 };
 
 // The ways to run Corvane, one form a line; a line that begins with spaces goes on the form
@@ -72,7 +75,7 @@ const char kUsageForms[] =
     "corvane [--sysfs-root DIR] [--record FILE] [--data-dir DIR] [--read-only]\n"
     "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
     "corvane --recorder [--sysfs-root DIR] [--data-dir DIR] [--metrics-file FILE]\n"
-    "corvane --export FILE [--data-dir DIR]\n"
+    "corvane --export FILE [--export-kind charges|health|on-battery] [--data-dir DIR]\n"
     "corvane --watch [--format text|json] [--demo | --replay FILE [--speed N] | --sysfs-root DIR]\n"
     "        [--data-dir DIR]\n"
     "corvane --help | --version\n";
@@ -158,7 +161,8 @@ std::optional<CommandLineExit> checkArgumentEncoding(int argc, const char* const
 
 namespace {
 
-// --export reads the stored sessions and nothing else: only --data-dir goes with it.
+// --export reads one stored file and nothing else: only --export-kind and --data-dir go
+// with it.
 std::optional<QString> checkExport(const QCommandLineParser& parser, CommandLine& line) {
     if (!parser.isSet(QStringLiteral("export"))) return std::nullopt;
     const QString file = parser.value(QStringLiteral("export"));
@@ -170,11 +174,24 @@ std::optional<QString> checkExport(const QCommandLineParser& parser, CommandLine
     for (const OptionSpec& entry : kOptions) {
         const QString name = QString::fromLatin1(entry.name);
         if (name != QLatin1String("export") && name != QLatin1String("data-dir") &&
-            parser.isSet(name)) {
+            name != QLatin1String("export-kind") && parser.isSet(name)) {
             return QStringLiteral("--export cannot be used with --%1").arg(name);
         }
     }
     line.exportFile = file;
+    if (parser.isSet(QStringLiteral("export-kind"))) {
+        const QString kind = parser.value(QStringLiteral("export-kind"));
+        if (kind == QLatin1String("charges")) {
+            line.exportKind = CommandLine::ExportKind::charges;
+        } else if (kind == QLatin1String("health")) {
+            line.exportKind = CommandLine::ExportKind::health;
+        } else if (kind == QLatin1String("on-battery")) {
+            line.exportKind = CommandLine::ExportKind::onBattery;
+        } else {
+            return QStringLiteral("--export-kind is charges, health or on-battery, not '%1'")
+                .arg(kind);
+        }
+    }
     return std::nullopt;
 }
 
@@ -202,6 +219,14 @@ std::optional<QString> checkWatch(const QCommandLineParser& parser, bool watch, 
 }
 
 } // namespace
+
+// --export-kind says what --export writes.
+std::optional<QString> checkExportKind(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("export-kind")) && !parser.isSet(QStringLiteral("export"))) {
+        return QStringLiteral("--export-kind says what --export writes; use it with --export");
+    }
+    return std::nullopt;
+}
 
 std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -361,6 +386,9 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
         line.replayFile.reset();
     }
     if (auto error = checkExport(parser, line)) {
+        return usageError(*error);
+    }
+    if (auto error = checkExportKind(parser)) {
         return usageError(*error);
     }
     return line;

@@ -37,6 +37,9 @@ struct CommandLine {
     std::optional<QString> exportFile;
     // How --watch writes each line.
     WatchFormat watchFormat = WatchFormat::text;
+    // Which stored file --export writes (--export-kind).
+    enum class ExportKind { charges, health, onBattery };
+    ExportKind exportKind = ExportKind::charges;
     // The recorder keeps this Prometheus textfile up to date (--metrics-file).
     std::optional<QString> metricsFile;
 

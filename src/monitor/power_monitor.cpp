@@ -1,6 +1,7 @@
 #include "monitor/power_monitor.h"
 
 #include "monitor/battery_health_recorder.h"
+#include "monitor/battery_stretch_recorder.h"
 
 #include "model/registry_keys.h"
 #include "monitor/device_identity.h"
@@ -82,6 +83,8 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
             &PowerMonitor::configuredBatteryWattHoursChanged);
     m_viewer = m_store->status().lock == DataDirectoryLock::State::heldElsewhere;
     m_health = std::make_unique<BatteryHealthRecorder>(*m_store);
+    m_stretches = std::make_unique<BatteryStretchRecorder>(*m_store);
+    m_stretches->load();
     connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);
     connect(m_store.get(), &SessionStore::sessionsAdopted, this,
             &PowerMonitor::mergeAdoptedSessions);
@@ -231,6 +234,7 @@ bool PowerMonitor::shutdown(int timeoutMs) {
         return m_store->isReadOnly(); // nothing could be saved: the load never came
     }
     persistSessions();
+    m_stretches->persist();
     return m_store->waitForDrained(static_cast<int>(deadline.remainingTime()));
 }
 

@@ -30,6 +30,7 @@ class QFileSystemWatcher;
 namespace corvane {
 
 class BatteryHealthRecorder;
+class BatteryStretchRecorder;
 
 struct MonitorOptions {
     // Where "charge-sessions.json" lives; empty: the per-user data directory.
@@ -181,6 +182,8 @@ public:
     SessionStore& store() const { return *m_store; }
     // Keeps the battery health log beside the sessions.
     BatteryHealthRecorder& health() const { return *m_health; }
+    // Records the stretches on battery beside the sessions, and lists them.
+    BatteryStretchRecorder& stretches() const { return *m_stretches; }
     // What the store says about the history file (read-only, a failed save, a file kept
     // aside); follows storeStatusChanged().
     StoreStatus storeStatus() const;
@@ -279,6 +282,7 @@ private:
     EnergyAccumulator m_energy;
     std::unique_ptr<SessionStore> m_store;
     std::unique_ptr<BatteryHealthRecorder> m_health;
+    std::unique_ptr<BatteryStretchRecorder> m_stretches;
     // The finished sessions as last handed to the store; shared with it until they change,
     // so that the periodic saves of an open session do not copy the whole history.
     std::shared_ptr<const std::vector<ChargeSession>> m_storedCopy;

@@ -6,6 +6,7 @@
 #include "model/charge_limit.h"
 #include "model/registry_keys.h"
 #include "monitor/battery_health_recorder.h"
+#include "monitor/battery_stretch_recorder.h"
 #include "sessions/session_store.h"
 
 #include <QPointer>
@@ -123,6 +124,7 @@ void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
         return; // a clock gone wild (or a trace's absurd time) dates no session
     }
     m_health->observe(snapshot);
+    m_stretches->observe(snapshot);
     settleResumableSession(snapshot);
     if (snapshot.externalConnected()) {
         m_lastConnectedObservation = snapshot.date();

@@ -3,6 +3,8 @@
 // replaces it, and its open session is the charge in progress.
 #include "monitor/power_monitor.h"
 
+#include "monitor/battery_stretch_recorder.h"
+
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
@@ -66,6 +68,7 @@ void PowerMonitor::reloadWriterSessions() {
     if (!m_viewer || !m_isLoaded) {
         return; // the first load is on its way
     }
+    m_stretches->load(); // the writer saves its stretches beside the sessions
     if (m_reloading) {
         m_reloadAgain = true; // one more read once this one is in
         return;

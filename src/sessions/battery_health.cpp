@@ -1,5 +1,7 @@
 #include "sessions/battery_health.h"
 
+#include "model/json_writer.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,20 +107,15 @@ const QString kCharge = QStringLiteral("chargeId");
 const QString kDaily = QStringLiteral("daily");
 const QString kChargeEnd = QStringLiteral("chargeEnd");
 
-bool putNumber(QJsonObject& object, const QString& key, std::optional<double> value) {
-    if (!value) {
-        return true;
+void putNumber(JsonWriter& out, const QString& key, std::optional<double> value) {
+    if (value) {
+        out.key(key).value(*value); // one that is not finite fails the document
     }
-    if (!std::isfinite(*value)) {
-        return false;
-    }
-    object.insert(key, *value);
-    return true;
 }
 
-void putText(QJsonObject& object, const QString& key, const std::optional<QString>& value) {
+void putText(JsonWriter& out, const QString& key, const std::optional<QString>& value) {
     if (value) {
-        object.insert(key, *value);
+        out.key(key).value(*value);
     }
 }
 
@@ -213,34 +210,35 @@ std::optional<HealthEntry> readEntry(const QJsonValue& value) {
 } // namespace
 
 std::optional<QByteArray> encodeHealthLog(const std::vector<HealthEntry>& entries) {
-    QJsonArray array;
+    JsonWriter out(JsonWriter::Floats::bare);
+    out.beginArray();
     for (const HealthEntry& entry : entries) {
-        QJsonObject object;
-        if (!putNumber(object, kDate, entry.date.seconds)) {
-            return std::nullopt;
-        }
-        object.insert(kReason, entry.reason == HealthEntry::Reason::daily ? kDaily : kChargeEnd);
+        out.beginObject();
+        out.key(kDate).value(entry.date.seconds);
+        out.key(kReason).value(entry.reason == HealthEntry::Reason::daily ? kDaily : kChargeEnd);
         if (entry.battery.isNamed()) {
-            QJsonObject names;
-            putText(names, kManufacturer, entry.battery.manufacturer);
-            putText(names, kModel, entry.battery.model);
-            putText(names, kSerial, entry.battery.serial);
-            object.insert(kBattery, names);
+            out.key(kBattery).beginObject();
+            putText(out, kManufacturer, entry.battery.manufacturer);
+            putText(out, kModel, entry.battery.model);
+            putText(out, kSerial, entry.battery.serial);
+            out.endObject();
         }
-        if (!putNumber(object, kFull, entry.fullWattHours) ||
-            !putNumber(object, kDesign, entry.designWattHours) ||
-            !putNumber(object, kMeasured, entry.measuredWattHours)) {
-            return std::nullopt;
-        }
+        putNumber(out, kFull, entry.fullWattHours);
+        putNumber(out, kDesign, entry.designWattHours);
+        putNumber(out, kMeasured, entry.measuredWattHours);
         if (entry.cycleCount) {
-            object.insert(kCycles, static_cast<qint64>(*entry.cycleCount));
+            out.key(kCycles).value(*entry.cycleCount);
         }
         if (entry.chargeId) {
-            object.insert(kCharge, entry.chargeId->toString(QUuid::WithoutBraces).toUpper());
+            out.key(kCharge).value(*entry.chargeId);
         }
-        array.append(object);
+        out.endObject();
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    out.endArray();
+    if (out.wroteNonFinite()) {
+        return std::nullopt;
+    }
+    return out.take();
 }
 
 std::optional<std::vector<HealthEntry>> decodeHealthLog(const QByteArray& document) {

@@ -10,13 +10,6 @@ namespace corvane {
 
 namespace {
 
-// The shortest text that reads back as the same double.
-QByteArray number(double value) {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
-}
-
 // Whether a spreadsheet could take a text beginning with `first` for a formula: = + - @,
 // or a space or control character that it may skip before looking for one.
 bool mayStartAFormula(char first) {
@@ -25,10 +18,15 @@ bool mayStartAFormula(char first) {
            first == '@';
 }
 
-// A CSV field (RFC 4180): quoted when it holds a separator, a quote or a line break. A
-// text that a spreadsheet could run as a formula is kept as text by a leading apostrophe:
-// the adapter's name comes from the charger, not from us.
-QByteArray textField(const QString& text) {
+} // namespace
+
+QByteArray csvNumber(double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
+}
+
+QByteArray csvText(const QString& text) {
     QByteArray bytes = text.toUtf8();
     if (!bytes.isEmpty() && mayStartAFormula(bytes.front())) {
         bytes.prepend('\'');
@@ -40,6 +38,10 @@ QByteArray textField(const QString& text) {
     }
     return bytes;
 }
+
+namespace {
+
+QByteArray number(double value) { return csvNumber(value); }
 
 void appendSampleRow(QByteArray& out, const ChargeSession& session, const QByteArray& id,
                      const QByteArray& adapter, const ChargeSample& sample) {
@@ -74,12 +76,21 @@ std::optional<ExportFormat> exportFormatForPath(const QString& path) {
     return std::nullopt;
 }
 
+ExportTarget exportTarget(const QString& path, const QString& fallback) {
+    if (const auto format = exportFormatForPath(path)) {
+        return {path, *format};
+    }
+    const bool json = fallback == QLatin1String("json");
+    return {path + (json ? QStringLiteral(".json") : QStringLiteral(".csv")),
+            json ? ExportFormat::json : ExportFormat::csv};
+}
+
 QByteArray sessionsCsv(const std::vector<ChargeSession>& sessions) {
     QByteArray out = "session_id,adapter,sample_date_utc,offset_s,percent,input_w,battery_w,"
                      "cell_temperature_c,throttled\n";
     for (const ChargeSession& session : sessions) {
         const QByteArray id = session.id.toString(QUuid::WithoutBraces).toUpper().toLatin1();
-        const QByteArray adapter = session.adapterName ? textField(*session.adapterName)
+        const QByteArray adapter = session.adapterName ? csvText(*session.adapterName)
                                                        : QByteArray();
         for (const ChargeSample& sample : session.samples) {
             appendSampleRow(out, session, id, adapter, sample);
@@ -97,15 +108,19 @@ std::optional<QByteArray> exportDocument(const std::vector<ChargeSession>& sessi
 std::optional<QString> writeExport(const QString& path,
                                    const std::vector<ChargeSession>& sessions,
                                    ExportFormat format) {
+    return writeExportDocument(path, exportDocument(sessions, format));
+}
+
+std::optional<QString> writeExportDocument(const QString& path,
+                                           const std::optional<QByteArray>& document) {
     if (auto what = notReplaceable(path)) {
         return QStringLiteral("cannot export to %1: it is %2, and only a regular file is "
                               "replaced (to write into it, export to standard output and "
                               "redirect that)")
             .arg(path, *what);
     }
-    const auto document = exportDocument(sessions, format);
     if (!document) {
-        return QStringLiteral("a session holds a number JSON cannot carry; nothing was written");
+        return QStringLiteral("a record holds a number JSON cannot carry; nothing was written");
     }
     if (auto why = writeFileAtomically(path, *document)) {
         return QStringLiteral("cannot write %1: %2").arg(path, *why);

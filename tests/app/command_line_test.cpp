@@ -201,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"headlessWithPrint", {"--headless", "--print"}, "--print"},
         UsageCase{"recorderWithHeadless", {"--recorder", "--headless"}, "--headless"},
         UsageCase{"metricsWithoutRecorder", {"--metrics-file", "m.prom"}, "--recorder"},
+        UsageCase{"exportKindUnknown", {"--export", "x.csv", "--export-kind", "all"}, "'all'"},
+        UsageCase{"exportKindWithoutExport", {"--demo", "--export-kind", "health"}, "--export"},
         UsageCase{"metricsNotProm", {"--recorder", "--metrics-file", "m.txt"}, ".prom"},
         UsageCase{"recorderWithPrint", {"--recorder", "--print"}, "--print"},
         UsageCase{"recorderWithRecord", {"--recorder", "--record", "r"}, "--record"},

@@ -254,6 +254,73 @@ TEST_F(RunTest, HeadlessDemoLeavesTheDemoChargeInTheDataDirectory) {
     EXPECT_GT(inputWh, batteryWh) << "what comes in covers the battery and the losses";
 }
 
+// The demo's ten minutes on battery after its charge are one stretch with its figures; the
+// charge leaves a health entry with Corvane's own measure of the capacity; --export writes
+// either file, in its own JSON or as CSV.
+TEST_F(RunTest, TheDemoLeavesOneStretchOnBatteryAndAHealthEntryAndBothExport) {
+    ASSERT_EQ(run({QStringLiteral("--demo"), QStringLiteral("--headless"), QStringLiteral("--speed"),
+                   QStringLiteral("0")}),
+              0)
+        << captured.err.join('\n').toStdString();
+    const auto readJson = [this](const QString& name) {
+        QFile file(QDir(dataDir()).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return QJsonDocument::fromJson(file.readAll()).array();
+    };
+    const QJsonArray stretches = readJson(QStringLiteral("battery-stretches.json"));
+    ASSERT_EQ(stretches.size(), 1);
+    const QJsonObject stretch = stretches[0].toObject();
+    const double observed = stretch[QStringLiteral("observedSeconds")].toDouble();
+    const double measured = stretch[QStringLiteral("measuredSeconds")].toDouble();
+    const double drawn = stretch[QStringLiteral("drawnWattHours")].toDouble();
+    EXPECT_NEAR(observed, 600.0, 5.0);
+    EXPECT_NEAR(measured, observed, 1.0) << "the draw is measured throughout";
+    const double average = drawn * 3600.0 / measured;
+    EXPECT_GT(average, 12.0);
+    EXPECT_LT(average, 25.0);
+    EXPECT_GE(stretch[QStringLiteral("peakWatts")].toDouble(), average);
+    EXPECT_GE(stretch[QStringLiteral("startPercent")].toInt() -
+                  stretch[QStringLiteral("endPercent")].toInt(),
+              5);
+
+    const QJsonArray health = readJson(QStringLiteral("battery-health.json"));
+    ASSERT_GE(health.size(), 1);
+    QJsonObject chargeEnd;
+    for (const auto& entry : health) {
+        if (entry.toObject()[QStringLiteral("reason")] == QStringLiteral("chargeEnd")) {
+            chargeEnd = entry.toObject();
+        }
+    }
+    ASSERT_FALSE(chargeEnd.isEmpty());
+    EXPECT_EQ(chargeEnd[QStringLiteral("cycleCount")].toInt(), 87);
+    EXPECT_GT(chargeEnd[QStringLiteral("measuredWattHours")].toDouble(), 15.0)
+        << "a charge from 20 to 100 % measured throughout is measured";
+    EXPECT_DOUBLE_EQ(chargeEnd[QStringLiteral("fullWattHours")].toDouble(), 21.201)
+        << "the battery's own figure, kept beside Corvane's";
+    EXPECT_DOUBLE_EQ(chargeEnd[QStringLiteral("designWattHours")].toDouble(), 22.2);
+
+    for (const char* kind : {"health", "on-battery"}) {
+        const QString csv = dir.filePath(QStringLiteral("out-%1.csv").arg(QLatin1String(kind)));
+        captured = {};
+        ASSERT_EQ(run({QStringLiteral("--export"), csv, QStringLiteral("--export-kind"),
+                       QLatin1String(kind)}),
+                  0)
+            << captured.err.join('\n').toStdString();
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        const QJsonArray& records = QLatin1String(kind) == QLatin1String("health") ? health : stretches;
+        EXPECT_EQ(lines.size(), records.size() + 1) << kind;
+    }
+    const QString json = dir.filePath(QStringLiteral("stretches.json"));
+    ASSERT_EQ(run({QStringLiteral("--export"), json, QStringLiteral("--export-kind"),
+                   QStringLiteral("on-battery")}),
+              0);
+    QFile exported(json);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(exported.readAll()).array(), stretches);
+}
+
 // The history leaves the program in the session file's own JSON, as CSV, or on standard
 // output, and a failed export leaves what was on disk.
 TEST_F(RunTest, ExportWritesTheStoredSessionsWithoutChangingThem) {

@@ -29,6 +29,7 @@ Item {
     function back() {
         if (stack.depth > 1) stack.pop()
     }
+    // `id` is a session's, "" for every session, or "on-battery" for the stretches.
     function exportSessions(id) {
         exportDialog.sessionId = id
         exportDialog.selectedFile = tab.model.suggestedExportFile(id)
@@ -36,7 +37,10 @@ Item {
     }
 
     // Leaving the tab ends the time to undo: the session leaves the file now.
-    onVisibleChanged: if (!visible && tab.model) tab.model.commitPendingDeletion()
+    onVisibleChanged: if (!visible && tab.model) {
+        tab.model.commitPendingDeletion()
+        tab.monitor.batteryStretchesPage.commitPendingDeletion()
+    }
 
     StackView {
         id: stack
@@ -68,8 +72,10 @@ Item {
         fileMode: FileDialog.SaveFile
         nameFilters: [qsTr("CSV, one row per sample (*.csv)"), qsTr("JSON, as the session file (*.json)")]
         onAccepted: {
-            const result = tab.model.exportTo(selectedFile, sessionId,
-                                              selectedNameFilter.index === 1 ? "json" : "csv")
+            const format = selectedNameFilter.index === 1 ? "json" : "csv"
+            const result = sessionId === "on-battery"
+                ? tab.monitor.batteryStretchesPage.exportTo(selectedFile, sessionId, format)
+                : tab.model.exportTo(selectedFile, sessionId, format)
             tab.noticeFailed = !result.ok
             tab.notice = result.message
             noticeTimer.restart()
@@ -85,7 +91,10 @@ Item {
     Rectangle {
         id: bar
         objectName: "undoBar"
-        readonly property bool undoing: tab.model.pendingDeletion !== ""
+        readonly property string pending: tab.model.pendingDeletion !== ""
+                                          ? tab.model.pendingDeletion
+                                          : tab.monitor.batteryStretchesPage.pendingDeletion
+        readonly property bool undoing: pending !== ""
         visible: undoing || tab.notice !== ""
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
@@ -105,7 +114,7 @@ Item {
             anchors.right: undoButton.visible ? undoButton.left : parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: bar.undoing ? qsTr("Deleted “%1”").arg(tab.model.pendingDeletion) : tab.notice
+            text: bar.undoing ? qsTr("Deleted “%1”").arg(bar.pending) : tab.notice
             color: !bar.undoing && tab.noticeFailed ? Colours.heat : Colours.text
             font.pixelSize: 13
             wrapMode: Text.WordWrap
@@ -120,7 +129,10 @@ Item {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Undo")
-            onClicked: tab.model.undoDelete()
+            onClicked: {
+                tab.model.undoDelete()
+                tab.monitor.batteryStretchesPage.undoDelete()
+            }
         }
     }
 }

@@ -155,6 +155,44 @@ PageScaffold {
         }
     }
 
+    // The stretches on battery, beside the charges: each with its figures, delete and export.
+    Panel {
+        id: onBattery
+        objectName: "onBatteryPanel"
+        readonly property BatteryStretchesPage stretches: history.monitor.batteryStretchesPage
+        visible: stretches.rows.length > 0 || stretches.current !== undefined
+        title: qsTr("On battery")
+        systemImage: "battery.50"
+        trailing: stretches.rows.length > 0 ? String(stretches.rows.length) : undefined
+        ColumnLayout {
+            spacing: 14
+            Layout.fillWidth: true
+            StretchRow {
+                objectName: "currentStretchRow"
+                visible: onBattery.stretches.current !== undefined
+                row: onBattery.stretches.current !== undefined ? onBattery.stretches.current
+                                                               : ({ title: "", span: "", percents: "", used: "", drawn: "", average: "", peak: "", runtime: "", note: "" })
+            }
+            Repeater {
+                model: onBattery.stretches.rows
+                delegate: StretchRow {
+                    required property var modelData
+                    required property int index
+                    objectName: "stretchRow" + index
+                    row: modelData
+                    canDelete: onBattery.stretches.canDelete
+                    onDeleteRequested: onBattery.stretches.deleteStretch(modelData.id)
+                }
+            }
+            TextButton {
+                objectName: "exportStretchesButton"
+                visible: onBattery.stretches.rows.length > 0
+                text: qsTr("Export stretches…")
+                onClicked: history.exportRequested("on-battery")
+            }
+        }
+    }
+
     Panel {
         objectName: "loadingPanel"
         visible: !history.model.loaded

@@ -366,12 +366,8 @@ QVariantMap HistoryPage::exportTo(const QUrl& file, const QString& id, const QSt
     if (!file.isLocalFile()) {
         return result(false, tr("Only a file on this computer can be written."));
     }
-    QString path = file.toLocalFile();
-    auto chosen = exportFormatForPath(path);
-    if (!chosen) {
-        chosen = format == QLatin1String("json") ? ExportFormat::json : ExportFormat::csv;
-        path += chosen == ExportFormat::json ? QStringLiteral(".json") : QStringLiteral(".csv");
-    }
+    const ExportTarget target = exportTarget(file.toLocalFile(), format);
+    const QString& path = target.path;
 
     std::vector<ChargeSession> sessions;
     if (id.isEmpty()) {
@@ -384,7 +380,7 @@ QVariantMap HistoryPage::exportTo(const QUrl& file, const QString& id, const QSt
         }
         if (sessions.empty()) return result(false, tr("This session is no longer stored."));
     }
-    if (const auto error = writeExport(path, sessions, *chosen)) {
+    if (const auto error = writeExport(path, sessions, target.format)) {
         return result(false, tr("Nothing was exported: %1.").arg(*error));
     }
     const QString name = QFileInfo(path).fileName();

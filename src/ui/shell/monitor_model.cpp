@@ -1,6 +1,7 @@
 #include "ui/shell/monitor_model.h"
 
 #include "privileged/charge_limit_paths.h"
+#include "ui/history/battery_stretches_page.h"
 #include "ui/history/history_notices.h"
 
 #include "model/battery_presence.h"
@@ -32,6 +33,7 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
     : QObject(parent),
       m_monitor(monitor),
       m_historyPage(std::make_unique<HistoryPage>(monitor)),
+      m_stretchesPage(std::make_unique<BatteryStretchesPage>(monitor)),
       m_adapterPage(std::make_unique<AdapterPage>(monitor)),
       m_devicesPage(std::make_unique<DevicesPage>(monitor)),
       m_liveHistory(std::make_unique<LiveHistory>(monitor)),

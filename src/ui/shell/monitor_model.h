@@ -20,6 +20,7 @@
 namespace corvane {
 
 class HistoryPage;
+class BatteryStretchesPage;
 class PowerMonitor;
 class PowerPage;
 
@@ -40,6 +41,7 @@ class MonitorModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The monitor model is handed to the root view by the application.")
     Q_MOC_INCLUDE("ui/history/history_page.h")
+    Q_MOC_INCLUDE("ui/history/battery_stretches_page.h")
 
     // Preferences, written through to the settings file at once.
     Q_PROPERTY(bool keepScreenAwakeWhileCharging READ keepScreenAwakeWhileCharging WRITE
@@ -68,6 +70,7 @@ class MonitorModel : public QObject {
     Q_PROPERTY(corvane::DevicesPage* devicesPage READ devicesPage CONSTANT)
     // The history pages' figures and their undoable deletion.
     Q_PROPERTY(corvane::HistoryPage* historyPage READ historyPage CONSTANT)
+    Q_PROPERTY(corvane::BatteryStretchesPage* batteryStretchesPage READ batteryStretchesPage CONSTANT)
     // The settings sheet's charge limit: shown, and set through the privileged helper.
     Q_PROPERTY(corvane::ChargeLimitControl* chargeLimit READ chargeLimit CONSTANT)
     // The live history as the live charts read it (the last three minutes).
@@ -121,6 +124,7 @@ public:
     AdapterPage* adapterPage() const { return m_adapterPage.get(); }
     DevicesPage* devicesPage() const { return m_devicesPage.get(); }
     HistoryPage* historyPage() const { return m_historyPage.get(); }
+    BatteryStretchesPage* batteryStretchesPage() const { return m_stretchesPage.get(); }
     LiveHistory* liveHistory() const { return m_liveHistory.get(); }
     BackgroundRecorder* backgroundRecorder() const { return m_backgroundRecorder.get(); }
     ChargeLimitControl* chargeLimit() const { return m_chargeLimit.get(); }
@@ -163,6 +167,7 @@ private:
 
     PowerMonitor& m_monitor;
     std::unique_ptr<HistoryPage> m_historyPage;
+    std::unique_ptr<BatteryStretchesPage> m_stretchesPage;
     std::unique_ptr<AdapterPage> m_adapterPage;
     std::unique_ptr<DevicesPage> m_devicesPage;
     std::unique_ptr<LiveHistory> m_liveHistory;
