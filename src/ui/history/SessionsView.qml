@@ -180,8 +180,9 @@ PageScaffold {
                     required property int index
                     objectName: "stretchRow" + index
                     row: modelData
-                    canDelete: onBattery.stretches.canDelete
-                    onDeleteRequested: onBattery.stretches.deleteStretch(modelData.id)
+                    // The page's ids are seen from the delegate, which qmllint of Qt 6.4 cannot tell.
+                    canDelete: onBattery.stretches.canDelete // qmllint disable unqualified
+                    onDeleteRequested: onBattery.stretches.deleteStretch(modelData.id) // qmllint disable unqualified
                 }
             }
             TextButton {
