@@ -210,6 +210,36 @@
     </message>
 </context>
 <context>
+    <name>NotificationSwitches</name>
+    <message>
+        <source>Sent by the background recorder, or by this window while none runs; each at most once per charge.</source>
+        <translation>Gesendet von der Hintergrundaufzeichnung oder, solange keine läuft, von diesem Fenster; jede höchstens einmal pro Ladung.</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsPanel</name>
+    <message>
+        <source>Notifications</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Charged to full or to the limit</source>
+        <translation>Voll oder bis zur Ladegrenze geladen</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat</source>
+        <translation>Laden durch Wärme gebremst</translation>
+    </message>
+    <message>
+        <source>Charger gives far less than it can</source>
+        <translation>Ladegerät liefert weit weniger, als es kann</translation>
+    </message>
+    <message>
+        <source>Accessory battery low</source>
+        <translation>Zubehörakku schwach</translation>
+    </message>
+</context>
+<context>
     <name>PlatformText</name>
     <message>
         <source>A charge session survives the app being backgrounded: it ends when you unplug, not when you switch away. Any stretch the app missed is left out of the totals rather than estimated, and the session says how much of itself was actually measured.</source>
@@ -1270,6 +1300,14 @@
         <source>sysfs tree: %1</source>
         <translation>sysfs-Baum: %1</translation>
     </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
 </context>
 <context>
     <name>corvane::AdapterPage</name>
@@ -1352,6 +1390,85 @@
     <message>
         <source>%1 sensors</source>
         <translation>%1 Sensoren</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::alert_text</name>
+    <message>
+        <source>Charged to %1 % in %2, %3 Wh into the battery: you can unplug the charger.</source>
+        <translation>In %2 auf %1 % geladen, %3 Wh in den Akku: Sie können das Ladegerät abziehen.</translation>
+    </message>
+    <message>
+        <source>Charged to %1 % in %2: you can unplug the charger.</source>
+        <translation>In %2 auf %1 % geladen: Sie können das Ladegerät abziehen.</translation>
+    </message>
+    <message>
+        <source>Charged to %1 %: you can unplug the charger.</source>
+        <translation>Auf %1 % geladen: Sie können das Ladegerät abziehen.</translation>
+    </message>
+    <message>
+        <source>Battery charged</source>
+        <translation>Akku geladen</translation>
+    </message>
+    <message>
+        <source>Charging stopped at the %1 % limit after %2: the battery is held there to last longer.</source>
+        <translation>Laden nach %2 an der Grenze von %1 % beendet: Der Akku wird dort gehalten, damit er länger hält.</translation>
+    </message>
+    <message>
+        <source>Charging stopped at the %1 % limit: the battery is held there to last longer.</source>
+        <translation>Laden an der Grenze von %1 % beendet: Der Akku wird dort gehalten, damit er länger hält.</translation>
+    </message>
+    <message>
+        <source>Charged to the limit</source>
+        <translation>Bis zur Ladegrenze geladen</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat: %1 reaches the battery while the system cools down (%2 °C).</source>
+        <translation>Laden durch Wärme gebremst: %1 erreichen den Akku, während das System abkühlt (%2 °C).</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat: %1 reaches the battery while the system cools down.</source>
+        <translation>Laden durch Wärme gebremst: %1 erreichen den Akku, während das System abkühlt.</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat: the system has been throttling for a minute to cool down.</source>
+        <translation>Laden durch Wärme gebremst: Das System drosselt seit einer Minute, um abzukühlen.</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat</source>
+        <translation>Laden durch Wärme gebremst</translation>
+    </message>
+    <message>
+        <source>Contract %1 of a %2 charger: the cable or port limits it.</source>
+        <translation>Vereinbart %1 von einem %2-Ladegerät: Das Kabel oder der Anschluss begrenzt es.</translation>
+    </message>
+    <message>
+        <source>%1 contract %2 of a %3 charger: the cable or port limits it.</source>
+        <translation>%1-Vereinbarung %2 von einem %3-Ladegerät: Das Kabel oder der Anschluss begrenzt es.</translation>
+    </message>
+    <message>
+        <source>Charger held back</source>
+        <translation>Ladegerät ausgebremst</translation>
+    </message>
+    <message>
+        <source>The battery gives %1 while plugged in: the system draws more than the %2 charger gives.</source>
+        <translation>Der Akku gibt %1 ab, obwohl eingesteckt: Das System braucht mehr, als das %2-Ladegerät liefert.</translation>
+    </message>
+    <message>
+        <source>The battery gives %1 while plugged in: the system draws more than the charger gives.</source>
+        <translation>Der Akku gibt %1 ab, obwohl eingesteckt: Das System braucht mehr, als das Ladegerät liefert.</translation>
+    </message>
+    <message>
+        <source>Battery draining on the charger</source>
+        <translation>Akku entlädt sich am Ladegerät</translation>
+    </message>
+    <message>
+        <source>%1 battery low</source>
+        <translation>%1: Akku schwach</translation>
+    </message>
+    <message>
+        <source>%1 is at %2 %: charge it soon.</source>
+        <translation>%1 ist bei %2 %: Bitte bald laden.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/charge_notifications.h"
 #include "app/export_command.h"
 #include "app/print_document.h"
 #include "app/recorder_run.h"
@@ -410,8 +411,15 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
         installTranslation(requestedLanguages());
         return application;
     }
-#endif
+    auto application = std::make_unique<QCoreApplication>(argc, argv);
+    // The recorder's notifications speak the user's language, as the window does.
+    if (line && line->mode == CommandLine::Mode::recorder) {
+        installTranslation(requestedLanguages());
+    }
+    return application;
+#else
     return std::make_unique<QCoreApplication>(argc, argv);
+#endif
 }
 
 RunStreams standardStreams() {
@@ -558,6 +566,13 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     // once it takes over from one that stopped.
     if (singleWindow) singleWindow->publishLiveFigures(monitor);
 #endif
+    // The process that records tells the user about the charge: the background recorder, or
+    // a window while no recorder runs (the notifier keeps quiet while its monitor views).
+    std::optional<ChargeNotifications> notifications;
+    if (line.mode == CommandLine::Mode::recorder ||
+        (line.mode == CommandLine::Mode::window && !line.screenshotDirectory)) {
+        notifications.emplace(monitor, streams);
+    }
     if (!setup.replayDataDirectory.isEmpty() && !watch) {
         streams.err(QStringLiteral("corvane: this replay keeps its sessions apart from your "
                                    "history, in %1")
@@ -670,6 +685,7 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
         }
     }
 
+    if (notifications) notifications->finish();
     const bool finished = finishSaving(monitor, streams);
     const bool saved = report.finish();
     if (recorder) {

@@ -77,6 +77,7 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
     // Another process holds the directory: its preferences are not ours to write either,
     // and the sessions are the ones it records.
     m_preferences.setWritable(!m_options.readOnly && !m_store->isReadOnly());
+    m_preferences.setNotificationsWritable(!m_options.readOnly);
     connect(&m_preferences, &Preferences::keepScreenAwakeWhileChargingChanged, this,
             &PowerMonitor::keepScreenAwakeWhileChargingChanged);
     connect(&m_preferences, &Preferences::configuredBatteryWattHoursChanged, this,

@@ -138,6 +138,8 @@ public:
     void setConfiguredBatteryWattHours(double wattHours) {
         m_preferences.setConfiguredBatteryWattHours(wattHours);
     }
+    // The preferences themselves (the notification switches live there too).
+    Preferences& preferences() { return m_preferences; }
     // The device's model: a recording's own (empty when it does not say), else this
     // system's, computed once (see device_identity.h).
     QString modelIdentifier() const;

@@ -19,6 +19,29 @@ namespace {
 const QString kKeepScreenAwakeKey = QStringLiteral("keepScreenAwakeWhileCharging");
 const QString kBatteryWattHoursKey = QStringLiteral("batteryWattHours");
 
+QString notificationKey(AlertKind kind) {
+    switch (kind) {
+    case AlertKind::charged: return QStringLiteral("notifyCharged");
+    case AlertKind::slowedByHeat: return QStringLiteral("notifySlowedByHeat");
+    case AlertKind::chargerLimited: return QStringLiteral("notifyChargerLimited");
+    case AlertKind::accessoryLow: return QStringLiteral("notifyAccessoryLow");
+    }
+    return {};
+}
+
+bool& switchOf(AlertSwitches& switches, AlertKind kind) {
+    switch (kind) {
+    case AlertKind::charged: return switches.charged;
+    case AlertKind::slowedByHeat: return switches.slowedByHeat;
+    case AlertKind::chargerLimited: return switches.chargerLimited;
+    case AlertKind::accessoryLow: break;
+    }
+    return switches.accessoryLow;
+}
+
+constexpr AlertKind kAlertKinds[] = {AlertKind::charged, AlertKind::slowedByHeat,
+                                     AlertKind::chargerLimited, AlertKind::accessoryLow};
+
 // A stored object read as a boolean: a boolean, the texts "true"/"false" (the settings
 // file's own spelling) or the numbers 1/0; anything else is not a boolean.
 std::optional<bool> storedBoolean(const QVariant& value) {
@@ -108,6 +131,34 @@ Preferences::Preferences(const QString& file, QObject* parent)
         wattHours > 0.0 && std::isfinite(wattHours) ? wattHours : defaultBatteryWattHours;
     m_keepScreenAwakeWhileCharging =
         storedBoolean(m_settings->value(kKeepScreenAwakeKey)).value_or(true);
+    readNotificationSwitches();
+}
+
+void Preferences::readNotificationSwitches() {
+    for (const AlertKind kind : kAlertKinds) {
+        switchOf(m_notifications, kind) =
+            storedBoolean(m_settings->value(notificationKey(kind))).value_or(true);
+    }
+}
+
+AlertSwitches Preferences::currentNotificationSwitches() {
+    if (!m_settings) return m_notifications;
+    m_settings->sync(); // reads the file again when another process changed it
+    const AlertSwitches before = m_notifications;
+    readNotificationSwitches();
+    if (m_notifications != before) Q_EMIT notificationSwitchesChanged();
+    return m_notifications;
+}
+
+void Preferences::setNotificationSwitch(AlertKind kind, bool on) {
+    if (m_settings && m_notificationsWritable) {
+        m_settings->setValue(notificationKey(kind), on);
+        m_settings->sync();
+    }
+    bool& current = switchOf(m_notifications, kind);
+    if (current == on) return;
+    current = on;
+    Q_EMIT notificationSwitchesChanged();
 }
 
 Preferences::~Preferences() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/charge_alerts.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -32,18 +34,32 @@ public:
     double configuredBatteryWattHours() const { return m_configuredBatteryWattHours; }
     void setConfiguredBatteryWattHours(double wattHours);
 
+    // Which notifications the process that records sends, each on unless switched off.
+    AlertSwitches notificationSwitches() const { return m_notifications; }
+    // The same, read again from the file first: the window sets them, the background
+    // recorder sends, and each has the file open on its own.
+    AlertSwitches currentNotificationSwitches();
+    void setNotificationSwitch(AlertKind kind, bool on);
+    // The switches are saved also while the history belongs to another process (a window
+    // beside the recorder), since that process reads them; not in a run asked to write nothing.
+    void setNotificationsWritable(bool writable) { m_notificationsWritable = writable; }
+
 Q_SIGNALS:
     void keepScreenAwakeWhileChargingChanged();
     void configuredBatteryWattHoursChanged();
+    void notificationSwitchesChanged();
 
 private:
     void save(const QString& key, const QVariant& value);
+    void readNotificationSwitches();
 
     QString m_error; // set while the file is opened, so declared before it
     std::unique_ptr<QSettings> m_settings; // null when the file cannot be used
     bool m_writable = true;
     bool m_keepScreenAwakeWhileCharging = true;
     double m_configuredBatteryWattHours = defaultBatteryWattHours;
+    AlertSwitches m_notifications;
+    bool m_notificationsWritable = true;
 };
 
 } // namespace corvane

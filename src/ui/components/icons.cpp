@@ -30,6 +30,7 @@ constexpr std::array table = {
     Entry{"battery.100.bolt", 0xe1a3},                   // battery_charging_full
     Entry{"battery.25", 0xebe0},                         // battery_2_bar
     Entry{"battery.50", 0xebe2},                         // battery_4_bar
+    Entry{"bell", 0xe7f4},                               // notifications
     Entry{"bolt.badge.clock", 0xe8b5},                   // schedule
     Entry{"bolt.circle", 0xe932},                        // offline_bolt
     Entry{"bolt.fill", 0xea0b},                          // bolt

@@ -184,6 +184,10 @@ Item {
                 control: settings.monitor.chargeLimit
             }
 
+            NotificationsPanel {
+                switches: settings.monitor.notifications
+            }
+
             Panel {
                 title: qsTr("Device")
                 systemImage: settings.monitor.devicesPage.deviceIcon

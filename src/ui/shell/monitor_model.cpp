@@ -45,7 +45,8 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
           std::make_unique<ChargeLimitClient>(ChargeLimitClient::findPkexec(),
                                               ChargeLimitClient::installedHelper(),
                                               setsThisMachine),
-          QString::fromLatin1(privileged::kKeptFile))) {
+          QString::fromLatin1(privileged::kKeptFile))),
+      m_notifications(std::make_unique<NotificationSwitches>(monitor.preferences())) {
     const auto followRecorder = [this] {
         m_historyPage->setRecordsInBackground(m_backgroundRecorder->recordsInBackground());
     };

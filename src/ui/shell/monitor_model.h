@@ -6,6 +6,7 @@
 #include "ui/devices/devices_page.h"
 #include "ui/settings/background_recorder.h"
 #include "ui/settings/charge_limit_control.h"
+#include "ui/settings/notification_switches.h"
 #include "ui/thermal/thermal_page.h"
 
 #include <QObject>
@@ -73,6 +74,8 @@ class MonitorModel : public QObject {
     Q_PROPERTY(corvane::BatteryStretchesPage* batteryStretchesPage READ batteryStretchesPage CONSTANT)
     // The settings sheet's charge limit: shown, and set through the privileged helper.
     Q_PROPERTY(corvane::ChargeLimitControl* chargeLimit READ chargeLimit CONSTANT)
+    // The settings sheet's switches for the notifications.
+    Q_PROPERTY(corvane::NotificationSwitches* notifications READ notifications CONSTANT)
     // The live history as the live charts read it (the last three minutes).
     Q_PROPERTY(corvane::LiveHistory* liveHistory READ liveHistory CONSTANT)
     // The settings sheet's switch for the background recorder's user unit.
@@ -128,6 +131,7 @@ public:
     LiveHistory* liveHistory() const { return m_liveHistory.get(); }
     BackgroundRecorder* backgroundRecorder() const { return m_backgroundRecorder.get(); }
     ChargeLimitControl* chargeLimit() const { return m_chargeLimit.get(); }
+    NotificationSwitches* notifications() const { return m_notifications.get(); }
 
     bool sensorsAvailable() const;
     QString modelIdentifier() const;
@@ -175,6 +179,7 @@ private:
     PowerPage* m_powerPage = nullptr;
     std::unique_ptr<BackgroundRecorder> m_backgroundRecorder;
     std::unique_ptr<ChargeLimitControl> m_chargeLimit;
+    std::unique_ptr<NotificationSwitches> m_notifications;
 
     bool m_windowExposed = true;
     ViewGate m_snapshotGate{this, [this] { announceSnapshot(); }};

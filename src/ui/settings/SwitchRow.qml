@@ -1,0 +1,26 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Corvane
+
+// One setting that is on or off: its words and a switch.
+RowLayout {
+    id: row
+    required property string label
+    required property bool on
+    signal toggled(bool checked)
+    spacing: 8
+    Layout.fillWidth: true
+    BodyText {
+        text: row.label
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        wrapMode: Text.WordWrap
+        Layout.fillWidth: true
+    }
+    Toggle {
+        objectName: row.objectName + "Toggle"
+        checked: row.on
+        onToggled: row.toggled(checked)
+    }
+}
