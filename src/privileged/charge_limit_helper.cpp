@@ -63,6 +63,24 @@ std::optional<BatteryDirectory> batteryFor(const Roots& roots, const std::string
     return battery;
 }
 
+// The kept limits, read under the directory's lock before anything is written: a kept file
+// that cannot be read stops the request, since writing it back would lose what it holds.
+struct Kept {
+    StateDirectory directory;
+    std::vector<StoredLimit> limits;
+};
+
+std::optional<Kept> openKept(const Roots& roots, Journal& journal) {
+    std::string error;
+    auto directory = StateDirectory::open(roots.state, error);
+    auto limits = directory ? directory->read(error) : std::nullopt;
+    if (!limits) {
+        journal.failed(error);
+        return std::nullopt;
+    }
+    return Kept{std::move(*directory), std::move(*limits)};
+}
+
 void keep(std::vector<StoredLimit>& limits, StoredLimit limit) {
     const auto same = std::find_if(limits.begin(), limits.end(),
                                    [&](const auto& l) { return l.battery == limit.battery; });
@@ -88,18 +106,16 @@ Outcome set(const Command& c, const Roots& roots, Journal& journal) {
             return Outcome::refused;
         }
     }
-    const auto state = StateDirectory::open(roots.state, error);
-    auto limits = state ? state->read(error) : std::nullopt;
-    if (!limits) {
-        journal.failed(error);
+    auto kept = openKept(roots, journal);
+    if (!kept) {
         return Outcome::failed;
     }
     if (!applyThresholds(*battery, c.end, c.start, error)) {
         journal.failed(c.battery + ": " + error);
         return Outcome::failed;
     }
-    keep(*limits, StoredLimit{c.battery, c.end, c.start, false});
-    if (!state->write(*limits, error)) {
+    keep(kept->limits, StoredLimit{c.battery, c.end, c.start, false});
+    if (!kept->directory.write(kept->limits, error)) {
         journal.failed(describe(c.battery, c.end, c.start) + ", but it is not kept: " + error);
         return Outcome::failed;
     }
@@ -136,13 +152,11 @@ Outcome fullOnce(const Command& c, const Roots& roots, Journal& journal) {
         journal.refused(error);
         return Outcome::refused;
     }
-    const auto state = StateDirectory::open(roots.state, error);
-    auto limits = state ? state->read(error) : std::nullopt;
-    if (!limits) {
-        journal.failed(error);
+    auto kept = openKept(roots, journal);
+    if (!kept) {
         return Outcome::failed;
     }
-    auto limit = limitToLift(*battery, *limits);
+    auto limit = limitToLift(*battery, kept->limits);
     if (!limit || limit->end >= 100) {
         journal.refused(c.battery + " has no limit to lift");
         return Outcome::refused;
@@ -152,8 +166,8 @@ Outcome fullOnce(const Command& c, const Roots& roots, Journal& journal) {
         return Outcome::failed;
     }
     limit->untilFull = true;
-    keep(*limits, *limit);
-    if (!state->write(*limits, error)) {
+    keep(kept->limits, *limit);
+    if (!kept->directory.write(kept->limits, error)) {
         journal.failed(c.battery + ": the limit is lifted, but the return to it is not kept: " +
                        error);
         return Outcome::failed;
@@ -194,23 +208,21 @@ bool applyKept(StoredLimit& limit, const Roots& roots, Journal& journal, bool& c
 }
 
 Outcome applyStored(const Roots& roots, Journal& journal) {
-    std::string error;
-    const auto state = StateDirectory::open(roots.state, error);
-    auto limits = state ? state->read(error) : std::nullopt;
-    if (!limits) {
-        journal.failed(error);
+    auto kept = openKept(roots, journal);
+    if (!kept) {
         return Outcome::failed;
     }
-    if (limits->empty()) {
+    if (kept->limits.empty()) {
         journal.done("no charge limit is kept");
         return Outcome::done;
     }
     bool allApplied = true;
     bool changed = false;
-    for (auto& limit : *limits) {
+    for (auto& limit : kept->limits) {
         allApplied = applyKept(limit, roots, journal, changed) && allApplied;
     }
-    if (changed && !state->write(*limits, error)) {
+    std::string error;
+    if (changed && !kept->directory.write(kept->limits, error)) {
         journal.failed(error);
         return Outcome::failed;
     }
