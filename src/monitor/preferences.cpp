@@ -18,6 +18,7 @@ namespace {
 
 const QString kKeepScreenAwakeKey = QStringLiteral("keepScreenAwakeWhileCharging");
 const QString kBatteryWattHoursKey = QStringLiteral("batteryWattHours");
+const QString kUPowerLimitLiftedKey = QStringLiteral("upowerChargeLimitLiftedFor");
 
 QString notificationKey(AlertKind kind) {
     switch (kind) {
@@ -132,6 +133,7 @@ Preferences::Preferences(const QString& file, QObject* parent)
     m_keepScreenAwakeWhileCharging =
         storedBoolean(m_settings->value(kKeepScreenAwakeKey)).value_or(true);
     readNotificationSwitches();
+    m_upowerLimitLiftedFor = m_settings->value(kUPowerLimitLiftedKey).toString();
 }
 
 void Preferences::readNotificationSwitches() {
@@ -182,6 +184,18 @@ void Preferences::setConfiguredBatteryWattHours(double wattHours) {
     if (wattHours == m_configuredBatteryWattHours) return;
     m_configuredBatteryWattHours = wattHours;
     Q_EMIT configuredBatteryWattHoursChanged();
+}
+
+void Preferences::setUPowerLimitLiftedFor(const QString& battery) {
+    if (m_settings && m_notificationsWritable) {
+        if (battery.isEmpty()) {
+            m_settings->remove(kUPowerLimitLiftedKey);
+        } else {
+            m_settings->setValue(kUPowerLimitLiftedKey, battery);
+        }
+        m_settings->sync();
+    }
+    m_upowerLimitLiftedFor = battery;
 }
 
 } // namespace corvane

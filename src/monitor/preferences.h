@@ -44,6 +44,12 @@ public:
     // beside the recorder), since that process reads them; not in a run asked to write nothing.
     void setNotificationsWritable(bool writable) { m_notificationsWritable = writable; }
 
+    // The battery whose UPower charge limit Corvane switched off for one full charge and switches
+    // on again once the battery is full, empty when none. Saved like the notification switches,
+    // so that a restart of the window in between does not leave the limit off for good.
+    QString upowerLimitLiftedFor() const { return m_upowerLimitLiftedFor; }
+    void setUPowerLimitLiftedFor(const QString& battery);
+
 Q_SIGNALS:
     void keepScreenAwakeWhileChargingChanged();
     void configuredBatteryWattHoursChanged();
@@ -60,6 +66,7 @@ private:
     double m_configuredBatteryWattHours = defaultBatteryWattHours;
     AlertSwitches m_notifications;
     bool m_notificationsWritable = true;
+    QString m_upowerLimitLiftedFor;
 };
 
 } // namespace corvane

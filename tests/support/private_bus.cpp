@@ -2,6 +2,7 @@
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -20,12 +21,7 @@ void stopWithParent(QProcess& process) {
 
 } // namespace
 
-// One method description for dbusmock's AddObject (signature "ssss").
-struct MockMethod {
-    QString name, inSignature, outSignature, code;
-};
-Q_DECLARE_METATYPE(MockMethod)
-
+// A method description for dbusmock's AddObject has the signature "ssss".
 QDBusArgument& operator<<(QDBusArgument& argument, const MockMethod& m) {
     argument.beginStructure();
     argument << m.name << m.inSignature << m.outSignature << m.code;
@@ -207,12 +203,42 @@ QDBusMessage PrivateBus::call(const QString& service, const QString& path,
 
 QDBusMessage PrivateBus::addMockObject(const QString& service, const QString& mockPath,
                                        const QString& objectPath, const QString& interface,
-                                       const QVariantMap& properties) const {
+                                       const QVariantMap& properties,
+                                       const QList<MockMethod>& methods) const {
     qDBusRegisterMetaType<MockMethod>();
     qDBusRegisterMetaType<QList<MockMethod>>();
     return call(service, mockPath, QStringLiteral("org.freedesktop.DBus.Mock"),
                 QStringLiteral("AddObject"),
-                {objectPath, interface, properties, QVariant::fromValue(QList<MockMethod>{})});
+                {objectPath, interface, properties, QVariant::fromValue(methods)});
+}
+
+QList<QVariantList> PrivateBus::mockCalls(const QString& service, const QString& objectPath,
+                                          const QString& method) const {
+    // GetMethodCalls answers a(tav): a time and the arguments of each call.
+    const QDBusMessage reply = call(service, objectPath, QStringLiteral("org.freedesktop.DBus.Mock"),
+                                    QStringLiteral("GetMethodCalls"), {method});
+    QList<QVariantList> calls;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        ADD_FAILURE() << "GetMethodCalls: " << reply.errorMessage().toStdString();
+        return calls;
+    }
+    const auto list = reply.arguments().constFirst().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        quint64 time = 0;
+        QVariantList arguments;
+        list.beginStructure();
+        list >> time >> arguments;
+        list.endStructure();
+        for (QVariant& argument : arguments) {
+            if (argument.metaType() == QMetaType::fromType<QDBusVariant>()) {
+                argument = argument.value<QDBusVariant>().variant();
+            }
+        }
+        calls << arguments;
+    }
+    list.endArray();
+    return calls;
 }
 
 } // namespace corvane::testing

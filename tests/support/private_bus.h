@@ -8,6 +8,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QList>
+#include <QMetaType>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+
+// One method of a dbusmock object: its name, argument and result signatures, and the Python
+// run when it is called (see dbusmock's AddMethod).
+struct MockMethod {
+    QString name, inSignature, outSignature, code;
+};
+Q_DECLARE_METATYPE(MockMethod)
 
 namespace corvane::testing {
 
@@ -65,11 +74,16 @@ public:
     QDBusMessage call(const QString& service, const QString& path, const QString& interface,
                       const QString& method, const QVariantList& arguments = {}) const;
 
-    // Adds an object with the given properties and no methods to a dbusmock service through
-    // its main object's AddObject; the reply or the error.
+    // Adds an object with the given properties and methods to a dbusmock service through its
+    // main object's AddObject; the reply or the error.
     QDBusMessage addMockObject(const QString& service, const QString& mockPath,
                                const QString& objectPath, const QString& interface,
-                               const QVariantMap& properties) const;
+                               const QVariantMap& properties,
+                               const QList<MockMethod>& methods = {}) const;
+
+    // The arguments of every call of a dbusmock object's method so far, oldest first.
+    QList<QVariantList> mockCalls(const QString& service, const QString& objectPath,
+                                  const QString& method) const;
 
 private:
     QTemporaryDir m_dir;

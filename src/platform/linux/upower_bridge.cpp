@@ -78,6 +78,25 @@ int UPowerDeviceCache::loadedDeviceCount() const {
     return count;
 }
 
+std::optional<UPowerDeviceCache::LoadedDevice>
+UPowerDeviceCache::supplyNamed(const QString& name) const {
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString suffix = QLatin1Char('/') + name;
+    for (const Device& device : m_devices) {
+        if (!device.properties) {
+            continue;
+        }
+        const QString native =
+            dbus::textOf(device.properties->value(QStringLiteral("NativePath"))).value_or(QString());
+        if (native == name || native.endsWith(suffix)) {
+            return LoadedDevice{device.path, *device.properties};
+        }
+    }
+    return std::nullopt;
+}
+
 UPowerDeviceCache::Device* UPowerDeviceCache::find(const QString& devicePath) {
     for (Device& device : m_devices) {
         if (device.path == devicePath) {

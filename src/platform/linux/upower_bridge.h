@@ -37,6 +37,14 @@ public:
     std::vector<PropertyDictionary> accessories() const;
     // How many devices the cache holds properties for, accessories or not.
     int loadedDeviceCount() const;
+
+    struct LoadedDevice {
+        QString path;
+        QVariantMap properties;
+    };
+    // The device of a power supply by its kernel name ("BAT0"), which UPower reports as the
+    // NativePath (the whole sysfs path in older versions), once its properties have arrived.
+    std::optional<LoadedDevice> supplyNamed(const QString& name) const;
     // True from construction until UPower has answered the first enumeration and the first
     // properties of every device it listed (or failed to: an error settles it too).
     bool awaitingFirstList() const { return m_awaitingFirstList; }

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Corvane
 
 // The settings sheet's "Charge limit": the limit the battery's driver holds and whether it
-// comes back after a restart; where it can be set, the new end (and start), two presets and
-// "Charge to full once". Where the driver offers no limit, one line says so.
+// comes back after a restart; where it can be set, the new end (and start), the presets (UPower's
+// own among them where it has one), "Charge to full once" and the way the chosen limit would be
+// set. Where the driver offers no limit, one line says so.
 Panel {
     id: panel
     required property ChargeLimitControl control
@@ -104,6 +105,13 @@ Panel {
                     onClicked: panel.control.choosePreset(100)
                 }
                 TextButton {
+                    objectName: "chargeLimitPresetUPower"
+                    visible: text !== ""
+                    text: panel.control.upowerPreset
+                    enabled: panel.control.canSet && !panel.control.busy
+                    onClicked: panel.control.chooseUPowerPreset()
+                }
+                TextButton {
                     objectName: "chargeLimitApply"
                     text: qsTr("Set")
                     enabled: panel.control.canApply
@@ -127,7 +135,9 @@ Panel {
                 text: panel.control.unavailableNote
             }
             Caption {
-                text: qsTr("Setting the limit needs administrator rights: Corvane asks through polkit, and the user at the computer is allowed without a password.")
+                objectName: "chargeLimitRoute"
+                visible: text !== ""
+                text: panel.control.routeNote
             }
         }
     }

@@ -66,10 +66,14 @@ QString keptChargeLimitText(const std::optional<KeptChargeLimit>& kept) {
     return tr("Kept by Corvane: written again at every start and after every resume.");
 }
 
-QString chargeLimitUnavailableText(ChargeLimitOutcome why) {
+QString chargeLimitUnavailableText(ChargeLimitOutcome why, bool upowerCanSwitch) {
     if (why == ChargeLimitOutcome::notThisMachine) {
         return tr("This window reads a copied tree or a recording, so the limit is only shown: "
                   "it is set on this computer's own battery.");
+    }
+    if (upowerCanSwitch) {
+        return tr("The charge-limit helper or pkexec is not installed: only UPower's own limit "
+                  "can be switched on or off here.");
     }
     return tr("The charge-limit helper or pkexec is not installed, so the limit can only be "
               "shown.");
@@ -140,6 +144,97 @@ ChargeLimitChoice ChargeLimitChoice::preset(int presetEnd) const {
         next.start = next.end - kStartBelowEnd;
     }
     return next;
+}
+
+namespace {
+
+QString upowerPresetText(const UPowerChargeThreshold& upower) {
+    if (!upower.end) {
+        return tr("thresholds the firmware chooses");
+    }
+    return upower.start ? tr("stops at %1 %, resumes below %2 %").arg(*upower.end).arg(*upower.start)
+                        : tr("stops at %1 %").arg(*upower.end);
+}
+
+} // namespace
+
+bool isUPowerPreset(const ChargeLimitChoice& choice, const UPowerChargeThreshold& upower) {
+    // UPower leaves a threshold it has no value for as it is: a chosen start must be its own.
+    return upower.end && choice.end == *upower.end && (!choice.start || choice.start == upower.start);
+}
+
+ChargeLimitRoute chargeLimitRoute(ChargeLimitRequest::Kind kind, const ChargeLimitChoice& choice,
+                                  const std::optional<UPowerChargeThreshold>& upower,
+                                  bool keptByHelper) {
+    if (!upower || kind == ChargeLimitRequest::Kind::applyKept) {
+        return ChargeLimitRoute::helper;
+    }
+    const auto helper = upower->enabled ? ChargeLimitRoute::upowerOffThenHelper
+                                        : ChargeLimitRoute::helper;
+    if (kind == ChargeLimitRequest::Kind::fullOnce) {
+        return upower->enabled && !keptByHelper ? ChargeLimitRoute::upowerOff
+                                                : ChargeLimitRoute::helper;
+    }
+    if (keptByHelper) {
+        return helper;
+    }
+    if (isUPowerPreset(choice, *upower)) {
+        return ChargeLimitRoute::upowerOn;
+    }
+    return choice.end >= 100 ? ChargeLimitRoute::upowerOff : helper;
+}
+
+QString chargeLimitRouteText(ChargeLimitRoute route,
+                             const std::optional<UPowerChargeThreshold>& upower) {
+    switch (route) {
+    case ChargeLimitRoute::upowerOn:
+        return tr("Set through UPower: this is its own limit (%1), which UPower keeps and writes "
+                  "again when it starts.")
+            .arg(upowerPresetText(*upower));
+    case ChargeLimitRoute::upowerOff:
+        return tr("Set through UPower: its own limit is switched off.");
+    case ChargeLimitRoute::upowerOffThenHelper:
+        return tr("Set through Corvane's helper, which needs administrator rights (polkit allows "
+                  "the user at the computer without a password). UPower's own limit is switched "
+                  "off first, so that it does not write its preset over this one.");
+    case ChargeLimitRoute::helper:
+        break;
+    }
+    return tr("Set through Corvane's helper, which needs administrator rights (polkit allows the "
+              "user at the computer without a password).");
+}
+
+QString upowerKeptText(const UPowerChargeThreshold& upower) {
+    return tr("UPower's own limit (%1): UPower keeps it and writes it again when it starts.")
+        .arg(upowerPresetText(upower));
+}
+
+QString upowerLiftedText(const UPowerChargeThreshold& upower) {
+    return tr("UPower's own limit (%1) is lifted for one full charge: Corvane switches it on "
+              "again once the battery is full.")
+        .arg(upowerPresetText(upower));
+}
+
+QString upowerLeftOffText() {
+    return tr("UPower's own limit is off now: switch it on again with its preset.");
+}
+
+QString upowerReplyText(const ChargeLimitReply& reply, ChargeLimitRoute route,
+                        ChargeLimitRequest::Kind kind) {
+    switch (reply.outcome) {
+    case ChargeLimitOutcome::done:
+        if (kind == ChargeLimitRequest::Kind::fullOnce) {
+            return tr("Charging to 100 % once, then UPower's limit is switched on again.");
+        }
+        return route == ChargeLimitRoute::upowerOn ? tr("Set: UPower's own limit is on.")
+                                                   : tr("Set: UPower's own limit is off.");
+    case ChargeLimitOutcome::notAuthorised:
+        return tr("Not set: UPower was not given permission to change its limit (polkit refused "
+                  "it).");
+    default:
+        return tr("Not set: %1").arg(reply.detail.isEmpty() ? tr("UPower could not change its limit.")
+                                                            : reply.detail);
+    }
 }
 
 } // namespace corvane::view

@@ -45,7 +45,10 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
           std::make_unique<ChargeLimitClient>(ChargeLimitClient::findPkexec(),
                                               ChargeLimitClient::installedHelper(),
                                               setsThisMachine),
-          QString::fromLatin1(privileged::kKeptFile))),
+          QString::fromLatin1(privileged::kKeptFile),
+          // UPower's own limit is this machine's: a copied tree or a recording has none.
+          setsThisMachine ? std::make_unique<UPowerChargeLimit>(QDBusConnection::systemBus())
+                          : nullptr)),
       m_notifications(std::make_unique<NotificationSwitches>(monitor.preferences())) {
     const auto followRecorder = [this] {
         m_historyPage->setRecordsInBackground(m_backgroundRecorder->recordsInBackground());
