@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/user_files.h"
+#include "app/window_pages.h"
 #include "sessions/session_export.h"
 
 #include <QCommandLineParser>
@@ -59,6 +60,13 @@ const OptionSpec kOptions[] = {
     {"format", "FORMAT",
      "What --watch prints: text (\"+61.2 W 69 %\", the default) or json (one object a line "
      "with the fields of a Waybar custom module)."},
+    {"indicator", nullptr,
+     "Show the live figures in the panel (a StatusNotifierItem, with a menu to open each page) "
+     "until quit from its menu: read from the recorder or the window on the session bus, "
+     "never from the device."},
+    {"page", "PAGE",
+     "Open the window on PAGE: power, thermal, adapter, devices or history (also brings an "
+     "open window there)."},
     {"export", "FILE",
      "Write the stored sessions to FILE and exit: .csv (one row per sample) or .json (the "
      "session file's form); - writes CSV to standard output."},
@@ -75,6 +83,8 @@ const char kUsageForms[] =
     "corvane [--sysfs-root DIR] [--record FILE] [--data-dir DIR] [--read-only]\n"
     "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
     "corvane --recorder [--sysfs-root DIR] [--data-dir DIR] [--metrics-file FILE]\n"
+    "corvane --indicator [--data-dir DIR]\n"
+    "corvane [--page PAGE] [--data-dir DIR]\n"
     "corvane --export FILE [--export-kind charges|health|on-battery] [--data-dir DIR]\n"
     "corvane --watch [--format text|json] [--demo | --replay FILE [--speed N] | --sysfs-root DIR]\n"
     "        [--data-dir DIR]\n"
@@ -219,6 +229,39 @@ std::optional<QString> checkWatch(const QCommandLineParser& parser, bool watch, 
 }
 
 } // namespace
+
+// --indicator follows the live figures of a data directory's publishers: only --data-dir
+// goes with it. --page names the window's page.
+std::optional<QString> checkIndicatorAndPage(const QCommandLineParser& parser, CommandLine& line) {
+    if (parser.isSet(QStringLiteral("indicator"))) {
+        for (const OptionSpec& entry : kOptions) {
+            const QString name = QString::fromLatin1(entry.name);
+            if (name != QLatin1String("indicator") && name != QLatin1String("data-dir") &&
+                parser.isSet(name)) {
+                return QStringLiteral("--indicator cannot be used with --%1").arg(name);
+            }
+        }
+        line.mode = CommandLine::Mode::indicator;
+        line.readOnly = true; // the indicator only looks
+    }
+    if (parser.isSet(QStringLiteral("page"))) {
+        const QString page = parser.value(QStringLiteral("page"));
+        if (!windowPageIndex(page)) {
+            return QStringLiteral("--page is power, thermal, adapter, devices or history, not "
+                                  "'%1'")
+                .arg(page);
+        }
+        for (const char* other : {"headless", "print", "recorder", "watch", "indicator", "screenshot"}) {
+            if (parser.isSet(QString::fromLatin1(other))) {
+                return QStringLiteral("--page opens the window on a page; it cannot be used "
+                                      "with --%1")
+                    .arg(QLatin1String(other));
+            }
+        }
+        line.page = page;
+    }
+    return std::nullopt;
+}
 
 // --export-kind says what --export writes.
 std::optional<QString> checkExportKind(const QCommandLineParser& parser) {
@@ -389,6 +432,9 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
         return usageError(*error);
     }
     if (auto error = checkExportKind(parser)) {
+        return usageError(*error);
+    }
+    if (auto error = checkIndicatorAndPage(parser, line)) {
         return usageError(*error);
     }
     return line;

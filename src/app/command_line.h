@@ -15,6 +15,7 @@ struct CommandLine {
         print,    // one tick (or the whole replay), then the state as JSON
         recorder, // headless as the one writer of the history (the background service)
         watch,    // one line per change of the live figures, until the output closes
+        indicator, // the panel indicator over the live figures on the session bus
     };
     enum class WatchFormat { text, json };
     Mode mode = Mode::window;
@@ -40,6 +41,8 @@ struct CommandLine {
     // Which stored file --export writes (--export-kind).
     enum class ExportKind { charges, health, onBattery };
     ExportKind exportKind = ExportKind::charges;
+    // The window opens on this page (--page, one of the names in window_pages.h).
+    std::optional<QString> page;
     // The recorder keeps this Prometheus textfile up to date (--metrics-file).
     std::optional<QString> metricsFile;
 

@@ -2,12 +2,14 @@
 
 #include "app/charge_notifications.h"
 #include "app/export_command.h"
+#include "app/indicator_run.h"
 #include "app/print_document.h"
 #include "app/recorder_run.h"
 #include "app/signal_watcher.h"
 #include "app/single_window.h"
 #include "app/user_files.h"
 #include "app/watch_command.h"
+#include "app/window_pages.h"
 #include "monitor/device_identity.h"
 #include "monitor/fleet_metrics.h"
 #include "monitor/power_monitor.h"
@@ -347,6 +349,7 @@ UiOptions uiOptions(const CommandLine& line) {
     options.sourceTitle = sourceTitle(line);
     options.sourceBadge = sourceBadge(line);
     options.readsThisMachine = !line.isReplay() && !line.sysfsRoot;
+    if (line.page) options.startPage = windowPageIndex(*line.page).value_or(0);
     return options;
 }
 
@@ -412,8 +415,10 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
         return application;
     }
     auto application = std::make_unique<QCoreApplication>(argc, argv);
-    // The recorder's notifications speak the user's language, as the window does.
-    if (line && line->mode == CommandLine::Mode::recorder) {
+    // The recorder's notifications and the indicator speak the user's language, as the
+    // window does.
+    if (line && (line->mode == CommandLine::Mode::recorder ||
+                 line->mode == CommandLine::Mode::indicator)) {
         installTranslation(requestedLanguages());
     }
     return application;
@@ -503,6 +508,9 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
     if (line.exportFile) {
         return runExport(line, streams);
     }
+    if (line.mode == CommandLine::Mode::indicator) {
+        return runIndicator(line, streams);
+    }
     std::optional<WatchOutput> watch;
     if (line.mode == CommandLine::Mode::watch) {
         // A reader that goes away is the normal end of a watch: the write says so (EPIPE)
@@ -523,7 +531,7 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
             QDBusConnection::sessionBus(),
             windowBusName(line.dataDirectory ? QDir(*line.dataDirectory).absolutePath() : QString()));
         if (singleWindow->claim() == SingleWindow::Claim::heldElsewhere) {
-            if (singleWindow->activateOther(activationPlatformData())) {
+            if (singleWindow->activateOther(activationPlatformData(), line.page.value_or(QString()))) {
                 streams.err(QStringLiteral("corvane: Corvane is already open on this data "
                                            "directory; its window is brought to the front"));
                 return 0;
@@ -533,6 +541,7 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
         }
         QObject::connect(singleWindow.get(), &SingleWindow::activationRequested, qApp,
                          &bringToFront);
+        QObject::connect(singleWindow.get(), &SingleWindow::pageRequested, qApp, &showWindowPage);
     }
 #endif
     RunSetup setup;
@@ -665,6 +674,8 @@ int runCommandLine(const CommandLine& line, const RunStreams& streams) {
             status = watch->status();
             break;
         }
+        case CommandLine::Mode::indicator:
+            break; // runs on its own (runIndicator), without a monitor
         case CommandLine::Mode::recorder: {
             streams.err(QStringLiteral("corvane: recording charges from %1 into %2")
                             .arg(setup.source.description,

@@ -1,11 +1,13 @@
 #include "app/single_window.h"
 
+#include "app/window_pages.h"
 #include "monitor/live_figures_service.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QDir>
 
 namespace corvane {
@@ -71,10 +73,12 @@ void SingleWindow::publishLiveFigures(PowerMonitor& monitor) {
     new LiveFiguresService(this, *this, monitor, m_bus, windowObjectPath(m_busName));
 }
 
-bool SingleWindow::activateOther(const QVariantMap& platformData) const {
+bool SingleWindow::activateOther(const QVariantMap& platformData, const QString& page) const {
     if (!m_bus.isConnected()) return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(m_busName, windowObjectPath(m_busName),
-                                                       kInterface, QStringLiteral("Activate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_busName, windowObjectPath(m_busName), kInterface,
+        page.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("ActivateAction"));
+    if (!page.isEmpty()) call << kShowPageAction << QVariantList{QVariant::fromValue(QDBusVariant(page))};
     call << platformData;
     // Events go on while waiting: the owner may be this process (tests) on another connection.
     const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, kActivateTimeoutMs);
@@ -89,9 +93,15 @@ void SingleWindow::Open(const QStringList&, const QVariantMap& platformData) {
     Activate(platformData); // the program opens no files: the window comes to the front
 }
 
-void SingleWindow::ActivateAction(const QString&, const QVariantList&,
+void SingleWindow::ActivateAction(const QString& actionName, const QVariantList& parameter,
                                   const QVariantMap& platformData) {
-    Activate(platformData); // the desktop entry declares no actions
+    if (actionName == kShowPageAction && parameter.size() == 1) {
+        // The bus library hands a variant inside the array as a QDBusVariant.
+        QVariant value = parameter.first();
+        if (value.metaType() == QMetaType::fromType<QDBusVariant>()) value = qvariant_cast<QDBusVariant>(value).variant();
+        if (const auto index = windowPageIndex(value.toString())) Q_EMIT pageRequested(*index);
+    }
+    Activate(platformData); // any other action: the window comes to the front
 }
 
 } // namespace corvane

@@ -21,6 +21,10 @@ namespace corvane {
 
 class PowerMonitor;
 
+// org.freedesktop.Application's action that brings the window forward on a page; its one
+// parameter is the page's name (see window_pages.h).
+inline const QString kShowPageAction = QStringLiteral("show-page");
+
 // The bus name of the window over `dataDirectory`; empty means the user's own data folder,
 // which gets the application id itself.
 QString windowBusName(const QString& dataDirectory);
@@ -48,9 +52,9 @@ public:
 
     // Tries once, without waiting in a queue for the name.
     Claim claim();
-    // Asks the name's owner to bring its window to the front; true when it answered
-    // within a few seconds.
-    bool activateOther(const QVariantMap& platformData) const;
+    // Asks the name's owner to bring its window to the front, on `page` when one is named;
+    // true when it answered within a few seconds.
+    bool activateOther(const QVariantMap& platformData, const QString& page = {}) const;
 
     QString busName() const { return m_busName; }
 
@@ -69,6 +73,8 @@ Q_SIGNALS:
     // Another start, or the desktop, wants the window in front; `token` is its activation
     // token, empty when it had none.
     void activationRequested(const QString& token);
+    // The same on a page, by its index among the window's tabs; before activationRequested.
+    void pageRequested(int index);
 
 private:
     QDBusConnection m_bus;

@@ -22,19 +22,7 @@ namespace corvane {
 
 namespace {
 
-struct Publisher {
-    QString service;
-    QString path;
-};
-
-// The recorder first: when it runs, it is the one that records, and a window only views.
-std::vector<Publisher> candidates(const CommandLine& line) {
-    const QString name =
-        windowBusName(line.dataDirectory ? QDir(*line.dataDirectory).absolutePath() : QString());
-    return {{recorder_bus::service, recorder_bus::path}, {name, windowObjectPath(name)}};
-}
-
-std::optional<QVariantMap> readAll(QDBusConnection& bus, const Publisher& publisher) {
+std::optional<QVariantMap> readAll(QDBusConnection& bus, const LiveFiguresPublisher& publisher) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         publisher.service, publisher.path, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("GetAll"));
@@ -47,6 +35,12 @@ std::optional<QVariantMap> readAll(QDBusConnection& bus, const Publisher& publis
 }
 
 } // namespace
+
+std::vector<LiveFiguresPublisher> liveFiguresPublishers(const CommandLine& line) {
+    const QString name =
+        windowBusName(line.dataDirectory ? QDir(*line.dataDirectory).absolutePath() : QString());
+    return {{recorder_bus::service, recorder_bus::path}, {name, windowObjectPath(name)}};
+}
 
 // Keeps the publisher's properties as its signals change them.
 class LiveFiguresFollower : public QObject {
@@ -107,7 +101,7 @@ std::optional<int> watchFromBus(const CommandLine& line, WatchOutput& output,
                                 const SignalWatcher& signals) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()) return std::nullopt;
-    for (const Publisher& publisher : candidates(line)) {
+    for (const LiveFiguresPublisher& publisher : liveFiguresPublishers(line)) {
         if (!bus.interface()->isServiceRegistered(publisher.service)) continue;
         // The signal first, so that no change falls between the read and the subscription.
         LiveFiguresFollower follower({}, output);

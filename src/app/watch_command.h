@@ -7,12 +7,23 @@
 #include "monitor/live_figures.h"
 
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
 class PowerMonitor;
 class SignalWatcher;
 struct RunStreams;
+
+// A process that may publish the live figures: its bus name and its object.
+struct LiveFiguresPublisher {
+    QString service;
+    QString path;
+};
+
+// Who publishes the live figures for the data directory of `line`, the recorder first:
+// when it runs, it is the one that records, and a window only views.
+std::vector<LiveFiguresPublisher> liveFiguresPublishers(const CommandLine& line);
 
 // Writes the figures in the chosen format, a line only when it differs from the last one.
 class WatchOutput {

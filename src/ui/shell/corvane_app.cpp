@@ -69,7 +69,8 @@ bool CorvaneApp::show() {
     m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(desktop::phoneSize);
-    m_view->setInitialProperties({{QStringLiteral("monitor"), QVariant::fromValue(m_model.get())}});
+    m_view->setInitialProperties({{QStringLiteral("monitor"), QVariant::fromValue(m_model.get())},
+                                  {QStringLiteral("currentIndex"), m_options.startPage}});
     m_view->setSource(rootViewUrl);
     if (m_view->status() != QQuickView::Ready) {
         for (const auto& error : m_view->errors()) m_errors.append(error.toString());
@@ -199,6 +200,15 @@ int CorvaneApp::takeScreenshots() {
     std::printf("corvane: wrote %lld pictures and page texts to %s\n",
                 static_cast<long long>(written.size()), qPrintable(dir));
     return errors.isEmpty() ? 0 : 1;
+}
+
+void showWindowPage(int index) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* view = qobject_cast<QQuickView*>(window);
+        if (!view || !view->rootObject()) continue;
+        QMetaObject::invokeMethod(view->rootObject(), "closeSettings");
+        view->rootObject()->setProperty("currentIndex", index);
+    }
 }
 
 int runInterface(PowerMonitor& monitor, const UiOptions& options) {

@@ -47,6 +47,8 @@ struct UiOptions {
     // The same as the badge every page shows ("Demo", "Recording: x.jsonl", "sysfs tree:
     // name"); empty for this machine's own live readings.
     QString sourceBadge;
+    // The tab the window opens on (0: the power page; see the tabs in RootView).
+    int startPage = 0;
 };
 
 // Prepares the process for the interface; call before the QGuiApplication is created.
@@ -95,6 +97,9 @@ private:
     std::optional<QSize> m_rememberedSize; // what the window state held at the start
     bool m_shutDown = false;
 };
+
+// Shows the tab `index` in every window of the program, closing the settings sheet over it.
+void showWindowPage(int index);
 
 // The interface from start to end: shows the window over `monitor` and runs it (or takes
 // the screenshots). Needs a QGuiApplication. Returns the exit code.
