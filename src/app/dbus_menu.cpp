@@ -102,16 +102,20 @@ void DBusMenu::registerBusTypes() {
 
 DBusMenu::DBusMenu(QObject* parent) : QObject(parent) {
     int id = 1;
-    m_entries.push_back({id++, QCoreApplication::translate("PanelIndicator", "Open Corvane"),
-                         Entry::Does::open, {}});
+    m_entries.push_back({id++,
+                         QCoreApplication::translate("PanelIndicator", "Open Corvane"),
+                         Entry::Does::open,
+                         {}});
     m_entries.push_back({id++, {}, Entry::Does::nothing, {}});
     for (const WindowPage& page : kWindowPages) {
         m_entries.push_back(
             {id++, windowPageLabel(page), Entry::Does::open, QString::fromLatin1(page.name)});
     }
     m_entries.push_back({id++, {}, Entry::Does::nothing, {}});
-    m_entries.push_back({id++, QCoreApplication::translate("PanelIndicator", "Quit the indicator"),
-                         Entry::Does::quit, {}});
+    m_entries.push_back({id++,
+                         QCoreApplication::translate("PanelIndicator", "Quit the indicator"),
+                         Entry::Does::quit,
+                         {}});
 }
 
 QString DBusMenu::textDirection() const {
@@ -121,7 +125,8 @@ QString DBusMenu::textDirection() const {
 
 const DBusMenu::Entry* DBusMenu::find(int id) const {
     for (const Entry& entry : m_entries) {
-        if (entry.id == id) return &entry;
+        if (entry.id == id)
+            return &entry;
     }
     return nullptr;
 }
@@ -134,10 +139,12 @@ QVariantMap DBusMenu::properties(const Entry& entry, const QStringList& names) c
     } else {
         all.insert(kLabel, entry.label);
     }
-    if (names.isEmpty()) return all;
+    if (names.isEmpty())
+        return all;
     QVariantMap asked;
     for (const QString& name : names) {
-        if (all.contains(name)) asked.insert(name, all.value(name));
+        if (all.contains(name))
+            asked.insert(name, all.value(name));
     }
     return asked;
 }
@@ -152,8 +159,10 @@ DBusMenuLayoutItem DBusMenu::layoutOf(int id, int depth, const QStringList& name
     if (names.isEmpty() || names.contains(kChildrenDisplay)) {
         item.properties.insert(kChildrenDisplay, QStringLiteral("submenu"));
     }
-    if (depth == 0) return item;
-    for (const Entry& entry : m_entries) item.children.append(layoutOf(entry.id, depth - 1, names));
+    if (depth == 0)
+        return item;
+    for (const Entry& entry : m_entries)
+        item.children.append(layoutOf(entry.id, depth - 1, names));
     return item;
 }
 
@@ -163,7 +172,8 @@ DBusMenuLayoutItem DBusMenu::layout() const {
 
 uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
                          DBusMenuLayoutItem& layout) {
-    if (!callerIsThisUser(*this, kRefusal)) return 0;
+    if (!callerIsThisUser(*this, kRefusal))
+        return 0;
     if (parentId != 0 && !find(parentId)) {
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no menu entry %1").arg(parentId));
         return 0;
@@ -174,7 +184,8 @@ uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& pr
 
 DBusMenuItemPropertiesList DBusMenu::GetGroupProperties(const QList<int>& ids,
                                                         const QStringList& propertyNames) {
-    if (!callerIsThisUser(*this, kRefusal)) return {};
+    if (!callerIsThisUser(*this, kRefusal))
+        return {};
     DBusMenuItemPropertiesList list;
     for (const int id : ids) {
         if (id == 0) {
@@ -187,13 +198,15 @@ DBusMenuItemPropertiesList DBusMenu::GetGroupProperties(const QList<int>& ids,
 }
 
 QDBusVariant DBusMenu::GetProperty(int id, const QString& name) {
-    if (!callerIsThisUser(*this, kRefusal)) return {};
-    const QVariantMap all = id == 0 ? layoutOf(0, 0, {}).properties
+    if (!callerIsThisUser(*this, kRefusal))
+        return {};
+    const QVariantMap all = id == 0    ? layoutOf(0, 0, {}).properties
                             : find(id) ? properties(*find(id), {})
                                        : QVariantMap();
     if (!all.contains(name)) {
-        sendErrorReply(QDBusError::InvalidArgs,
-                       QStringLiteral("menu entry %1 has no property %2").arg(id).arg(name.left(64)));
+        sendErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("menu entry %1 has no property %2").arg(id).arg(name.left(64)));
         return {};
     }
     return QDBusVariant(all.value(name));
@@ -201,23 +214,32 @@ QDBusVariant DBusMenu::GetProperty(int id, const QString& name) {
 
 bool DBusMenu::click(int id) {
     const Entry* entry = find(id);
-    if (!entry) return false;
+    if (!entry)
+        return false;
     switch (entry->does) {
-    case Entry::Does::open: Q_EMIT openRequested(entry->page); break;
-    case Entry::Does::quit: Q_EMIT quitRequested(); break;
-    case Entry::Does::nothing: break;
+    case Entry::Does::open:
+        Q_EMIT openRequested(entry->page);
+        break;
+    case Entry::Does::quit:
+        Q_EMIT quitRequested();
+        break;
+    case Entry::Does::nothing:
+        break;
     }
     return true;
 }
 
 void DBusMenu::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
-    if (!callerIsThisUser(*this, kRefusal)) return;
+    if (!callerIsThisUser(*this, kRefusal))
+        return;
     // Hovers, openings and closings of the menu need nothing from here.
-    if (eventId == QLatin1String("clicked")) click(id);
+    if (eventId == QLatin1String("clicked"))
+        click(id);
 }
 
 QList<int> DBusMenu::EventGroup(const DBusMenuEventList& events) {
-    if (!callerIsThisUser(*this, kRefusal)) return {};
+    if (!callerIsThisUser(*this, kRefusal))
+        return {};
     QList<int> unknown;
     for (const DBusMenuEvent& event : events) {
         if (!find(event.id)) {
@@ -235,9 +257,11 @@ bool DBusMenu::AboutToShow(int) {
 }
 
 QList<int> DBusMenu::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
-    if (!callerIsThisUser(*this, kRefusal)) return {};
+    if (!callerIsThisUser(*this, kRefusal))
+        return {};
     for (const int id : ids) {
-        if (id != 0 && !find(id)) idErrors.append(id);
+        if (id != 0 && !find(id))
+            idErrors.append(id);
     }
     return {};
 }

@@ -88,13 +88,15 @@ void openWindow(QDBusConnection bus, const CommandLine& line, const QString& pag
                 const QString& token, const RunStreams& streams) {
     const QString window = windowBusName(dataDirectoryOf(line));
     QVariantMap platformData;
-    if (!token.isEmpty()) platformData.insert(QStringLiteral("activation-token"), token);
+    if (!token.isEmpty())
+        platformData.insert(QStringLiteral("activation-token"), token);
     if (bus.interface() && bus.interface()->isServiceRegistered(window)) {
         QDBusMessage call;
         const QString path = windowObjectPath(window);
         const QString interface = QStringLiteral("org.freedesktop.Application");
         if (page.isEmpty()) {
-            call = QDBusMessage::createMethodCall(window, path, interface, QStringLiteral("Activate"));
+            call =
+                QDBusMessage::createMethodCall(window, path, interface, QStringLiteral("Activate"));
             call << platformData;
         } else {
             call = QDBusMessage::createMethodCall(window, path, interface,
@@ -106,8 +108,10 @@ void openWindow(QDBusConnection bus, const CommandLine& line, const QString& pag
         return;
     }
     QStringList arguments;
-    if (!page.isEmpty()) arguments << QStringLiteral("--page") << page;
-    if (line.dataDirectory) arguments << QStringLiteral("--data-dir") << dataDirectoryOf(line);
+    if (!page.isEmpty())
+        arguments << QStringLiteral("--page") << page;
+    if (line.dataDirectory)
+        arguments << QStringLiteral("--data-dir") << dataDirectoryOf(line);
     QProcess process;
     process.setProgram(QCoreApplication::applicationFilePath());
     process.setArguments(arguments);
@@ -142,13 +146,14 @@ int runIndicator(const CommandLine& line, const RunStreams& streams) {
     // One indicator per data directory: the name first, before anything shows.
     IndicatorControl control;
     const QString name = indicatorBusName(dataDirectoryOf(line));
-    if (!bus.registerObject(kIndicatorControlPath, &control, QDBusConnection::ExportScriptableSlots)) {
+    if (!bus.registerObject(kIndicatorControlPath, &control,
+                            QDBusConnection::ExportScriptableSlots)) {
         streams.err(QStringLiteral("corvane: cannot put the indicator on the session bus"));
         return 1;
     }
-    const auto claimed = bus.interface()->registerService(
-        name, QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
+    const auto claimed =
+        bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
     if (!claimed.isValid() || claimed.value() != QDBusConnectionInterface::ServiceRegistered) {
         streams.err(QStringLiteral("corvane: the panel indicator already runs"));
         return 0;
@@ -156,15 +161,16 @@ int runIndicator(const CommandLine& line, const RunStreams& streams) {
 
     DBusMenu menu;
     StatusNotifierItem item(kIndicatorMenuPath);
-    const auto contents = QDBusConnection::ExportScriptableContents | QDBusConnection::ExportAllProperties;
+    const auto contents =
+        QDBusConnection::ExportScriptableContents | QDBusConnection::ExportAllProperties;
     if (!bus.registerObject(kIndicatorMenuPath, &menu, contents) ||
         !bus.registerObject(kStatusNotifierItemPath, &item, contents)) {
         streams.err(QStringLiteral("corvane: cannot put the indicator on the session bus"));
         return 1;
     }
     // The name panels expect of an item: the watcher is told this one.
-    const QString itemName = QStringLiteral("org.kde.StatusNotifierItem-%1-1")
-                                 .arg(QCoreApplication::applicationPid());
+    const QString itemName =
+        QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
     bus.interface()->registerService(itemName);
 
     LiveFiguresSubscription figures(bus, liveFiguresPublishers(line));
@@ -177,10 +183,9 @@ int runIndicator(const CommandLine& line, const RunStreams& streams) {
     const SignalWatcher signals;
     QObject::connect(&item, &StatusNotifierItem::activated, &loop,
                      [&] { openWindow(bus, line, {}, item.takeActivationToken(), streams); });
-    QObject::connect(&menu, &DBusMenu::openRequested, &loop,
-                     [&](const QString& page) {
-                         openWindow(bus, line, page, item.takeActivationToken(), streams);
-                     });
+    QObject::connect(&menu, &DBusMenu::openRequested, &loop, [&](const QString& page) {
+        openWindow(bus, line, page, item.takeActivationToken(), streams);
+    });
     QObject::connect(&menu, &DBusMenu::quitRequested, &loop, &QEventLoop::quit);
     QObject::connect(&control, &IndicatorControl::quitRequested, &loop, &QEventLoop::quit);
     QObject::connect(&signals, &SignalWatcher::signalReceived, &loop, &QEventLoop::quit);

@@ -50,11 +50,13 @@ public:
 public Q_SLOTS:
     void onPropertiesChanged(const QString& interface, const QVariantMap& changed,
                              const QStringList& invalidated) {
-        if (interface != liveFiguresInterface) return;
+        if (interface != liveFiguresInterface)
+            return;
         for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
             m_properties.insert(it.key(), it.value());
         }
-        for (const QString& name : invalidated) m_properties.remove(name);
+        for (const QString& name : invalidated)
+            m_properties.remove(name);
         Q_EMIT m_owner.changed();
     }
 
@@ -80,9 +82,8 @@ private:
     QVariantMap m_properties;
 };
 
-LiveFiguresSubscription::LiveFiguresSubscription(QDBusConnection bus,
-                                                 const std::vector<LiveFiguresPublisher>& publishers,
-                                                 QObject* parent)
+LiveFiguresSubscription::LiveFiguresSubscription(
+    QDBusConnection bus, const std::vector<LiveFiguresPublisher>& publishers, QObject* parent)
     : QObject(parent) {
     for (const LiveFiguresPublisher& publisher : publishers) {
         m_sources.push_back(std::make_unique<Source>(bus, publisher, *this));
@@ -93,7 +94,8 @@ LiveFiguresSubscription::~LiveFiguresSubscription() = default;
 
 std::optional<LiveFigures> LiveFiguresSubscription::figures() const {
     for (const auto& source : m_sources) {
-        if (!source->properties().isEmpty()) return liveFiguresFromProperties(source->properties());
+        if (!source->properties().isEmpty())
+            return liveFiguresFromProperties(source->properties());
     }
     return std::nullopt;
 }

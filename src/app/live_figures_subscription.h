@@ -19,7 +19,8 @@ namespace corvane {
 class LiveFiguresSubscription : public QObject {
     Q_OBJECT
 public:
-    LiveFiguresSubscription(QDBusConnection bus, const std::vector<LiveFiguresPublisher>& publishers,
+    LiveFiguresSubscription(QDBusConnection bus,
+                            const std::vector<LiveFiguresPublisher>& publishers,
                             QObject* parent = nullptr);
     ~LiveFiguresSubscription() override;
 

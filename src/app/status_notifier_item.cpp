@@ -55,8 +55,10 @@ SniToolTip StatusNotifierItem::toolTip() const {
 
 void StatusNotifierItem::show(const PanelIndicatorLook& look) {
     const PanelIndicatorLook before = std::exchange(m_look, look);
-    if (before.title != look.title) Q_EMIT NewTitle();
-    if (before.iconName != look.iconName) Q_EMIT NewIcon();
+    if (before.title != look.title)
+        Q_EMIT NewTitle();
+    if (before.iconName != look.iconName)
+        Q_EMIT NewIcon();
     if (before.iconName != look.iconName || before.toolTipTitle != look.toolTipTitle ||
         before.toolTipText != look.toolTipText) {
         Q_EMIT NewToolTip();
@@ -64,7 +66,8 @@ void StatusNotifierItem::show(const PanelIndicatorLook& look) {
 }
 
 void StatusNotifierItem::Activate(int, int) {
-    if (callerIsThisUser(*this, kRefusal)) Q_EMIT activated();
+    if (callerIsThisUser(*this, kRefusal))
+        Q_EMIT activated();
 }
 
 void StatusNotifierItem::SecondaryActivate(int, int) {
@@ -80,7 +83,8 @@ void StatusNotifierItem::Scroll(int, const QString&) {
 }
 
 void StatusNotifierItem::ProvideXdgActivationToken(const QString& token) {
-    if (callerIsThisUser(*this, kRefusal)) m_activationToken = token;
+    if (callerIsThisUser(*this, kRefusal))
+        m_activationToken = token;
 }
 
 } // namespace corvane

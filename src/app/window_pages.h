@@ -25,7 +25,8 @@ inline constexpr WindowPage kWindowPages[] = {
 // The tab of a page's name; nothing for a name that is no page.
 inline std::optional<int> windowPageIndex(const QString& name) {
     for (int i = 0; i < static_cast<int>(std::size(kWindowPages)); ++i) {
-        if (name == QLatin1String(kWindowPages[i].name)) return i;
+        if (name == QLatin1String(kWindowPages[i].name))
+            return i;
     }
     return std::nullopt;
 }

@@ -56,6 +56,13 @@ TEST(CommandLineParsing, ReadsEveryOption) {
     EXPECT_FALSE(recorder.metricsFile);
     const CommandLine metrics = parsed({"--recorder", "--metrics-file=/var/m/corvane.prom"});
     EXPECT_EQ(metrics.metricsFile, QStringLiteral("/var/m/corvane.prom"));
+
+    const CommandLine indicator = parsed({"--indicator", "--data-dir", "d"});
+    EXPECT_EQ(indicator.mode, CommandLine::Mode::indicator);
+    EXPECT_TRUE(indicator.readOnly);
+    const CommandLine onPage = parsed({"--page", "history", "--data-dir", "d"});
+    EXPECT_EQ(onPage.mode, CommandLine::Mode::window);
+    EXPECT_EQ(onPage.page, QStringLiteral("history"));
 }
 
 TEST(CommandLineParsing, HelpAndVersionPrintAndEndWithZero) {
@@ -213,7 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"exportWithoutExtension", {"--export", "s"}, "--export"},
         UsageCase{"exportWithDemo", {"--export", "s.csv", "--demo"}, "--demo"},
         UsageCase{"exportWithHeadless", {"--export", "s.csv", "--headless"}, "--headless"},
-        UsageCase{"exportWithPrint", {"--export", "-", "--print"}, "--print"}),
+        UsageCase{"exportWithPrint", {"--export", "-", "--print"}, "--print"},
+        UsageCase{"indicatorWithDemo", {"--indicator", "--demo"}, "--demo"},
+        UsageCase{"indicatorWithWatch", {"--indicator", "--watch"}, "--watch"},
+        UsageCase{"pageUnknown", {"--page", "settings"}, "'settings'"},
+        UsageCase{"pageWithHeadless", {"--page", "power", "--headless"}, "--headless"},
+        UsageCase{"pageWithIndicator", {"--indicator", "--page", "power"}, "--page"}),
     testing::ByLabel());
 
 TEST(CommandLineParsing, ExportTakesAFileOrStandardOutputAndADataDirectory) {

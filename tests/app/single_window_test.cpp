@@ -41,6 +41,28 @@ TEST_F(SingleWindowTest, SecondStartBringsTheFirstToTheFrontWithItsToken) {
     EXPECT_TRUE(waitUntil([&] { return token.isEmpty(); }));
 }
 
+TEST_F(SingleWindowTest, AStartOnAPageBringsTheFirstWindowToThatPage) {
+    SingleWindow first(bus.connection(), name);
+    ASSERT_EQ(first.claim(), SingleWindow::Claim::owned);
+    int page = -1;
+    bool activated = false;
+    QObject::connect(&first, &SingleWindow::pageRequested, [&](int index) { page = index; });
+    QObject::connect(&first, &SingleWindow::activationRequested, [&] { activated = true; });
+
+    SingleWindow second(secondClient(), name);
+    ASSERT_EQ(second.claim(), SingleWindow::Claim::heldElsewhere);
+    EXPECT_TRUE(second.activateOther({}, QStringLiteral("devices")));
+    EXPECT_TRUE(waitUntil([&] { return activated; }));
+    EXPECT_EQ(page, 3);
+
+    // A name that is no page only brings the window up.
+    page = -1;
+    activated = false;
+    EXPECT_TRUE(second.activateOther({}, QStringLiteral("../settings")));
+    EXPECT_TRUE(waitUntil([&] { return activated; }));
+    EXPECT_EQ(page, -1);
+}
+
 TEST_F(SingleWindowTest, TheNameIsFreeAgainOnceTheFirstWindowEnds) {
     {
         SingleWindow first(bus.connection(), name);

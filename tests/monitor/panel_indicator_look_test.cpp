@@ -60,29 +60,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LookCase{"charging", charging(), "+61 W from charger · 69 % · full in 31 min",
                  "battery-good-charging"},
-        LookCase{"on battery", onBattery(),
-                 "\u221212 W from battery · 40 % · empty in 2 h 10 min", "battery-good"},
+        LookCase{"on battery", onBattery(), "\u221212 W from battery · 40 % · empty in 2 h 10 min",
+                 "battery-good"},
         LookCase{"a phone charger's tenths",
-                 with(charging(), [](LiveFigures& f) { f.batteryWatts = 4.46; f.percent = 8; }),
+                 with(charging(),
+                      [](LiveFigures& f) {
+                          f.batteryWatts = 4.46;
+                          f.percent = 8;
+                      }),
                  "+4.5 W from charger · 8 % · full in 31 min", "battery-caution-charging"},
         LookCase{"held at the limit: the charger's watts",
-                 with(charging(), [](LiveFigures& f) {
-                     f.state = LiveState::onHold;
-                     f.batteryWatts = 0.01;
-                     f.inputWatts = 19.2;
-                     f.percent = 80;
-                     f.secondsToFull.reset();
-                 }),
+                 with(charging(),
+                      [](LiveFigures& f) {
+                          f.state = LiveState::onHold;
+                          f.batteryWatts = 0.01;
+                          f.inputWatts = 19.2;
+                          f.percent = 80;
+                          f.secondsToFull.reset();
+                      }),
                  "19 W from charger · 80 %", "ac-adapter"},
         LookCase{"battery watts unknown: the input instead",
                  with(charging(), [](LiveFigures& f) { f.batteryWatts.reset(); }),
                  "65 W from charger · 69 % · full in 31 min", "battery-good-charging"},
         LookCase{"no watts and no percent are left out, never 0",
-                 with(charging(), [](LiveFigures& f) {
-                     f.batteryWatts.reset();
-                     f.inputWatts.reset();
-                     f.percent.reset();
-                 }),
+                 with(charging(),
+                      [](LiveFigures& f) {
+                          f.batteryWatts.reset();
+                          f.inputWatts.reset();
+                          f.percent.reset();
+                      }),
                  "full in 31 min", "battery-good-charging"},
         LookCase{"nothing known: the state in words",
                  [] {
@@ -91,13 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
                      return f;
                  }(),
                  "No battery", "battery-missing"},
-        LookCase{"full", with(charging(), [](LiveFigures& f) {
-                     f.state = LiveState::full;
-                     f.batteryWatts = 0.0;
-                     f.inputWatts = 3.0;
-                     f.percent = 100;
-                     f.secondsToFull.reset();
-                 }),
+        LookCase{"full",
+                 with(charging(),
+                      [](LiveFigures& f) {
+                          f.state = LiveState::full;
+                          f.batteryWatts = 0.0;
+                          f.inputWatts = 3.0;
+                          f.percent = 100;
+                          f.secondsToFull.reset();
+                      }),
                  "3.0 W from charger · 100 %", "battery-full-charged"},
         LookCase{"throttled by heat warns whatever the state",
                  with(charging(), [](LiveFigures& f) { f.throttled = true; }),

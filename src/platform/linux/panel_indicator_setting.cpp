@@ -14,10 +14,6 @@ namespace {
 
 const QString kEntryName = QStringLiteral("io.github.corvane.Corvane-indicator.desktop");
 
-QString text(const char* source) {
-    return QCoreApplication::translate("PanelIndicatorSetting", source);
-}
-
 // The desktop entry's escapes for a string value: a backslash twice, and line breaks and
 // tabs as \n, \r and \t, so that no path can end the line and begin another key.
 QString entryString(const QString& value) {
@@ -44,7 +40,8 @@ QString indicatorAutostartFile() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
         const QString home = qEnvironmentVariable("HOME");
-        if (home.isEmpty() || !QDir::isAbsolutePath(home)) return {};
+        if (home.isEmpty() || !QDir::isAbsolutePath(home))
+            return {};
         config = QDir(home).filePath(QStringLiteral(".config"));
     }
     return QDir(config).filePath(QStringLiteral("autostart/") + kEntryName);
@@ -55,10 +52,11 @@ QString desktopExecArgument(const QString& argument) {
     QString escaped = argument;
     escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
     static const QString reserved = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`=");
-    const bool plain = !argument.isEmpty() &&
-                       std::none_of(argument.cbegin(), argument.cend(),
-                                    [](QChar c) { return reserved.contains(c); });
-    if (plain) return escaped;
+    const bool plain =
+        !argument.isEmpty() && std::none_of(argument.cbegin(), argument.cend(),
+                                            [](QChar c) { return reserved.contains(c); });
+    if (plain)
+        return escaped;
     QString quoted;
     for (const QChar c : escaped) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
@@ -72,7 +70,8 @@ QString desktopExecArgument(const QString& argument) {
 
 QByteArray indicatorAutostartEntry(const QString& program, const QStringList& arguments) {
     QStringList exec{desktopExecArgument(program)};
-    for (const QString& argument : arguments) exec << desktopExecArgument(argument);
+    for (const QString& argument : arguments)
+        exec << desktopExecArgument(argument);
     const QString line = entryString(exec.join(QLatin1Char(' ')));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
@@ -88,24 +87,30 @@ QByteArray indicatorAutostartEntry(const QString& program, const QStringList& ar
 
 std::optional<QString> writeIndicatorAutostart(const QString& file, const QByteArray& entry) {
     if (file.isEmpty()) {
-        return text("no configuration folder is known (set HOME or XDG_CONFIG_HOME)");
+        return QCoreApplication::translate(
+            "PanelIndicatorSetting",
+            "no configuration folder is known (set HOME or XDG_CONFIG_HOME)");
     }
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder)) {
-        return text("cannot create %1").arg(QDir::toNativeSeparators(folder));
+        return QCoreApplication::translate("PanelIndicatorSetting", "cannot create %1")
+            .arg(QDir::toNativeSeparators(folder));
     }
     QSaveFile save(file);
     if (!save.open(QIODevice::WriteOnly) || save.write(entry) != entry.size() || !save.commit()) {
-        return text("cannot write %1: %2").arg(QDir::toNativeSeparators(file), save.errorString());
+        return QCoreApplication::translate("PanelIndicatorSetting", "cannot write %1: %2")
+            .arg(QDir::toNativeSeparators(file), save.errorString());
     }
     return std::nullopt;
 }
 
 std::optional<QString> removeIndicatorAutostart(const QString& file) {
-    if (file.isEmpty() || !QFileInfo::exists(file)) return std::nullopt;
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return std::nullopt;
     QFile entry(file);
     if (!entry.remove()) {
-        return text("cannot remove %1: %2").arg(QDir::toNativeSeparators(file), entry.errorString());
+        return QCoreApplication::translate("PanelIndicatorSetting", "cannot remove %1: %2")
+            .arg(QDir::toNativeSeparators(file), entry.errorString());
     }
     return std::nullopt;
 }
@@ -118,10 +123,14 @@ bool panelShowsIndicators(QDBusConnection bus) {
 QString noIndicatorPanelNote(const QString& currentDesktop) {
     const QStringList desktops = currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (desktops.contains(QLatin1String("GNOME"), Qt::CaseInsensitive)) {
-        return text("No panel shows indicators here: GNOME needs the AppIndicator extension.");
+        return QCoreApplication::translate(
+            "PanelIndicatorSetting",
+            "No panel shows indicators here: GNOME needs the AppIndicator extension.");
     }
-    return text("No panel shows indicators here: none runs a StatusNotifierWatcher on the "
-                "session bus.");
+    return QCoreApplication::translate(
+        "PanelIndicatorSetting",
+        "No panel shows indicators here: none runs a StatusNotifierWatcher on the "
+        "session bus.");
 }
 
 } // namespace corvane
