@@ -39,6 +39,7 @@ Panel {
             Layout.fillWidth: true
 
             RowLayout {
+                visible: panel.control.choosesValues
                 spacing: 8
                 Layout.fillWidth: true
                 BodyText {
@@ -64,7 +65,7 @@ Panel {
                 }
             }
             RowLayout {
-                visible: panel.control.offersStart
+                visible: panel.control.choosesValues && panel.control.offersStart
                 spacing: 8
                 Layout.fillWidth: true
                 BodyText {
@@ -94,12 +95,14 @@ Panel {
                 Layout.fillWidth: true
                 TextButton {
                     objectName: "chargeLimitPreset80"
+                    visible: panel.control.choosesValues
                     text: qsTr("80 %")
                     enabled: panel.control.canSet && !panel.control.busy
                     onClicked: panel.control.choosePreset(80)
                 }
                 TextButton {
                     objectName: "chargeLimitPreset100"
+                    visible: panel.control.choosesValues
                     text: qsTr("100 %")
                     enabled: panel.control.canSet && !panel.control.busy
                     onClicked: panel.control.choosePreset(100)
@@ -112,7 +115,16 @@ Panel {
                     onClicked: panel.control.chooseUPowerPreset()
                 }
                 TextButton {
+                    objectName: "chargeLimitUPowerSwitch"
+                    visible: panel.control.upowerOnly
+                    text: panel.control.upowerLimitOn ? qsTr("Switch UPower's limit off")
+                                                      : qsTr("Switch UPower's limit on")
+                    enabled: panel.control.canSet && !panel.control.busy
+                    onClicked: panel.control.switchUPowerLimit(!panel.control.upowerLimitOn)
+                }
+                TextButton {
                     objectName: "chargeLimitApply"
+                    visible: panel.control.choosesValues
                     text: qsTr("Set")
                     enabled: panel.control.canApply
                     onClicked: panel.control.apply()

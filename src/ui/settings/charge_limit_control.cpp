@@ -44,7 +44,7 @@ void ChargeLimitControl::endLiftsWhenFull(const PowerSnapshot& s) {
     if (!s.isFullyCharged() || m_endedLift || busy()) {
         return;
     }
-    if (m_kept && m_kept->untilFull && helperCanSet() && offered() && m_battery) {
+    if (m_kept && m_kept->untilFull && helperCanSet() && m_limit && m_battery) {
         m_endedLift = true;
         m_lastRoute = view::ChargeLimitRoute::helper;
         send({ChargeLimitRequest::Kind::applyKept, {}, 100, std::nullopt});
@@ -89,12 +89,13 @@ bool ChargeLimitControl::upowerLiftedHere() const {
 }
 
 QString ChargeLimitControl::summary() const {
+    const auto upower = upowerThreshold();
     if (!m_limit) {
-        return view::noChargeLimitText(m_batteryPresent, m_battery, m_driver);
+        return upower ? view::upowerOnlyText(*upower)
+                      : view::noChargeLimitText(m_batteryPresent, m_battery, m_driver);
     }
     // UPower's limit while it is on: the thresholds UPower writes, which the driver's show too
     // unless something else wrote the driver's since.
-    const auto upower = upowerThreshold();
     if (upower && upower->enabled && upower->end && !m_kept) {
         return view::chargeLimitText({*upower->end, upower->start, m_limit->offersStart});
     }
@@ -103,7 +104,7 @@ QString ChargeLimitControl::summary() const {
 
 QString ChargeLimitControl::keptNote() const {
     // What this machine keeps says nothing about a copied tree's battery.
-    if (!m_limit || m_client->unavailable() == ChargeLimitOutcome::notThisMachine)
+    if (!offered() || m_client->unavailable() == ChargeLimitOutcome::notThisMachine)
         return {};
     if (const auto upower = upowerThreshold(); upower && !m_kept) {
         if (upower->enabled) return view::upowerKeptText(*upower);
@@ -114,7 +115,8 @@ QString ChargeLimitControl::keptNote() const {
 
 QString ChargeLimitControl::unavailableNote() const {
     const auto why = m_client->unavailable();
-    return offered() && why ? view::chargeLimitUnavailableText(*why, upowerThreshold().has_value())
+    // Where UPower's switch is the whole control, the helper has nothing to do.
+    return m_limit && why ? view::chargeLimitUnavailableText(*why, upowerThreshold().has_value())
                             : QString();
 }
 
@@ -132,17 +134,22 @@ QString ChargeLimitControl::routeNote() const {
     if (!canSet()) {
         return {};
     }
+    if (upowerOnly()) {
+        return view::chargeLimitRouteText(upowerLimitOn() ? view::ChargeLimitRoute::upowerOff
+                                                          : view::ChargeLimitRoute::upowerOn,
+                                          upowerThreshold());
+    }
     const auto route = routeFor(ChargeLimitRequest::Kind::set);
     return canTake(route) || busy() ? view::chargeLimitRouteText(route, upowerThreshold()) : QString();
 }
 
 QString ChargeLimitControl::upowerPreset() const {
     const auto upower = upowerThreshold();
-    return canSet() && upower && upower->end ? tr("UPower's %1 %").arg(*upower->end) : QString();
+    return canSet() && m_limit && upower && upower->end ? tr("UPower's %1 %").arg(*upower->end) : QString();
 }
 
 bool ChargeLimitControl::canApply() const {
-    if (!canTake(routeFor(ChargeLimitRequest::Kind::set))) {
+    if (!m_limit || !canTake(routeFor(ChargeLimitRequest::Kind::set))) {
         return false;
     }
     // Nothing new chosen: setting it again only makes sense where nobody keeps it yet.
@@ -156,7 +163,8 @@ bool ChargeLimitControl::canChargeFullOnce() const {
         return false;
     }
     const auto upower = upowerThreshold();
-    return m_limit->limits() || (m_kept && m_kept->end < 100) || (upower && upower->enabled);
+    return (m_limit && m_limit->limits()) || (m_kept && m_kept->end < 100) ||
+           (upower && upower->enabled);
 }
 
 void ChargeLimitControl::choose(const view::ChargeLimitChoice& choice) {
@@ -181,6 +189,14 @@ void ChargeLimitControl::chooseUPowerPreset() {
         preset.start = upower->start.value_or(m_choice.preset(*upower->end).start.value_or(1));
     }
     choose(preset);
+}
+
+void ChargeLimitControl::switchUPowerLimit(bool on) {
+    if (upowerOnly() && !busy() && upowerLimitOn() != on) {
+        m_lastRoute = on ? view::ChargeLimitRoute::upowerOn : view::ChargeLimitRoute::upowerOff;
+        m_lastKind = ChargeLimitRequest::Kind::set;
+        switchUPower(on);
+    }
 }
 
 void ChargeLimitControl::apply() {

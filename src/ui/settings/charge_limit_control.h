@@ -36,6 +36,9 @@ class ChargeLimitControl : public QObject {
     Q_PROPERTY(QString resultNote READ resultNote NOTIFY changed)
     Q_PROPERTY(QString routeNote READ routeNote NOTIFY changed)
     Q_PROPERTY(QString upowerPreset READ upowerPreset NOTIFY changed)
+    Q_PROPERTY(bool choosesValues READ choosesValues NOTIFY changed)
+    Q_PROPERTY(bool upowerOnly READ upowerOnly NOTIFY changed)
+    Q_PROPERTY(bool upowerLimitOn READ upowerLimitOn NOTIFY changed)
 public:
     // `client` runs the helper; `keptFile` is the helper's kept file (read only); `upower` is
     // UPower's own limit, null where the window does not show this machine.
@@ -44,7 +47,13 @@ public:
                        QObject* parent = nullptr);
     ~ChargeLimitControl() override;
 
-    bool offered() const { return m_limit.has_value(); }
+    bool offered() const { return m_limit || upowerOnly(); }
+    // The driver's thresholds can be chosen as numbers (its files are there).
+    bool choosesValues() const { return m_limit.has_value(); }
+    // The driver has no threshold files, but UPower limits the charge another way (through
+    // charge_types, thresholds the firmware chooses): its switch is the whole control.
+    bool upowerOnly() const { return !m_limit && upowerThreshold(); }
+    bool upowerLimitOn() const { return upowerThreshold() && upowerThreshold()->enabled; }
     QString summary() const;
     QString keptNote() const;
     bool canSet() const { return offered() && m_battery && (helperCanSet() || upowerThreshold()); }
@@ -65,6 +74,8 @@ public:
     Q_INVOKABLE void stepStart(int direction);
     Q_INVOKABLE void choosePreset(int end);
     Q_INVOKABLE void chooseUPowerPreset();
+    // Where UPower's switch is the whole control: switches UPower's limit on or off.
+    Q_INVOKABLE void switchUPowerLimit(bool on);
     Q_INVOKABLE void apply();
     Q_INVOKABLE void chargeFullOnce();
     // Reads the kept file again (the sheet opening).

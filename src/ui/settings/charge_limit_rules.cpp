@@ -209,6 +209,14 @@ QString upowerKeptText(const UPowerChargeThreshold& upower) {
         .arg(upowerPresetText(upower));
 }
 
+QString upowerOnlyText(const UPowerChargeThreshold& upower) {
+    if (!upower.enabled) {
+        return tr("No limit: UPower's own limit is off, so charging goes on to 100 %.");
+    }
+    return upower.end ? tr("Charging is limited by UPower: it %1.").arg(upowerPresetText(upower))
+                      : tr("Charging is limited by UPower: the firmware chooses the thresholds.");
+}
+
 QString upowerLiftedText(const UPowerChargeThreshold& upower) {
     return tr("UPower's own limit (%1) is lifted for one full charge: Corvane switches it on "
               "again once the battery is full.")

@@ -59,6 +59,8 @@ bool isUPowerPreset(const ChargeLimitChoice& choice, const UPowerChargeThreshold
 QString chargeLimitRouteText(ChargeLimitRoute route, const std::optional<UPowerChargeThreshold>& upower);
 // UPower's limit, while on, and while lifted for one full charge.
 QString upowerKeptText(const UPowerChargeThreshold& upower);
+// The summary where the driver has no threshold files and UPower limits the charge.
+QString upowerOnlyText(const UPowerChargeThreshold& upower);
 QString upowerLiftedText(const UPowerChargeThreshold& upower);
 // Said after the helper failed once UPower's limit had been switched off for it.
 QString upowerLeftOffText();

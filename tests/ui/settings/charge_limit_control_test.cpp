@@ -386,5 +386,33 @@ TEST_F(ChargeLimitWithUPower, LiftsUPowersLimitForOneFullChargeAndSwitchesItOnWh
         << panel->keptNote().toStdString();
 }
 
+TEST_F(ChargeLimitWithUPower, WhereTheDriverHasNoThresholdFilesUPowersSwitchIsTheControl) {
+    // UPower limits such a battery through charge_types, with thresholds the firmware chooses.
+    QVariantMap properties = UPowerStandIn::thresholdProperties(false, 4294967295U, 4294967295U);
+    properties.insert(QStringLiteral("ChargeThresholdSettingsSupported"), 4U);
+    upower.start(properties);
+    make();
+    battery({{"BatteryName", "BAT0"}, {"BatteryDriver", "dell-laptop"}});
+    chargingTick(1.0, 10.0, 60);
+    auto panel = controlWithUPower();
+    EXPECT_TRUE(panel->offered());
+    EXPECT_FALSE(panel->choosesValues());
+    EXPECT_TRUE(panel->upowerOnly());
+    EXPECT_EQ(panel->summary(), QStringLiteral("No limit: UPower's own limit is off, so charging goes on to 100 %."));
+    EXPECT_TRUE(panel->routeNote().startsWith(QStringLiteral("Set through UPower: this is its own limit (thresholds the firmware chooses)")))
+        << panel->routeNote().toStdString();
+    EXPECT_FALSE(panel->canApply()); // no numbers to set
+    EXPECT_FALSE(panel->canChargeFullOnce());
+
+    panel->switchUPowerLimit(true);
+    finish(*panel);
+    EXPECT_EQ(upower.calls(), QList<bool>{true});
+    EXPECT_TRUE(pkexec.arguments().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return panel->upowerLimitOn(); }));
+    EXPECT_EQ(panel->summary(), QStringLiteral("Charging is limited by UPower: the firmware chooses the thresholds."));
+    EXPECT_EQ(panel->routeNote(), QStringLiteral("Set through UPower: its own limit is switched off."));
+    EXPECT_TRUE(panel->canChargeFullOnce());
+}
+
 } // namespace
 } // namespace corvane::testing
