@@ -4,6 +4,7 @@
 #include "sessions/session_store.h"
 
 #include <QDir>
+#include <QPointer>
 #include <cmath>
 
 namespace corvane {
@@ -33,8 +34,32 @@ std::optional<HealthEntry> reportedHealth(const PowerSnapshot& snapshot, Timesta
     return entry;
 }
 
-BatteryHealthRecorder::BatteryHealthRecorder(SessionStore& store)
-    : m_store(store), m_path(QDir(store.directory()).filePath(kHealthLogFileName)) {}
+BatteryHealthRecorder::BatteryHealthRecorder(SessionStore& store, QObject* parent)
+    : QObject(parent), m_store(store),
+      m_path(QDir(store.directory()).filePath(kHealthLogFileName)) {}
+
+void BatteryHealthRecorder::load() {
+    if (m_store.directory().isEmpty()) {
+        return;
+    }
+    QPointer<BatteryHealthRecorder> self(this);
+    SessionStore* store = &m_store; // lives on this thread, and longer than the queue
+    m_store.readBesideFile([self, store, path = m_path] {
+        auto read = readListFile(path, healthLogCodec());
+        auto log = std::holds_alternative<std::vector<HealthEntry>>(read)
+                       ? std::get<std::vector<HealthEntry>>(std::move(read))
+                       : std::vector<HealthEntry>{};
+        QMetaObject::invokeMethod(
+            store,
+            [self, log = std::move(log)]() mutable {
+                if (self && log != self->m_log) {
+                    self->m_log = std::move(log);
+                    Q_EMIT self->logChanged();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void BatteryHealthRecorder::observe(const PowerSnapshot& snapshot) {
     const Timestamp now = snapshot.date();
@@ -84,6 +109,7 @@ void BatteryHealthRecorder::add(const HealthEntry& entry) {
             [&entry](std::vector<HealthEntry>& log) { return addHealthEntry(log, entry); });
         store->noteBesideFile(kHealthLogFileName, outcome.setAsidePath, outcome.error);
     });
+    load(); // after the change, in the queue's order
 }
 
 } // namespace corvane

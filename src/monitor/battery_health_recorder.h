@@ -4,8 +4,10 @@
 #include "model/timestamp.h"
 #include "sessions/battery_health.h"
 
+#include <QObject>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -22,12 +24,19 @@ std::optional<HealthEntry> reportedHealth(const PowerSnapshot& snapshot, Timesta
 // Keeps the battery health log beside the charge history: an entry a day for each battery,
 // and one at the end of each charge carrying, when the charge allows it, the capacity
 // Corvane measured over it. The file is changed on the session store's queue and only by the
-// process that writes the history; what went wrong is in the store's status.
-class BatteryHealthRecorder {
+// process that writes the history; what went wrong is in the store's status. It also keeps
+// the log as the file holds it, for the History page, read again after every change.
+class BatteryHealthRecorder : public QObject {
+    Q_OBJECT
 public:
-    explicit BatteryHealthRecorder(SessionStore& store);
+    explicit BatteryHealthRecorder(SessionStore& store, QObject* parent = nullptr);
 
     QString filePath() const { return m_path; }
+
+    // Reads the file again (on the store's queue); logChanged() says when it differs. A
+    // file that cannot be read gives an empty log: the store sets it aside at the next change.
+    void load();
+    const std::vector<HealthEntry>& log() const { return m_log; }
 
     // Each tick: at most once an hour (and at once for a battery not seen before) asks for
     // the day's entry, which is written only when the log has none from the last day.
@@ -41,6 +50,9 @@ public:
     // How often observe() looks at the log.
     static constexpr double checkIntervalSeconds = 3600.0;
 
+Q_SIGNALS:
+    void logChanged();
+
 private:
     void add(const HealthEntry& entry);
 
@@ -49,6 +61,7 @@ private:
     std::optional<Timestamp> m_lastCheck;
     std::optional<HealthEntry> m_lastBattery; // the battery of the last check
     std::optional<double> m_latestMeasured;
+    std::vector<HealthEntry> m_log;
 };
 
 } // namespace corvane

@@ -84,6 +84,7 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
             &PowerMonitor::configuredBatteryWattHoursChanged);
     m_viewer = m_store->status().lock == DataDirectoryLock::State::heldElsewhere;
     m_health = std::make_unique<BatteryHealthRecorder>(*m_store);
+    m_health->load();
     m_stretches = std::make_unique<BatteryStretchRecorder>(*m_store);
     m_stretches->load();
     connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);

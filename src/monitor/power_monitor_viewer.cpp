@@ -3,6 +3,7 @@
 // replaces it, and its open session is the charge in progress.
 #include "monitor/power_monitor.h"
 
+#include "monitor/battery_health_recorder.h"
 #include "monitor/battery_stretch_recorder.h"
 
 #include <QFileInfo>
@@ -69,6 +70,7 @@ void PowerMonitor::reloadWriterSessions() {
         return; // the first load is on its way
     }
     m_stretches->load(); // the writer saves its stretches beside the sessions
+    m_health->load();    // ... and its health log
     if (m_reloading) {
         m_reloadAgain = true; // one more read once this one is in
         return;

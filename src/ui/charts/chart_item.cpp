@@ -26,6 +26,7 @@ chart::LabelForm formOf(Chart::Labels labels) {
     case Chart::Percent: return chart::LabelForm::percent;
     case Chart::Degrees: return chart::LabelForm::degrees;
     case Chart::Elapsed: return chart::LabelForm::elapsed;
+    case Chart::Months: return chart::LabelForm::months;
     }
     return chart::LabelForm::none;
 }

@@ -174,7 +174,7 @@ class Chart : public corvane::ShownPaintedItem {
 public:
     enum Axis { Hidden, Trailing, Bottom };
     Q_ENUM(Axis)
-    enum Labels { NoLabels, Watts, Percent, Degrees, Elapsed };
+    enum Labels { NoLabels, Watts, Percent, Degrees, Elapsed, Months };
     Q_ENUM(Labels)
 
     explicit Chart(QQuickItem* parent = nullptr);

@@ -1,6 +1,10 @@
 #include "ui/charts/chart_rules.h"
 
+#include "model/timestamp.h"
 #include "ui/components/view_rules.h"
+
+#include <QDate>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -134,6 +138,9 @@ QString markLabel(double value, LabelForm form) {
         return QString::number(static_cast<long long>(std::trunc(value))) + QLatin1Char('%');
     case LabelForm::degrees: return QString::asprintf("%.0f\u00b0", value);
     case LabelForm::elapsed: return view::durationText(value);
+    case LabelForm::months:
+        return QLocale().toString(Timestamp::fromSince2001(value).toDateTime().date(),
+                                  QStringLiteral("MMM ’yy"));
     }
     return {};
 }
@@ -156,7 +163,48 @@ double niceStep(Domain domain, int count, LabelForm form) {
     return best;
 }
 
+namespace {
+
+// Months since January 2001 of a date in seconds since 2001 (UTC), and back to seconds.
+int monthIndex(double seconds) {
+    const QDate date = Timestamp::fromSince2001(seconds).toDateTime().date();
+    return (date.year() - 2001) * 12 + date.month() - 1;
+}
+
+double monthStart(int index) {
+    const int year = 2001 + (index >= 0 ? index / 12 : (index - 11) / 12);
+    const int month = index - (year - 2001) * 12 + 1;
+    return Timestamp::fromDateTime(QDateTime(QDate(year, month, 1), QTime(0, 0), Qt::UTC)).seconds;
+}
+
+std::vector<double> monthMarks(Domain domain, int count) {
+    int first = monthIndex(domain.lo);
+    if (monthStart(first) < domain.lo) ++first;
+    const int last = monthIndex(domain.hi);
+    std::vector<double> best;
+    std::size_t bestMiss = std::numeric_limits<std::size_t>::max();
+    for (int step : {1, 2, 3, 4, 6, 12, 24, 60}) {
+        std::vector<double> marks;
+        for (int m = first; m <= last; ++m) {
+            if (((m % step) + step) % step == 0) marks.push_back(monthStart(m));
+        }
+        if (marks.empty()) continue;
+        const auto wanted = static_cast<std::size_t>(count);
+        const std::size_t miss = marks.size() > wanted ? marks.size() - wanted : wanted - marks.size();
+        if (miss < bestMiss) {
+            best = std::move(marks);
+            bestMiss = miss;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 std::vector<double> niceMarks(Domain domain, int count, LabelForm form) {
+    if (form == LabelForm::months) {
+        return usable(domain) && count >= 1 ? monthMarks(domain, count) : std::vector<double>{};
+    }
     const double step = niceStep(domain, count, form);
     return step > 0.0 ? marksAt(domain, step) : std::vector<double>{};
 }

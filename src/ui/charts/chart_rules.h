@@ -57,6 +57,7 @@ enum class LabelForm {
     percent, // value truncated to a whole number, then "%"
     degrees, // "%.0f°"
     elapsed, // the duration text of the value in seconds (1m 30s)
+    months,  // a date in seconds since 2001 as its month and year ("Mar ’27", UTC)
 };
 QString markLabel(double value, LabelForm form);
 
@@ -66,7 +67,10 @@ QString markLabel(double value, LabelForm form);
 // The step whose number of marks is nearest `count` wins; on a tie the finer one.
 // Nothing for an empty or non-finite domain or a count below 1.
 std::vector<double> niceMarks(Domain domain, int count, LabelForm form);
-// The step niceMarks chose (0 when it made no marks).
+// For dates (LabelForm::months), the first days of months (UTC) inside the domain instead,
+// every 1, 2, 3, 4, 6, 12, 24 or 60 months counted from January: the step whose number of
+// marks is nearest `count`, the finer on a tie.
+// The step niceMarks chose (0 when it made no marks; not asked for dates).
 double niceStep(Domain domain, int count, LabelForm form);
 
 // Throttled stretches: each run of consecutive flagged points is one band, from the first

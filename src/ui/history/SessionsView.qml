@@ -194,6 +194,11 @@ PageScaffold {
         }
     }
 
+    HealthPanel {
+        objectName: "healthPanel"
+        health: history.monitor.batteryHealthPage
+    }
+
     Panel {
         objectName: "loadingPanel"
         visible: !history.model.loaded

@@ -1,6 +1,8 @@
 #include "ui/shell/monitor_model.h"
 
 #include "privileged/charge_limit_paths.h"
+#include "monitor/battery_health_recorder.h"
+#include "ui/history/battery_health_page.h"
 #include "ui/history/battery_stretches_page.h"
 #include "ui/history/history_notices.h"
 
@@ -34,6 +36,7 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
       m_monitor(monitor),
       m_historyPage(std::make_unique<HistoryPage>(monitor)),
       m_stretchesPage(std::make_unique<BatteryStretchesPage>(monitor)),
+      m_healthPage(std::make_unique<BatteryHealthPage>(monitor.health())),
       m_adapterPage(std::make_unique<AdapterPage>(monitor)),
       m_devicesPage(std::make_unique<DevicesPage>(monitor)),
       m_liveHistory(std::make_unique<LiveHistory>(monitor)),
@@ -99,6 +102,7 @@ void MonitorModel::applyOnScreen() {
     m_adapterPage->setOnScreen(m_windowExposed);
     m_devicesPage->setOnScreen(m_windowExposed);
     m_historyPage->setOnScreen(m_windowExposed);
+    m_healthPage->setOnScreen(m_windowExposed);
 }
 
 MonitorModel::~MonitorModel() = default;

@@ -22,6 +22,7 @@ namespace corvane {
 
 class HistoryPage;
 class BatteryStretchesPage;
+class BatteryHealthPage;
 class PowerMonitor;
 class PowerPage;
 
@@ -72,6 +73,7 @@ class MonitorModel : public QObject {
     // The history pages' figures and their undoable deletion.
     Q_PROPERTY(corvane::HistoryPage* historyPage READ historyPage CONSTANT)
     Q_PROPERTY(corvane::BatteryStretchesPage* batteryStretchesPage READ batteryStretchesPage CONSTANT)
+    Q_PROPERTY(corvane::BatteryHealthPage* batteryHealthPage READ batteryHealthPage CONSTANT)
     // The settings sheet's charge limit: shown, and set through the privileged helper.
     Q_PROPERTY(corvane::ChargeLimitControl* chargeLimit READ chargeLimit CONSTANT)
     // The settings sheet's switches for the notifications.
@@ -128,6 +130,7 @@ public:
     DevicesPage* devicesPage() const { return m_devicesPage.get(); }
     HistoryPage* historyPage() const { return m_historyPage.get(); }
     BatteryStretchesPage* batteryStretchesPage() const { return m_stretchesPage.get(); }
+    BatteryHealthPage* batteryHealthPage() const { return m_healthPage.get(); }
     LiveHistory* liveHistory() const { return m_liveHistory.get(); }
     BackgroundRecorder* backgroundRecorder() const { return m_backgroundRecorder.get(); }
     ChargeLimitControl* chargeLimit() const { return m_chargeLimit.get(); }
@@ -172,6 +175,7 @@ private:
     PowerMonitor& m_monitor;
     std::unique_ptr<HistoryPage> m_historyPage;
     std::unique_ptr<BatteryStretchesPage> m_stretchesPage;
+    std::unique_ptr<BatteryHealthPage> m_healthPage;
     std::unique_ptr<AdapterPage> m_adapterPage;
     std::unique_ptr<DevicesPage> m_devicesPage;
     std::unique_ptr<LiveHistory> m_liveHistory;

@@ -1,4 +1,5 @@
 #include "ui/charts/chart_rules.h"
+#include "model/timestamp.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -110,6 +111,10 @@ struct MarksCase {
     std::vector<double> marks;
 };
 class NiceMarks : public ::testing::TestWithParam<MarksCase> {};
+// A date at midnight UTC in seconds since 2001, as the health chart's keys.
+double utc(int year, int month, int day) {
+    return Timestamp::fromDateTime(QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC)).seconds;
+}
 TEST_P(NiceMarks, NiceStepsAboutTheAskedNumber) {
     const auto marks = niceMarks(GetParam().domain, GetParam().count, GetParam().form);
     ASSERT_EQ(marks.size(), GetParam().marks.size());
@@ -133,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarksCase{"ElapsedHour", {0, 3600}, 4, LabelForm::elapsed, {0, 1200, 2400, 3600}},
         MarksCase{"ElapsedTenMinutes", {0, 600}, 4, LabelForm::elapsed, {0, 300, 600}},
         MarksCase{"ElapsedOneSecond", {0, 1}, 4, LabelForm::elapsed, {0, 1}},
+        // Months counted from January: every second month beats every third on a tie.
+        MarksCase{"MonthsOfAYear", {utc(2027, 1, 15), utc(2027, 12, 20)}, 4, LabelForm::months,
+                  {utc(2027, 3, 1), utc(2027, 5, 1), utc(2027, 7, 1), utc(2027, 9, 1),
+                   utc(2027, 11, 1)}},
+        MarksCase{"YearsFromAMonthStart", {utc(2026, 3, 1), utc(2029, 2, 1)}, 4, LabelForm::months,
+                  {utc(2027, 1, 1), utc(2028, 1, 1), utc(2029, 1, 1)}},
         MarksCase{"EmptyDomain", {5, 5}, 3, LabelForm::watts, {}},
         MarksCase{"NotANumber", {nan, 5}, 3, LabelForm::watts, {}},
         MarksCase{"NoMarksAsked", {0, 5}, 0, LabelForm::watts, {}}),
@@ -175,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"ElapsedSeconds", 45, LabelForm::elapsed, "45s"},
                       LabelCase{"ElapsedMinutes", 300, LabelForm::elapsed, "5m 00s"},
                       LabelCase{"ElapsedHours", 3600, LabelForm::elapsed, "1h 00m"},
+                      LabelCase{"MonthAndYear", utc(2027, 3, 1), LabelForm::months, "Mar ’27"},
                       LabelCase{"NoLabel", 5, LabelForm::none, ""}),
     caseName<LabelCase>);
 
