@@ -2,8 +2,13 @@
 
 #include "model/charge_limit.h"
 #include "model/registry_keys.h"
+#include "platform/linux/adapter_dictionary.h"
+#include "platform/linux/battery_values.h"
 #include "platform/linux/power_supply.h"
+#include "platform/linux/supply_files.h"
+#include "platform/linux/supply_numbers.h"
 #include "platform/linux/sysfs_file.h"
+#include "platform/linux/usb_pd_capabilities.h"
 
 #include <QFileInfo>
 
@@ -15,144 +20,22 @@
 namespace corvane {
 
 using sysfs::AttributeFile;
+using sysfs::BatteryFiles;
+using sysfs::BatteryValues;
+using sysfs::ChargerFiles;
+using sysfs::PortFiles;
 using sysfs::SupplyKind;
+using sysfs::positive;
+using sysfs::roundedDiv;
 
 namespace {
 
 // A full rescan also happens after this many samples, in case a partner's Power Delivery
 // objects were replaced without any supply or port coming or going.
 constexpr int kSamplesPerRescan = 60;
-// Contract and profile comparisons allow one step of the PD encoding (50 mV, 10 mA).
-constexpr std::int64_t kVoltageSlackMv = 50;
-constexpr std::int64_t kCurrentSlackMa = 10;
-// Power Delivery object positions run from 1 to 7 in SPR and up to 13 in EPR.
-constexpr int kMaxPdoPosition = 16;
 // Batteries, chargers and ports each keep files open; a tree with more than this many of
 // one kind (no real machine has) must not use up the process's descriptors.
 constexpr std::size_t kMaxEntriesPerKind = 32;
-
-
-std::int64_t roundedDiv(double value, double divisor) {
-    const double q = value / divisor;
-    if (!std::isfinite(q) || std::fabs(q) > 9.0e18) {
-        return 0;
-    }
-    return std::llround(q);
-}
-
-std::optional<std::int64_t> positive(std::optional<std::int64_t> v) {
-    return v && *v > 0 ? v : std::nullopt;
-}
-
-// a × b for the positive figures a driver reports, held at the largest value instead of
-// overflowing: a partner that advertises absurd volts and amps gets absurd watts, not
-// negative ones.
-std::int64_t saturatingProduct(std::int64_t a, std::int64_t b) {
-    std::int64_t product = 0;
-    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<std::int64_t>::max()
-                                                  : product;
-}
-
-// An adjustable (SPR AVS) supply's range: 9 V up to 20 V, with one current limit up to 15 V
-// and another above; a source that stops at 15 V gives 0 for the upper one.
-constexpr std::int64_t kAvsMinMv = 9000;
-constexpr std::int64_t kAvsSplitMv = 15000;
-constexpr std::int64_t kAvsMaxMv = 20000;
-
-// One advertised source capability of a Type-C partner.
-struct SourceCapability {
-    int position = 0;      // 1-based, from the "<position>:<kind>" directory name
-    QString type;          // "fixed", "variable", "battery", "programmable", "adjustable"
-    std::int64_t minMv = 0;
-    std::int64_t maxMv = 0;
-    std::int64_t maxMa = 0; // at the top of the range
-    // A range whose current limit changes part-way: up to splitMv, belowSplitMa applies.
-    std::int64_t splitMv = 0;
-    std::int64_t belowSplitMa = 0;
-
-    std::int64_t milliwatts() const {
-        return std::max(saturatingProduct(maxMv, maxMa), saturatingProduct(splitMv, belowSplitMa)) /
-               1000;
-    }
-    bool allows(std::int64_t mv, std::int64_t ma) const {
-        const std::int64_t limit = splitMv > 0 && mv <= splitMv ? belowSplitMa : maxMa;
-        return mv >= minMv - kVoltageSlackMv && mv <= maxMv + kVoltageSlackMv &&
-               ma <= limit + kCurrentSlackMa;
-    }
-};
-
-std::vector<SourceCapability> readSourceCapabilities(const QString& pdPath) {
-    std::vector<SourceCapability> caps;
-    const QString dir = pdPath + QLatin1StringView("/source-capabilities");
-    for (const QString& entry : sysfs::listDirectory(dir)) {
-        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
-        if (colon <= 0) {
-            continue;
-        }
-        bool ok = false;
-        const int position = entry.left(colon).toInt(&ok);
-        if (!ok || position < 1 || position > kMaxPdoPosition) {
-            continue;
-        }
-        const QString kind = entry.mid(colon + 1);
-        const QString path = dir + QLatin1Char('/') + entry + QLatin1Char('/');
-        const auto mv = [&](const char* file) {
-            return positive(sysfs::readWithUnit(path + QLatin1StringView(file), "mV"));
-        };
-        const auto ma = [&](const char* file) {
-            return positive(sysfs::readWithUnit(path + QLatin1StringView(file), "mA"));
-        };
-        SourceCapability cap;
-        cap.position = position;
-        std::optional<std::int64_t> minV, maxV, maxI;
-        if (kind == QLatin1StringView("fixed_supply")) {
-            cap.type = QStringLiteral("fixed");
-            minV = maxV = mv("voltage");
-            maxI = ma("maximum_current");
-        } else if (kind == QLatin1StringView("variable_supply") ||
-                   kind == QLatin1StringView("programmable_supply")) {
-            cap.type = kind.startsWith(QLatin1Char('v')) ? QStringLiteral("variable")
-                                                          : QStringLiteral("programmable");
-            minV = mv("minimum_voltage");
-            maxV = mv("maximum_voltage");
-            maxI = ma("maximum_current");
-        } else if (kind == QLatin1StringView("spr_adjustable_voltage_supply")) {
-            cap.type = QStringLiteral("adjustable");
-            const auto lower = ma("maximum_current_9V_to_15V");
-            const auto upper = ma("maximum_current_15V_to_20V");
-            if (lower && upper) {
-                minV = kAvsMinMv;
-                maxV = kAvsMaxMv;
-                maxI = upper;
-                cap.splitMv = kAvsSplitMv;
-                cap.belowSplitMa = *lower;
-            } else if (lower) {
-                minV = kAvsMinMv;
-                maxV = kAvsSplitMv; // a source that stops at 15 V
-                maxI = lower;
-            }
-        } else if (kind == QLatin1StringView("battery")) {
-            cap.type = QStringLiteral("battery");
-            minV = mv("minimum_voltage");
-            maxV = mv("maximum_voltage");
-            const auto mw = positive(sysfs::readWithUnit(path + QLatin1StringView("maximum_power"), "mW"));
-            if (mw && maxV) {
-                // the current its power allows at full voltage
-                maxI = saturatingProduct(*mw, 1000) / *maxV;
-            }
-        }
-        if (!maxV || !maxI || (minV && *minV > *maxV)) {
-            continue; // an unknown kind, or values that did not read
-        }
-        cap.minMv = minV.value_or(*maxV);
-        cap.maxMv = *maxV;
-        cap.maxMa = *maxI;
-        caps.push_back(cap);
-    }
-    std::sort(caps.begin(), caps.end(),
-              [](const auto& a, const auto& b) { return a.position < b.position; });
-    return caps;
-}
 
 // A name the battery gives itself; nothing when the file is missing or blank.
 std::optional<QString> identityText(const QString& path) {
@@ -178,38 +61,6 @@ QString canonicalDevice(const QString& path) {
     return QFileInfo(path + QLatin1StringView("/device")).canonicalFilePath();
 }
 
-// -----------------------------------------------------------------------------------------
-// What was found at the last scan, with the files kept open for the per-tick reads.
-
-struct BatteryFiles {
-    QString name;
-    AttributeFile status, present, capacity, capacityLevel, voltageNow, currentNow, powerNow, energyNow,
-        energyFull, chargeNow, chargeFull, temp, cycleCount, timeToFull, timeToEmpty,
-        chargeBehaviour, startThreshold, endThreshold;
-    std::optional<std::int64_t> voltageMinDesign, energyFullDesign, chargeFullDesign;
-    QString driver; // the name of the device's driver, empty when sysfs does not say
-    std::optional<QString> manufacturer, model, serial; // read once: they name the battery
-};
-
-struct PortFiles {
-    QString name; // "port0"
-    int number = 0;
-    QString device; // canonical path of the parent device, empty when unknown
-    AttributeFile powerRole, powerOperationMode;
-    bool hasPartner = false;
-    std::optional<std::uint32_t> partnerVid, partnerPid;
-    std::vector<SourceCapability> sourceCaps;
-};
-
-struct ChargerFiles {
-    QString name;
-    SupplyKind kind = SupplyKind::other;
-    bool contract = false;
-    AttributeFile online, status, voltageNow, currentNow, usbType;
-    std::optional<QString> manufacturer, model, serial;
-    int port = -1; // index into Topology::ports
-};
-
 } // namespace
 
 struct SysfsBatteryReader::Topology {
@@ -220,348 +71,13 @@ struct SysfsBatteryReader::Topology {
     std::vector<PortFiles> ports;
 };
 
-// ---------------------------------------------------------------------------------------
 // One reading of every value, shared by the four operations of a tick.
-
-namespace {
-
-struct BatteryValues {
-    QString name;
-    std::optional<QString> status, capacityLevel;
-    std::optional<std::int64_t> capacity, voltageUv, currentUa, powerUw, energyNow, energyFull,
-        chargeNow, chargeFull, tempDeci, cycleCount, timeToFull, timeToEmpty, startThreshold,
-        endThreshold, voltageMinDesign, energyFullDesign, chargeFullDesign;
-    std::optional<QString> behaviour;
-    QString driver;
-    std::optional<QString> manufacturer, model, serial;
-    sysfs::BatteryFlow flow; // the current and power through it, + into it
-
-    bool isCharging() const { return status == QStringLiteral("Charging"); }
-    bool isDischarging() const { return status == QStringLiteral("Discharging"); }
-    bool isFull() const { return status == QStringLiteral("Full"); }
-    bool isNotCharging() const { return status == QStringLiteral("Not charging"); }
-    bool statusKnown() const { return isCharging() || isDischarging() || isFull() || isNotCharging(); }
-    // Full by its own word, or resting on external power at 100 %: the ACPI driver says "Not
-    // charging" for a full pack that its firmware no longer tops up.
-    bool isFullyCharged() const {
-        const auto level = percent();
-        return isFull() || (isNotCharging() && level && *level >= 100);
-    }
-    // Counted in energy (µWh) rather than charge (µAh); a driver that prints both families
-    // counts in charge, as UPower reads it.
-    bool inEnergyUnits() const {
-        return (energyNow || energyFull) && !chargeNow && !chargeFull;
-    }
-
-    sysfs::BatteryFlowInputs flowInputs() const {
-        sysfs::BatteryFlowInputs in;
-        in.status = status;
-        in.currentNow = currentUa;
-        in.powerNow = powerUw;
-        in.voltageNow = voltageUv;
-        in.energyUnits = inEnergyUnits();
-        in.energyFull = energyFull ? energyFull : energyFullDesign;
-        return in;
-    }
-    // An energy in µWh from the energy value, else from the charge value at the design voltage.
-    std::optional<double> microwattHours(std::optional<std::int64_t> energy,
-                                         std::optional<std::int64_t> charge) const {
-        if (energy) {
-            return double(*energy);
-        }
-        if (charge && voltageMinDesign) {
-            return double(*charge) * double(*voltageMinDesign) / 1.0e6;
-        }
-        return std::nullopt;
-    }
-    std::optional<double> energyNowUwh() const { return microwattHours(energyNow, chargeNow); }
-    std::optional<double> energyFullUwh() const { return microwattHours(energyFull, chargeFull); }
-    std::optional<double> designEnergyUwh() const {
-        return microwattHours(energyFullDesign, chargeFullDesign);
-    }
-    // Energy now and full in µWh, converting a charge-unit battery with its design voltage.
-    std::optional<std::pair<double, double>> energyNowAndFull() const {
-        if (energyNow && energyFull) {
-            return std::pair(double(*energyNow), double(*energyFull));
-        }
-        if (chargeNow && chargeFull && voltageMinDesign) {
-            const double v = double(*voltageMinDesign) / 1.0e6;
-            return std::pair(double(*chargeNow) * v, double(*chargeFull) * v);
-        }
-        return std::nullopt;
-    }
-    std::optional<std::int64_t> percent() const {
-        if (capacity) {
-            return capacity;
-        }
-        std::optional<std::pair<double, double>> pair;
-        if (energyNow && energyFull) {
-            pair = std::pair(double(*energyNow), double(*energyFull));
-        } else if (chargeNow && chargeFull) {
-            pair = std::pair(double(*chargeNow), double(*chargeFull));
-        }
-        if (!pair || pair->second <= 0) {
-            return std::nullopt;
-        }
-        return std::clamp<std::int64_t>(roundedDiv(100.0 * pair->first, pair->second), 0, 100);
-    }
-    // A rough percentage for a battery that reports only its level (HID++ devices, some
-    // gauges): the middle of what the level stands for.
-    std::optional<std::int64_t> approximatePercent() const {
-        static const std::pair<const char*, std::int64_t> levels[] = {
-            {"Full", 100}, {"High", 80}, {"Normal", 50}, {"Low", 10}, {"Critical", 2}};
-        for (const auto& [level, value] : levels) {
-            if (capacityLevel == QLatin1StringView(level)) {
-                return value;
-            }
-        }
-        return std::nullopt;
-    }
-    // The charge limit in percent when one below 100 % is set.
-    std::optional<std::int64_t> chargeLimit() const {
-        if (endThreshold && *endThreshold > 0 && *endThreshold < 100) {
-            return endThreshold;
-        }
-        return std::nullopt;
-    }
-    // A capacity in mAh from the charge value, else the energy value at the design voltage.
-    std::optional<std::int64_t> milliampHours(std::optional<std::int64_t> charge,
-                                              std::optional<std::int64_t> energy) const {
-        if (charge) {
-            return roundedDiv(double(*charge), 1000.0);
-        }
-        if (energy && voltageMinDesign) {
-            return roundedDiv(double(*energy) * 1000.0, double(*voltageMinDesign));
-        }
-        return std::nullopt;
-    }
-    std::optional<std::int64_t> designMah() const {
-        return milliampHours(chargeFullDesign, energyFullDesign);
-    }
-    std::optional<std::int64_t> fullMah() const { return milliampHours(chargeFull, energyFull); }
-};
-
-} // namespace
-
-namespace {
-
-// The average of the batteries' level-based percentages, for batteries that give no better.
-std::optional<std::int64_t> approximatePercent(const std::vector<BatteryValues>& batteries) {
-    std::int64_t sum = 0;
-    int count = 0;
-    for (const auto& b : batteries) {
-        if (const auto p = b.approximatePercent()) {
-            sum += *p;
-            ++count;
-        }
-    }
-    return count > 0 ? std::optional(roundedDiv(double(sum), double(count))) : std::nullopt;
-}
-
-// Minutes to full (up to the charge limit where one is set) or to empty, worked out from the
-// energy still missing or left and the power measured now; nothing when a battery lacks the
-// figures, when the batteries neither charge nor discharge, or when the power is so small
-// (under 1 % of the pack per hour) that the answer would be days and mean nothing.
-std::optional<std::int64_t> estimatedMinutes(const std::vector<BatteryValues>& batteries) {
-    const bool charging = std::any_of(batteries.begin(), batteries.end(),
-                                      [](const auto& b) { return b.isCharging(); });
-    const bool discharging = !charging && std::any_of(batteries.begin(), batteries.end(),
-                                                      [](const auto& b) { return b.isDischarging(); });
-    if (!charging && !discharging) {
-        return std::nullopt;
-    }
-    double powerUw = 0, remainingUwh = 0, fullUwh = 0;
-    for (const auto& b : batteries) {
-        const auto energy = b.energyNowAndFull();
-        if (!energy || !b.flow.powerUw) {
-            return std::nullopt;
-        }
-        const auto [now, full] = *energy;
-        powerUw += *b.flow.powerUw;
-        fullUwh += full;
-        if (charging) {
-            const double target = full * double(b.chargeLimit().value_or(100)) / 100.0;
-            remainingUwh += std::max(0.0, target - now);
-        } else {
-            remainingUwh += now;
-        }
-    }
-    // The power must flow the way the batteries say it does, and be more than a trickle.
-    const double watts = charging ? powerUw : -powerUw;
-    if (!(watts > 0) || watts / 1.0e6 < fullUwh / 1.0e6 / 100.0 || !(remainingUwh > 0)) {
-        return std::nullopt;
-    }
-    return roundedDiv(remainingUwh / watts * 60.0, 1.0);
-}
-
-} // namespace
-
 struct SysfsBatteryReader::Sample {
     std::vector<BatteryValues> batteries;
     std::optional<bool> external;
     std::optional<PropertyDictionary> adapter;
     std::vector<std::optional<std::int64_t>> onlineSignature;
 };
-
-namespace {
-
-std::optional<std::int64_t> temperatureDeci(const AttributeFile& file) {
-    const auto t = file.readInteger();
-    // Below absolute zero or above 1000 °C is no battery temperature: garbage.
-    return t && *t >= -2731 && *t <= 10000 ? t : std::nullopt;
-}
-
-BatteryValues readBattery(const BatteryFiles& f) {
-    BatteryValues v;
-    v.name = f.name;
-    v.status = f.status.readText();
-    v.capacity = f.capacity.readInteger();
-    if (v.capacity && (*v.capacity < 0 || *v.capacity > 100)) {
-        v.capacity.reset();
-    }
-    if (!v.capacity) {
-        v.capacityLevel = f.capacityLevel.readText();
-    }
-    v.voltageUv = positive(f.voltageNow.readInteger());
-    v.currentUa = f.currentNow.readInteger();
-    v.powerUw = f.powerNow.readInteger();
-    v.energyNow = positive(f.energyNow.readInteger());
-    v.energyFull = positive(f.energyFull.readInteger());
-    v.chargeNow = positive(f.chargeNow.readInteger());
-    v.chargeFull = positive(f.chargeFull.readInteger());
-    v.tempDeci = temperatureDeci(f.temp);
-    v.cycleCount = positive(f.cycleCount.readInteger());
-    v.timeToFull = positive(f.timeToFull.readInteger());
-    v.timeToEmpty = positive(f.timeToEmpty.readInteger());
-    v.startThreshold = f.startThreshold.readInteger();
-    v.endThreshold = f.endThreshold.readInteger();
-    v.behaviour = f.chargeBehaviour.readChoice();
-    v.voltageMinDesign = f.voltageMinDesign;
-    v.energyFullDesign = f.energyFullDesign;
-    v.chargeFullDesign = f.chargeFullDesign;
-    v.driver = f.driver;
-    v.manufacturer = f.manufacturer;
-    v.model = f.model;
-    v.serial = f.serial;
-    v.flow = sysfs::batteryFlow(v.flowInputs());
-    return v;
-}
-
-bool portSinks(const PortFiles& port) {
-    return port.hasPartner && port.powerRole.readChoice() == QStringLiteral("sink");
-}
-
-// The adapter's "Source" text.
-QString sourceText(const ChargerFiles* charger, const PortFiles* port) {
-    if (charger && charger->kind == SupplyKind::wireless) {
-        return QStringLiteral("Wireless");
-    }
-    const auto usbType = charger ? charger->usbType.readChoice() : std::nullopt;
-    if (usbType) {
-        if (usbType->startsWith(QLatin1StringView("PD"))) {
-            return QStringLiteral("USB-C PD");
-        }
-        if (*usbType == QLatin1StringView("C")) {
-            return QStringLiteral("USB-C");
-        }
-        if (*usbType != QLatin1StringView("Unknown")) {
-            return QStringLiteral("USB ") + *usbType; // BC1.2: SDP, DCP, CDP, ACA
-        }
-    }
-    if (port) {
-        const auto mode = port->powerOperationMode.readText();
-        if (mode == QStringLiteral("usb_power_delivery") || !port->sourceCaps.empty()) {
-            return QStringLiteral("USB-C PD");
-        }
-        return QStringLiteral("USB-C");
-    }
-    if (charger && charger->kind == SupplyKind::mains) {
-        return QStringLiteral("Mains");
-    }
-    return QStringLiteral("USB");
-}
-
-PropertyDictionary adapterDictionary(const ChargerFiles* charger, const PortFiles* port) {
-    PropertyDictionary d;
-    if (charger) {
-        d[keys::adapter::name] = charger->model.value_or(charger->name);
-        if (charger->manufacturer) {
-            d[keys::adapter::manufacturer] = *charger->manufacturer;
-        }
-        if (charger->model) {
-            d[keys::adapter::model] = *charger->model;
-        }
-        if (charger->serial) {
-            d[keys::adapter::serialString] = *charger->serial;
-        }
-    } else if (port) {
-        d[keys::adapter::name] = port->name;
-    }
-    if (port) {
-        // The partner's USB identity stands in where the supply names no maker or model.
-        if (!d.contains(keys::adapter::manufacturer) && port->partnerVid) {
-            d[keys::adapter::manufacturer] =
-                QStringLiteral("VID 0x%1").arg(*port->partnerVid, 4, 16, QLatin1Char('0'));
-        }
-        if (!d.contains(keys::adapter::model) && port->partnerPid) {
-            d[keys::adapter::model] =
-                QStringLiteral("PID 0x%1").arg(*port->partnerPid, 4, 16, QLatin1Char('0'));
-        }
-    }
-    d[keys::adapter::source] = sourceText(charger, port);
-    if (charger && charger->kind == SupplyKind::wireless) {
-        d[keys::adapter::isWireless] = true;
-    }
-
-    const std::vector<SourceCapability> noCaps;
-    const auto& caps = port ? port->sourceCaps : noCaps;
-    if (!caps.empty()) {
-        PropertyList menu;
-        std::int64_t maxMilliwatts = 0;
-        for (const auto& cap : caps) {
-            PropertyDictionary entry;
-            entry[keys::adapter::profileIndex] = std::int64_t{cap.position};
-            entry[keys::adapter::profileMaxVoltage] = cap.maxMv;
-            entry[keys::adapter::profileMaxCurrent] = cap.maxMa;
-            entry[keys::adapter::profileType] = cap.type;
-            if (cap.type != QLatin1StringView("fixed")) {
-                entry[keys::adapter::profileMinVoltage] = cap.minMv;
-            }
-            menu.emplace_back(std::move(entry));
-            maxMilliwatts = std::max(maxMilliwatts, cap.milliwatts());
-        }
-        d[keys::adapter::pdMenu] = std::move(menu);
-        d[keys::adapter::watts] = roundedDiv(double(maxMilliwatts), 1000.0);
-    }
-
-    // The negotiated contract: what the port agreed on, not what flows.
-    if (charger && charger->contract) {
-        const auto uv = positive(charger->voltageNow.readInteger());
-        const auto ua = positive(charger->currentNow.readInteger());
-        if (uv && ua) {
-            const std::int64_t mv = roundedDiv(double(*uv), 1000.0);
-            const std::int64_t ma = roundedDiv(double(*ua), 1000.0);
-            const auto matches = std::count_if(caps.begin(), caps.end(), [&](const auto& cap) {
-                return cap.allows(mv, ma);
-            });
-            // A contract outside every advertised profile is a decoding artefact (UCSI
-            // decodes a programmable profile as a fixed one): leave it out.
-            if (caps.empty() || matches > 0) {
-                d[keys::adapter::voltage] = mv;
-                d[keys::adapter::current] = ma;
-            }
-            if (matches == 1) {
-                const auto it = std::find_if(caps.begin(), caps.end(), [&](const auto& cap) {
-                    return cap.allows(mv, ma);
-                });
-                d[keys::adapter::pdMenuIndex] = std::int64_t{it->position};
-            }
-        }
-    }
-    return d;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------
 
@@ -612,7 +128,7 @@ void SysfsBatteryReader::rescan() {
                 port.partnerPid = productVdo >> 16;
             }
             port.sourceCaps =
-                readSourceCapabilities(partner + QLatin1StringView("/usb_power_delivery"));
+                sysfs::readSourceCapabilities(partner + QLatin1StringView("/usb_power_delivery"));
         }
         topology->ports.push_back(std::move(port));
     }
@@ -736,7 +252,7 @@ void SysfsBatteryReader::takeSample() {
             if (b.present.isOpen() && b.present.readInteger() == 0) {
                 continue;
             }
-            sample->batteries.push_back(readBattery(b));
+            sample->batteries.push_back(sysfs::readBattery(b));
         }
 
         // Which chargers are online. A charger without a readable `online` counts as online
@@ -751,7 +267,7 @@ void SysfsBatteryReader::takeSample() {
                 online[i] = *value >= 1;
                 sawOffline = sawOffline || *value == 0;
             } else if (c.port >= 0) {
-                online[i] = portSinks(t.ports[c.port]);
+                online[i] = sysfs::portSinks(t.ports[c.port]);
             } else {
                 online[i] = c.status.readText() == QStringLiteral("Charging");
             }
@@ -763,7 +279,7 @@ void SysfsBatteryReader::takeSample() {
         }
         std::vector<bool> portSinking(t.ports.size(), false);
         for (std::size_t i = 0; i < t.ports.size(); ++i) {
-            portSinking[i] = portSinks(t.ports[i]);
+            portSinking[i] = sysfs::portSinks(t.ports[i]);
         }
 
         const auto anyBattery = [&](auto predicate) {
@@ -822,7 +338,7 @@ void SysfsBatteryReader::takeSample() {
             chosen = nullptr; // describe the USB-C charger, not the ACPI adapter
         }
         if (chosen || port) {
-            sample->adapter = adapterDictionary(chosen, port);
+            sample->adapter = sysfs::adapterDictionary(chosen, port);
         }
 
         // Plugging or unplugging changes which supplies are online: scan again, as the
@@ -977,7 +493,7 @@ SysfsBatteryReader::registryProperties(const QString& className) {
     }
     if (percent) {
         d[keys::registry::currentCapacity] = *percent;
-    } else if (const auto rough = approximatePercent(batteries)) {
+    } else if (const auto rough = sysfs::approximatePercent(batteries)) {
         d[keys::registry::currentCapacity] = *rough;
         d[keys::registry::currentCapacityIsApproximate] = true;
     }
@@ -1038,7 +554,7 @@ SysfsBatteryReader::registryProperties(const QString& className) {
     }
     if (reportedSeconds) {
         d[keys::registry::timeRemaining] = roundedDiv(double(*reportedSeconds), 60.0);
-    } else if (const auto minutes = estimatedMinutes(batteries)) {
+    } else if (const auto minutes = sysfs::estimatedMinutes(batteries)) {
         d[keys::registry::timeRemaining] = *minutes;
         d[keys::registry::timeRemainingIsEstimate] = true;
     }
