@@ -1700,4 +1700,98 @@
         <translation>%1 Akkuphasen nach %2 exportiert.</translation>
     </message>
 </context>
+<context>
+    <name>HealthPanel</name>
+    <message>
+        <source>Battery health</source>
+        <translation>Akkuzustand</translation>
+    </message>
+    <message>
+        <source>Reported</source>
+        <translation>Gemeldet</translation>
+    </message>
+    <message>
+        <source>Measured</source>
+        <translation>Gemessen</translation>
+    </message>
+    <message>
+        <source>Measured by Corvane</source>
+        <translation>Von Corvane gemessen</translation>
+    </message>
+    <message>
+        <source>Trend</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Charge cycles</source>
+        <translation>Ladezyklen</translation>
+    </message>
+    <message>
+        <source>Lost per year, of design</source>
+        <translation>Verlust pro Jahr (Nennkap.)</translation>
+    </message>
+    <message>
+        <source>Lost per 100 cycles, of design</source>
+        <translation>Verlust je 100 Zyklen (Nennkap.)</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::BatteryHealthPage</name>
+    <message>
+        <source>%1 of %2 Wh</source>
+        <translation>%1 von %2 Wh</translation>
+    </message>
+    <message>
+        <source>Inferred: %1 Wh, charge of %2</source>
+        <translation>Erschlossen: %1 Wh, Ladung vom %2</translation>
+    </message>
+    <message>
+        <source> · inferred</source>
+        <translation> · erschlossen</translation>
+    </message>
+    <message>
+        <source>A new battery since %1: each battery is a line of its own, the figures are the newest one&apos;s.</source>
+        <translation>Neuer Akku seit %1: Jeder Akku ist eine eigene Linie, die Werte sind die des neuesten.</translation>
+    </message>
+    <message>
+        <source> (%1 or later)</source>
+        <translation> (%1 oder später)</translation>
+    </message>
+    <message>
+        <source>Projected 80 %: %1%2</source>
+        <translation>Prognose 80 %: %1%2</translation>
+    </message>
+    <message>
+        <source>Trend after 30 days of records — 1 day so far.</source>
+        <translation>Trend nach 30 Tagen Aufzeichnung – bisher 1 Tag.</translation>
+    </message>
+    <message>
+        <source>Trend after 30 days of records — %1 days so far.</source>
+        <translation>Trend nach 30 Tagen Aufzeichnung – bisher %1 Tage.</translation>
+    </message>
+    <message>
+        <source>Trend after %1 records — %2 so far.</source>
+        <translation>Trend nach %1 Einträgen – bisher %2.</translation>
+    </message>
+    <message>
+        <source>The capacity is rising (a gauge recalibrating reads so): nothing is projected.</source>
+        <translation>Die Kapazität steigt (so misst eine sich neu kalibrierende Anzeige): keine Prognose.</translation>
+    </message>
+    <message>
+        <source>The capacity holds steady: no date for 80 % is projected.</source>
+        <translation>Die Kapazität bleibt gleich: kein Datum für 80 % prognostiziert.</translation>
+    </message>
+    <message>
+        <source>The capacity is below 80 % of design already.</source>
+        <translation>Die Kapazität liegt schon unter 80 % der Nennkapazität.</translation>
+    </message>
+    <message>
+        <source>A projection from the trend of Corvane&apos;s own measurements (inferred); the battery reports no capacity.</source>
+        <translation>Eine Prognose aus dem Trend von Corvanes eigenen Messungen (erschlossen); der Akku meldet keine Kapazität.</translation>
+    </message>
+    <message>
+        <source>A projection from the trend of the battery&apos;s own figures.</source>
+        <translation>Eine Prognose aus dem Trend der eigenen Werte des Akkus.</translation>
+    </message>
+</context>
 </TS>

@@ -117,13 +117,13 @@ Panel {
         }
         DetailRow {
             objectName: "healthFadePerYear"
-            label: qsTr("Lost per year")
+            label: qsTr("Lost per year, of design")
             value: panel.health.fadePerYear !== "" ? panel.health.fadePerYear : undefined
             Layout.fillWidth: true
         }
         DetailRow {
             objectName: "healthFadePerCycles"
-            label: qsTr("Lost per 100 cycles")
+            label: qsTr("Lost per 100 cycles, of design")
             value: panel.health.fadePer100Cycles !== "" ? panel.health.fadePer100Cycles : undefined
             Layout.fillWidth: true
         }

@@ -129,7 +129,7 @@ BatteryHealthPage::View BatteryHealthPage::viewOf(const std::vector<HealthEntry>
     if (!measured.empty()) {
         view.measuredPercent = view::fixed(measured.back().percentOfDesign, 0);
         const HealthEntry* last = newestWith(*current, [](const HealthEntry& e) { return e.measuredWattHours; });
-        view.measuredDetail = tr("Inferred by Corvane: %1 Wh over the charge of %2")
+        view.measuredDetail = tr("Inferred: %1 Wh, charge of %2")
                                   .arg(view::fixed(*last->measuredWattHours, 1), dayText(last->date));
     }
     if (cycles) view.cycleCount = QString::number(*cycles->cycleCount);
@@ -169,14 +169,14 @@ BatteryHealthPage::View BatteryHealthPage::viewOf(const std::vector<HealthEntry>
 
 QString BatteryHealthPage::fadePerYearText(const HealthTrend& trend) {
     if (!trend.fadePerYear) return {};
-    return tr("%1 % of design%2")
-        .arg(view::fixed(trend.fadePerYear->slope, 1), rangeText(*trend.fadePerYear));
+    return view::fixed(trend.fadePerYear->slope, 1) + QStringLiteral(" %") +
+           rangeText(*trend.fadePerYear);
 }
 
 QString BatteryHealthPage::fadePer100CyclesText(const HealthTrend& trend) {
     if (!trend.fadePer100Cycles) return {};
-    return tr("%1 % of design%2")
-        .arg(view::fixed(trend.fadePer100Cycles->slope, 1), rangeText(*trend.fadePer100Cycles));
+    return view::fixed(trend.fadePer100Cycles->slope, 1) + QStringLiteral(" %") +
+           rangeText(*trend.fadePer100Cycles);
 }
 
 QString BatteryHealthPage::projectionText(const HealthTrend& trend) {

@@ -86,7 +86,8 @@ public:
     };
     static View viewOf(const std::vector<HealthEntry>& log);
 
-    // The trend's texts (empty when they do not apply).
+    // The trend's texts (empty when they do not apply): the fades in percent of design
+    // ("3.2 % (3.0–3.4)").
     static QString fadePerYearText(const HealthTrend& trend);
     static QString fadePer100CyclesText(const HealthTrend& trend);
     static QString projectionText(const HealthTrend& trend);
