@@ -219,6 +219,10 @@
 <context>
     <name>NotificationsPanel</name>
     <message>
+        <source>Show live watts in the panel</source>
+        <translation>Aktuelle Watt in der Leiste zeigen</translation>
+    </message>
+    <message>
         <source>Notifications</source>
         <translation>Mitteilungen</translation>
     </message>
@@ -676,6 +680,140 @@
     <message>
         <source>From battery</source>
         <translation>Aus dem Akku</translation>
+    </message>
+</context>
+<context>
+    <name>PanelIndicator</name>
+    <message>
+        <source>Wireless</source>
+        <translation>Kabellos</translation>
+    </message>
+    <message>
+        <source>External power</source>
+        <translation>Externe Stromversorgung</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Akku</translation>
+    </message>
+    <message>
+        <source>%1 W from charger</source>
+        <translation>%1 W vom Ladegerät</translation>
+    </message>
+    <message>
+        <source>%1 W from battery</source>
+        <translation>%1 W aus dem Akku</translation>
+    </message>
+    <message>
+        <source>0 W</source>
+        <translation>0 W</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Lädt</translation>
+    </message>
+    <message>
+        <source>On battery</source>
+        <translation>Akkubetrieb</translation>
+    </message>
+    <message>
+        <source>Charging on hold</source>
+        <translation>Laden angehalten</translation>
+    </message>
+    <message>
+        <source>Fully charged</source>
+        <translation>Vollständig geladen</translation>
+    </message>
+    <message>
+        <source>Plugged in, not charging</source>
+        <translation>Angeschlossen, lädt nicht</translation>
+    </message>
+    <message>
+        <source>No battery</source>
+        <translation>Kein Akku</translation>
+    </message>
+    <message>
+        <source>Not known yet</source>
+        <translation>Noch nicht bekannt</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>full in %1</source>
+        <translation>voll in %1</translation>
+    </message>
+    <message>
+        <source>empty in %1</source>
+        <translation>leer in %1</translation>
+    </message>
+    <message>
+        <source>No live figures: nothing records now. Open Corvane, or turn on recording in the background in its settings.</source>
+        <translation>Keine aktuellen Werte: Gerade zeichnet nichts auf. Öffnen Sie Corvane oder schalten Sie in den Einstellungen die Aufzeichnung im Hintergrund ein.</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>von %1</translation>
+    </message>
+    <message>
+        <source>throttled by heat</source>
+        <translation>durch Wärme gedrosselt</translation>
+    </message>
+    <message>
+        <source>Open Corvane</source>
+        <translation>Corvane öffnen</translation>
+    </message>
+    <message>
+        <source>Quit the indicator</source>
+        <translation>Anzeige beenden</translation>
+    </message>
+</context>
+<context>
+    <name>PanelIndicatorSetting</name>
+    <message>
+        <source>no configuration folder is known (set HOME or XDG_CONFIG_HOME)</source>
+        <translation>kein Konfigurationsordner ist bekannt (HOME oder XDG_CONFIG_HOME setzen)</translation>
+    </message>
+    <message>
+        <source>cannot create %1</source>
+        <translation>%1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>%1 kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>No panel shows indicators here: GNOME needs the AppIndicator extension.</source>
+        <translation>Hier zeigt keine Leiste Anzeigen: GNOME braucht dafür die Erweiterung AppIndicator.</translation>
+    </message>
+    <message>
+        <source>No panel shows indicators here: none runs a StatusNotifierWatcher on the session bus.</source>
+        <translation>Hier zeigt keine Leiste Anzeigen: Keine betreibt einen StatusNotifierWatcher auf dem Sitzungsbus.</translation>
+    </message>
+    <message>
+        <source>Not turned on: %1.</source>
+        <translation>Nicht eingeschaltet: %1.</translation>
+    </message>
+    <message>
+        <source>Still starts at login: %1.</source>
+        <translation>Startet weiterhin bei der Anmeldung: %1.</translation>
+    </message>
+    <message>
+        <source>It starts at the next login; it could not be started now (%1).</source>
+        <translation>Die Anzeige startet bei der nächsten Anmeldung; jetzt ließ sie sich nicht starten (%1).</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@ import Corvane
 Panel {
     id: panel
     required property NotificationSwitches switches
+    required property PanelIndicatorSwitch indicator
     objectName: "notificationsPanel"
     title: qsTr("Notifications")
     systemImage: "bell"
@@ -43,6 +44,17 @@ Panel {
         Caption {
             objectName: "notificationsNote"
             text: panel.switches.note
+        }
+        SwitchRow {
+            objectName: "panelIndicatorRow"
+            label: qsTr("Show live watts in the panel")
+            on: panel.indicator.on
+            onToggled: checked => panel.indicator.setOn(checked)
+        }
+        Caption {
+            objectName: "panelIndicatorNote"
+            visible: text !== ""
+            text: panel.indicator.note
         }
     }
 }

@@ -17,6 +17,7 @@ Item {
     onVisibleChanged: {
         settings.monitor.backgroundRecorder.setFollowing(visible)
         if (visible) settings.monitor.chargeLimit.refresh()
+        if (visible) settings.monitor.panelIndicator.refresh()
     }
 
     Backdrop {
@@ -186,6 +187,7 @@ Item {
 
             NotificationsPanel {
                 switches: settings.monitor.notifications
+                indicator: settings.monitor.panelIndicator
             }
 
             Panel {

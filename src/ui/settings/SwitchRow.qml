@@ -21,6 +21,10 @@ RowLayout {
     Toggle {
         objectName: row.objectName + "Toggle"
         checked: row.on
-        onToggled: row.toggled(checked)
+        onToggled: {
+            row.toggled(checked)
+            // What the setting became, also when the change could not be made.
+            checked = Qt.binding(() => row.on)
+        }
     }
 }

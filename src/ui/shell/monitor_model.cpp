@@ -52,7 +52,8 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
           // UPower's own limit is this machine's: a copied tree or a recording has none.
           setsThisMachine ? std::make_unique<UPowerChargeLimit>(QDBusConnection::systemBus())
                           : nullptr)),
-      m_notifications(std::make_unique<NotificationSwitches>(monitor.preferences())) {
+      m_notifications(std::make_unique<NotificationSwitches>(monitor.preferences())),
+      m_panelIndicator(std::make_unique<PanelIndicatorSwitch>()) {
     const auto followRecorder = [this] {
         m_historyPage->setRecordsInBackground(m_backgroundRecorder->recordsInBackground());
     };

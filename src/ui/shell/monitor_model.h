@@ -7,6 +7,7 @@
 #include "ui/settings/background_recorder.h"
 #include "ui/settings/charge_limit_control.h"
 #include "ui/settings/notification_switches.h"
+#include "ui/settings/panel_indicator_switch.h"
 #include "ui/thermal/thermal_page.h"
 
 #include <QObject>
@@ -82,6 +83,8 @@ class MonitorModel : public QObject {
     Q_PROPERTY(corvane::LiveHistory* liveHistory READ liveHistory CONSTANT)
     // The settings sheet's switch for the background recorder's user unit.
     Q_PROPERTY(corvane::BackgroundRecorder* backgroundRecorder READ backgroundRecorder CONSTANT)
+    // The settings sheet's switch for the panel indicator.
+    Q_PROPERTY(corvane::PanelIndicatorSwitch* panelIndicator READ panelIndicator CONSTANT)
 
     // Device facts.
     Q_PROPERTY(bool sensorsAvailable READ sensorsAvailable NOTIFY sensorsAvailableChanged)
@@ -135,6 +138,7 @@ public:
     BackgroundRecorder* backgroundRecorder() const { return m_backgroundRecorder.get(); }
     ChargeLimitControl* chargeLimit() const { return m_chargeLimit.get(); }
     NotificationSwitches* notifications() const { return m_notifications.get(); }
+    PanelIndicatorSwitch* panelIndicator() const { return m_panelIndicator.get(); }
 
     bool sensorsAvailable() const;
     QString modelIdentifier() const;
@@ -184,6 +188,7 @@ private:
     std::unique_ptr<BackgroundRecorder> m_backgroundRecorder;
     std::unique_ptr<ChargeLimitControl> m_chargeLimit;
     std::unique_ptr<NotificationSwitches> m_notifications;
+    std::unique_ptr<PanelIndicatorSwitch> m_panelIndicator;
 
     bool m_windowExposed = true;
     ViewGate m_snapshotGate{this, [this] { announceSnapshot(); }};

@@ -14,6 +14,7 @@ Item {
     Component { id: barRow; BarRow { width: 300 } }
     Component { id: backdrop; Backdrop { width: 390; height: 844 } }
     Component { id: detailRow; DetailRow { width: 300; label: "Serial" } }
+    Component { id: switchRow; SwitchRow { width: 300; label: "Show in the panel"; on: false } }
 
     TestCase {
         name: "Components"
@@ -116,6 +117,25 @@ Item {
             compare(r.stacked, data.stacked)
             if (!data.visible)
                 compare(r.implicitHeight, 0)
+        }
+
+        // A switch shows what the setting became: one that could not be turned on springs back,
+        // one that was turned on stays on.
+        function test_switchRowShowsWhatTheSettingBecame_data() {
+            return [
+                { tag: "refused", takes: false },
+                { tag: "taken", takes: true }
+            ]
+        }
+        function test_switchRowShowsWhatTheSettingBecame(data) {
+            const row = createTemporaryObject(switchRow, host)
+            row.toggled.connect(checked => { if (data.takes) row.on = checked })
+            const toggle = findChild(row, "Toggle")
+            verify(toggle)
+            mouseClick(toggle)
+            compare(toggle.checked, data.takes)
+            row.on = !data.takes
+            compare(toggle.checked, !data.takes, "still follows the setting")
         }
 
         function test_paletteFollowsTheAppearance() {
