@@ -1880,16 +1880,16 @@
         <translation>%1 von %2 Wh</translation>
     </message>
     <message>
-        <source>Inferred: %1 Wh, charge of %2</source>
-        <translation>Erschlossen: %1 Wh, Ladung vom %2</translation>
+        <source>Inferred: %1 Wh on %2</source>
+        <translation>Erschlossen: %1 Wh am %2</translation>
     </message>
     <message>
         <source> · inferred</source>
         <translation> · erschlossen</translation>
     </message>
     <message>
-        <source>A new battery since %1: each battery is a line of its own, the figures are the newest one&apos;s.</source>
-        <translation>Neuer Akku seit %1: Jeder Akku ist eine eigene Linie, die Werte sind die des neuesten.</translation>
+        <source>The log holds another battery too: each battery is a line of its own, the figures are this one&apos;s.</source>
+        <translation>Das Protokoll enthält noch einen anderen Akku: Jeder Akku ist eine eigene Linie, die Werte sind die dieses Akkus.</translation>
     </message>
     <message>
         <source> (%1 or later)</source>

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <span>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -104,35 +105,58 @@ void BatteryHealthPage::rebuild() {
     }
 }
 
+namespace {
+
+// The newest figures of the battery in the device now.
+void addFigures(BatteryHealthPage::View& view, const HealthSeries& current,
+                std::span<const CapacityPoint> reported, std::span<const CapacityPoint> measured) {
+    view.batteryName = nameOf(current.battery);
+    if (!reported.empty()) {
+        view.reportedPercent = view::fixed(reported.back().percentOfDesign, 0);
+        const HealthEntry* full = newestWith(current, [](const HealthEntry& e) { return e.fullWattHours; });
+        if (full && current.designWattHours) {
+            view.reportedDetail = BatteryHealthPage::tr("%1 of %2 Wh")
+                                      .arg(view::fixed(*full->fullWattHours, 1),
+                                           view::fixed(*current.designWattHours, 1));
+        }
+    }
+    if (!measured.empty()) {
+        view.measuredPercent = view::fixed(measured.back().percentOfDesign, 0);
+        const HealthEntry* last =
+            newestWith(current, [](const HealthEntry& e) { return e.measuredWattHours; });
+        view.measuredDetail = BatteryHealthPage::tr("Inferred: %1 Wh on %2")
+                                  .arg(view::fixed(*last->measuredWattHours, 1), dayText(last->date));
+    }
+    if (const HealthEntry* cycles = newestWith(current, [](const HealthEntry& e) { return e.cycleCount; })) {
+        view.cycleCount = QString::number(*cycles->cycleCount);
+    }
+}
+
+// The fitted line from the oldest to the newest of the points fitted.
+void addTrendLine(BatteryHealthPage::View& view, const HealthTrend& trend,
+                  std::span<const CapacityPoint> points) {
+    if (!trend.fadePerYear || !trend.fittedNow || points.empty()) return;
+    const auto newest = std::max_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
+                            return a.date < b.date;
+                        })->date;
+    const double spanSeconds = trend.spanDays * 86400.0;
+    view.trendKeys = {newest.seconds - spanSeconds, newest.seconds};
+    view.trendValues = {*trend.fittedNow + trend.fadePerYear->slope * spanSeconds / kSecondsPerYear,
+                        *trend.fittedNow};
+}
+
+} // namespace
+
 BatteryHealthPage::View BatteryHealthPage::viewOf(const std::vector<HealthEntry>& log) {
     View view;
     const std::vector<HealthSeries> all = healthSeries(log);
     const HealthSeries* current = currentSeries(all);
     if (!current) return view;
-
     const auto reported = reportedCapacity(*current);
     const auto measured = measuredCapacity(*current);
-    const HealthEntry* cycles = newestWith(*current, [](const HealthEntry& e) { return e.cycleCount; });
-    view.shown = !reported.empty() || !measured.empty() || cycles;
+    addFigures(view, *current, reported, measured);
+    view.shown = !reported.empty() || !measured.empty() || !view.cycleCount.isEmpty();
     if (!view.shown) return view;
-
-    view.batteryName = nameOf(current->battery);
-    if (!reported.empty()) {
-        view.reportedPercent = view::fixed(reported.back().percentOfDesign, 0);
-        const HealthEntry* full = newestWith(*current, [](const HealthEntry& e) { return e.fullWattHours; });
-        if (full && current->designWattHours) {
-            view.reportedDetail = tr("%1 of %2 Wh")
-                                      .arg(view::fixed(*full->fullWattHours, 1),
-                                           view::fixed(*current->designWattHours, 1));
-        }
-    }
-    if (!measured.empty()) {
-        view.measuredPercent = view::fixed(measured.back().percentOfDesign, 0);
-        const HealthEntry* last = newestWith(*current, [](const HealthEntry& e) { return e.measuredWattHours; });
-        view.measuredDetail = tr("Inferred: %1 Wh, charge of %2")
-                                  .arg(view::fixed(*last->measuredWattHours, 1), dayText(last->date));
-    }
-    if (cycles) view.cycleCount = QString::number(*cycles->cycleCount);
 
     // The battery's own figures when it reports them; else what Corvane measured.
     const bool inferred = reported.empty();
@@ -148,21 +172,13 @@ BatteryHealthPage::View BatteryHealthPage::viewOf(const std::vector<HealthEntry>
         }
     }
     if (all.size() > 1) {
-        view.batteriesNote = tr("A new battery since %1: each battery is a line of its own, "
-                                "the figures are the newest one's.")
-                                 .arg(dayText(current->entries.front().date));
+        view.batteriesNote = tr("The log holds another battery too: each battery is a line of its "
+                                "own, the figures are this one's.");
     }
 
     chartLine(all, &reportedCapacity, view.reportedKeys, view.reportedValues);
     chartLine(all, &measuredCapacity, view.measuredKeys, view.measuredValues);
-    if (trend.fadePerYear && trend.fittedNow) {
-        const Timestamp newest = std::max_element(points.begin(), points.end(), [](auto& a, auto& b) {
-                                     return a.date < b.date;
-                                 })->date;
-        const double years = trend.spanDays * 86400.0 / kSecondsPerYear;
-        view.trendKeys = {newest.seconds - trend.spanDays * 86400.0, newest.seconds};
-        view.trendValues = {*trend.fittedNow + trend.fadePerYear->slope * years, *trend.fittedNow};
-    }
+    addTrendLine(view, trend, points);
     fitRange(view);
     return view;
 }
