@@ -132,9 +132,9 @@ std::optional<TheilSenFit> theilSen(std::span<const double> x, std::span<const d
     const auto rank = [&](double r) {
         return slopes[static_cast<std::size_t>(std::clamp(r, 0.0, count - 1))];
     };
-    std::vector<double> sorted = slopes; // median() reorders
     TheilSenFit fit;
-    fit.slope.slope = median(sorted);
+    const std::size_t mid = slopes.size() / 2;
+    fit.slope.slope = slopes.size() % 2 == 1 ? slopes[mid] : (slopes[mid - 1] + slopes[mid]) / 2.0;
     fit.slope.low = std::min(rank(std::floor((count - spread) / 2.0)), fit.slope.slope);
     fit.slope.high = std::max(rank(std::ceil((count + spread) / 2.0)), fit.slope.slope);
     std::vector<double> offsets;

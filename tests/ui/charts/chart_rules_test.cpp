@@ -1,6 +1,7 @@
 #include "ui/charts/chart_rules.h"
 #include "model/timestamp.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -186,9 +187,18 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"ElapsedSeconds", 45, LabelForm::elapsed, "45s"},
                       LabelCase{"ElapsedMinutes", 300, LabelForm::elapsed, "5m 00s"},
                       LabelCase{"ElapsedHours", 3600, LabelForm::elapsed, "1h 00m"},
-                      LabelCase{"MonthAndYear", utc(2027, 3, 1), LabelForm::months, "Mar ’27"},
                       LabelCase{"NoLabel", 5, LabelForm::none, ""}),
     caseName<LabelCase>);
+
+// A date mark names its month as the interface's language does.
+TEST(MonthLabels, FollowTheInterfaceLanguage) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(markLabel(utc(2027, 3, 1), LabelForm::months), QStringLiteral("Mar ’27"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(markLabel(utc(2027, 3, 1), LabelForm::months), QStringLiteral("März ’27"));
+    QLocale::setDefault(before);
+}
 
 // --- Bands and sparkline ------------------------------------------------------------------
 
