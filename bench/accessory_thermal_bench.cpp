@@ -2,7 +2,7 @@
 // fifth tick), plus the cost of handing a changed UPower device list to the bridge's runtime.
 #include "platform/bridge/battery_center_bridge.h"
 #include "platform/bridge/memory_object_runtime.h"
-#include "platform/linux/linux_thermal_source.h"
+#include "platform/linux/sysfs/linux_thermal_source.h"
 
 #include <benchmark/benchmark.h>
 

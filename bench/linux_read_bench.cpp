@@ -2,9 +2,9 @@
 // PD): the battery reader's four operations and the sensor reader's readAll, as the
 // monitor calls them. Counters: files opened and attribute reads per tick.
 
-#include "platform/linux/battery_reader.h"
-#include "platform/linux/sensor_reader.h"
-#include "platform/linux/sysfs_file.h"
+#include "platform/linux/sysfs/battery_reader.h"
+#include "platform/linux/sysfs/sensor_reader.h"
+#include "platform/linux/sysfs/sysfs_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "monitor/fleet_metrics.h"
 #include "monitor/power_monitor.h"
 #include "monitor/recorder_service.h"
-#include "platform/linux/power_supply_events.h"
+#include "platform/linux/sysfs/power_supply_events.h"
 #include "sessions/data_directory_lock.h"
 
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 #include "platform/linux/linux_platform_dbus.h"
 
 #include "platform/bridge/battery_center_bridge.h"
-#include "platform/linux/linux_thermal_source.h"
+#include "platform/linux/sysfs/linux_thermal_source.h"
 #include "platform/linux/power_profiles.h"
 #include "platform/linux/upower_bridge.h"
 

@@ -1,7 +1,7 @@
 #include "platform/linux/linux_readers.h"
 
-#include "platform/linux/battery_reader.h"
-#include "platform/linux/sensor_reader.h"
+#include "platform/linux/sysfs/battery_reader.h"
+#include "platform/linux/sysfs/sensor_reader.h"
 
 namespace corvane {
 

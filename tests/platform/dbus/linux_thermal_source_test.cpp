@@ -1,4 +1,4 @@
-#include "platform/linux/linux_thermal_source.h"
+#include "platform/linux/sysfs/linux_thermal_source.h"
 #include "param_names.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "platform/linux/linux_platform_dbus.h"
-#include "platform/linux/linux_thermal_source.h"
+#include "platform/linux/sysfs/linux_thermal_source.h"
 #include "platform/linux/power_profiles.h"
 #include "private_bus.h"
 

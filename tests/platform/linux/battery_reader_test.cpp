@@ -1,8 +1,8 @@
 #include "model/power_snapshot.h"
-#include "platform/linux/battery_reader.h"
+#include "platform/linux/sysfs/battery_reader.h"
 #include "platform/linux/linux_readers.h"
-#include "platform/linux/sensor_reader.h"
-#include "platform/linux/sysfs_file.h"
+#include "platform/linux/sysfs/sensor_reader.h"
+#include "platform/linux/sysfs/sysfs_file.h"
 
 #include "sysfs_tree.h"
 

@@ -1,4 +1,4 @@
-#include "platform/linux/sensor_names.h"
+#include "platform/linux/sysfs/sensor_names.h"
 
 #include "model/thermal_zone.h"
 #include "param_names.h"

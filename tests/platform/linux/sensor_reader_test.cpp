@@ -1,6 +1,6 @@
 #include "platform/linux/linux_readers.h"
-#include "platform/linux/sensor_reader.h"
-#include "platform/linux/sysfs_file.h"
+#include "platform/linux/sysfs/sensor_reader.h"
+#include "platform/linux/sysfs/sysfs_file.h"
 
 #include "sysfs_tree.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/power_supply.h"
+#include "platform/linux/sysfs/power_supply.h"
 
 #include <QString>
 #include <cstdint>

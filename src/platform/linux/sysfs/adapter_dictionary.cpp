@@ -1,7 +1,7 @@
-#include "platform/linux/adapter_dictionary.h"
+#include "platform/linux/sysfs/adapter_dictionary.h"
 
 #include "model/registry_keys.h"
-#include "platform/linux/supply_numbers.h"
+#include "platform/linux/sysfs/supply_numbers.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "platform/linux/battery_reader.h"
+#include "platform/linux/sysfs/battery_reader.h"
 
 #include "model/charge_limit.h"
 #include "model/registry_keys.h"
-#include "platform/linux/adapter_dictionary.h"
-#include "platform/linux/battery_values.h"
-#include "platform/linux/power_supply.h"
-#include "platform/linux/supply_files.h"
-#include "platform/linux/supply_numbers.h"
-#include "platform/linux/sysfs_file.h"
-#include "platform/linux/usb_pd_capabilities.h"
+#include "platform/linux/sysfs/adapter_dictionary.h"
+#include "platform/linux/sysfs/battery_values.h"
+#include "platform/linux/sysfs/power_supply.h"
+#include "platform/linux/sysfs/supply_files.h"
+#include "platform/linux/sysfs/supply_numbers.h"
+#include "platform/linux/sysfs/sysfs_file.h"
+#include "platform/linux/sysfs/usb_pd_capabilities.h"
 
 #include <QFileInfo>
 

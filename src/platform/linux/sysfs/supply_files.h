@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/linux/power_supply.h"
-#include "platform/linux/sysfs_file.h"
-#include "platform/linux/usb_pd_capabilities.h"
+#include "platform/linux/sysfs/power_supply.h"
+#include "platform/linux/sysfs/sysfs_file.h"
+#include "platform/linux/sysfs/usb_pd_capabilities.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/linux/sysfs_file.h"
+#include "platform/linux/sysfs/sysfs_file.h"
 
 #include <QStringDecoder>
 

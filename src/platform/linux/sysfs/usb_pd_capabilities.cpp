@@ -1,7 +1,7 @@
-#include "platform/linux/usb_pd_capabilities.h"
+#include "platform/linux/sysfs/usb_pd_capabilities.h"
 
-#include "platform/linux/supply_numbers.h"
-#include "platform/linux/sysfs_file.h"
+#include "platform/linux/sysfs/supply_numbers.h"
+#include "platform/linux/sysfs/sysfs_file.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/battery_values.h"
+#include "platform/linux/sysfs/battery_values.h"
 
 namespace corvane::sysfs {
 

@@ -1,6 +1,6 @@
-#include "platform/linux/power_supply.h"
+#include "platform/linux/sysfs/power_supply.h"
 
-#include "platform/linux/sysfs_file.h"
+#include "platform/linux/sysfs/sysfs_file.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/linux/power_profiles.h"
-#include "platform/linux/sysfs_file.h"
+#include "platform/linux/sysfs/sysfs_file.h"
 #include "platform/readers.h"
 
 #include <QString>

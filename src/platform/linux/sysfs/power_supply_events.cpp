@@ -1,4 +1,4 @@
-#include "platform/linux/power_supply_events.h"
+#include "platform/linux/sysfs/power_supply_events.h"
 
 #include <QString>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/property_value.h"
-#include "platform/linux/supply_files.h"
+#include "platform/linux/sysfs/supply_files.h"
 
 // The charger as the adapter details describe it: its names, the kind of source, the PD
 // menu its port's partner advertises and the contract in force.

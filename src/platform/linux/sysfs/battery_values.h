@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/linux/power_supply.h"
-#include "platform/linux/supply_files.h"
-#include "platform/linux/supply_numbers.h"
+#include "platform/linux/sysfs/power_supply.h"
+#include "platform/linux/sysfs/supply_files.h"
+#include "platform/linux/sysfs/supply_numbers.h"
 
 #include <QString>
 #include <algorithm>

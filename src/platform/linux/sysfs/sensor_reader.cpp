@@ -1,9 +1,9 @@
-#include "platform/linux/sensor_reader.h"
+#include "platform/linux/sysfs/sensor_reader.h"
 
 #include "model/registry_keys.h"
-#include "platform/linux/power_supply.h"
-#include "platform/linux/sensor_names.h"
-#include "platform/linux/sysfs_file.h"
+#include "platform/linux/sysfs/power_supply.h"
+#include "platform/linux/sysfs/sensor_names.h"
+#include "platform/linux/sysfs/sysfs_file.h"
 
 #include <QHash>
 #include <QRegularExpression>
