@@ -270,6 +270,24 @@ private Q_SLOTS:
         QCOMPARE(root->property("currentIndex").toInt(), 1);
     }
 
+    // --page opens the window on its page; the indicator's menu later brings it to another,
+    // closing the settings sheet that was over it.
+    void windowOpensOnItsPageAndIsBroughtToAnother() {
+        Rig rig;
+        UiOptions options = quiet();
+        options.startPage = 4;
+        CorvaneApp app(*rig.monitor, options);
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        QCOMPARE(root->property("currentIndex").toInt(), 4);
+        QVERIFY(child(root, "historyTab"));
+        QMetaObject::invokeMethod(root, "openSettings");
+        QVERIFY(root->property("settingsOpen").toBool());
+        showWindowPage(1);
+        QCOMPARE(root->property("currentIndex").toInt(), 1);
+        QVERIFY(!root->property("settingsOpen").toBool());
+    }
+
     // The window opens with only the page it shows; another tab's page is made when the
     // tab is first shown and kept when it is left, the settings sheet when first opened.
     void pagesAreMadeWhenFirstShown() {
