@@ -53,6 +53,9 @@ const OptionSpec kOptions[] = {
      "exit. Needs no display."},
     {"screenshot-ticks", "N",
      "Ticks of the data source to wait for before --screenshot renders (default 3)."},
+    {"screenshot-width", "N",
+     "Width in pixels of the narrow pictures --screenshot draws (default 390, a phone's; "
+     "320 to 1000). The desktop pictures stay 1100 wide."},
     {"watch", nullptr,
      "Print one line each time the live figures change, until the output closes: read from "
      "the recorder or the window on the session bus when one runs, else from this device "
@@ -79,9 +82,11 @@ const OptionSpec kOptions[] = {
 // above it. The README's synopsis is the same text.
 const char kUsageForms[] =
     "corvane [--demo | --replay FILE] [--speed N] [--data-dir DIR] [--read-only]\n"
-    "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
+    "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]\n"
+    "        [--screenshot-width N]]\n"
     "corvane [--sysfs-root DIR] [--record FILE] [--data-dir DIR] [--read-only]\n"
-    "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]]\n"
+    "        [--headless | --print | --screenshot DIR [--screenshot-ticks N]\n"
+    "        [--screenshot-width N]]\n"
     "corvane --recorder [--sysfs-root DIR] [--data-dir DIR] [--metrics-file FILE]\n"
     "corvane --indicator [--data-dir DIR]\n"
     "corvane [--page PAGE] [--data-dir DIR]\n"
@@ -388,6 +393,19 @@ std::variant<CommandLine, CommandLineExit> parseCommandLine(const QStringList& a
                                   .arg(*ticks));
         }
         line.screenshotTicks = value;
+    }
+    if (auto width = optional("screenshot-width")) {
+        if (!line.screenshotDirectory) {
+            return usageError(QStringLiteral("--screenshot-width applies only to --screenshot"));
+        }
+        bool ok = false;
+        const int value = width->toInt(&ok);
+        if (!ok || value < 320 || value > 1000) {
+            return usageError(QStringLiteral("--screenshot-width needs a whole number of pixels "
+                                             "from 320 to 1000, not '%1'")
+                                  .arg(*width));
+        }
+        line.screenshotWidth = value;
     }
     if (line.replayFile && line.demo) {
         return usageError(QStringLiteral("--replay and --demo cannot be used together"));

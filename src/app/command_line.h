@@ -33,6 +33,8 @@ struct CommandLine {
     // after this many ticks of the data source.
     std::optional<QString> screenshotDirectory;
     int screenshotTicks = 3;
+    // The narrow pictures' width (--screenshot-width).
+    int screenshotWidth = 390;
     // Write the stored sessions to this file (or "-", standard output) and exit, without
     // the window or the monitor.
     std::optional<QString> exportFile;

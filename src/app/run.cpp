@@ -343,6 +343,7 @@ UiOptions uiOptions(const CommandLine& line) {
     UiOptions options;
     options.screenshotDirectory = line.screenshotDirectory.value_or(QString());
     options.screenshotTicks = line.screenshotTicks;
+    options.screenshotWidth = line.screenshotWidth;
     options.desktopWindow = true;
     options.windowStateFile = windowStateFile(line);
     options.saveWindowState = !line.readOnly;

@@ -42,15 +42,15 @@ def expect(lines, text, what, present=True):
 thinkpad = shoot("thinkpad-usbc-pd")
 settings = thinkpad["settings"]
 expect(settings, "CHARGE LIMIT", "ThinkPad settings")
-expect(settings, "Charging stops at 80 %, resumes below 75 %.", "ThinkPad settings")
-for control in ("Stop charging at", "80 %", "Resume below", "75 %", "100 %", "Set",
+expect(settings, "Charging stops at 80%, resumes below 75%.", "ThinkPad settings")
+for control in ("Stop charging at", "80%", "Resume below", "75%", "100%", "Set",
                 "Charge to full once"):
     expect(settings, control, "ThinkPad settings control")
 expect(settings, "This window reads a copied tree or a recording, so the limit is only shown: "
        "it is set on this computer's own battery.", "ThinkPad settings")
 expect(settings, "Not kept by Corvane: a limit set elsewhere may be forgotten at the next start.",
        "ThinkPad settings (this machine's kept file is not the tree's)", present=False)
-expect(thinkpad["power"], "Charging stops at 80 %, resumes below 75 %.", "ThinkPad power page")
+expect(thinkpad["power"], "Charging stops at 80%, resumes below 75%.", "ThinkPad power page")
 
 desktop = shoot("desktop-no-battery")
 settings = desktop["settings"]

@@ -130,7 +130,7 @@ QVariantList AdapterPage::rails() const {
          s.usbInputCurrent(), view::PaletteColour::charger},
         {"wireless", adapterText("Wireless input"), s.wirelessInputVoltage(), s.wirelessInputCurrent(),
          view::PaletteColour::wireless},
-        {"battery", adapterText("Battery rail"), s.batteryRailVoltage(), s.batteryRailCurrent(),
+        {"battery", platform_text::text(QStringLiteral("adapter.rail.battery")), s.batteryRailVoltage(), s.batteryRailCurrent(),
          view::PaletteColour::cell},
     };
     QVariantList list;

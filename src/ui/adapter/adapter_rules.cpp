@@ -56,7 +56,7 @@ double utilisationFraction(double utilisation) {
 
 QString utilisationText(double utilisation) {
     const double percent = std::trunc(utilisationFraction(utilisation) * 100.0);
-    return QString::number(static_cast<int>(percent)) + QLatin1Char('%');
+    return percentText(QString::number(static_cast<int>(percent)));
 }
 
 PaletteColour utilisationTint(double utilisation) {

@@ -135,7 +135,7 @@ QString markLabel(double value, LabelForm form) {
     case LabelForm::watts:
         return QString::number(static_cast<long long>(std::trunc(value))) + QLatin1Char('W');
     case LabelForm::percent:
-        return QString::number(static_cast<long long>(std::trunc(value))) + QLatin1Char('%');
+        return view::percentText(QString::number(static_cast<long long>(std::trunc(value))));
     case LabelForm::degrees: return QString::asprintf("%.0f\u00b0", value);
     case LabelForm::elapsed: return view::durationText(value);
     case LabelForm::months:

@@ -19,6 +19,9 @@ ColumnLayout {
     readonly property real unitSize: Rules.metricUnitSize(value, size)
 
     spacing: 3
+    // Beside other figures in a row, a caption that takes two lines keeps the captions' tops
+    // level instead of centring this figure against them.
+    Layout.alignment: Qt.AlignTop
 
     LabelText {
         text: metric.caption

@@ -16,6 +16,10 @@ Item {
     property real bottomInset: 0
     property real wideWidth: 720
     readonly property bool wide: width >= wideWidth
+    // On a wide desktop window the content keeps a readable width, centred: two columns
+    // of panels stretched across 1600 pixels are hard to read across.
+    readonly property real contentWidth: Math.min(width - 32, 1200)
+    readonly property real contentX: Math.round((width - contentWidth) / 2)
     default property alias content: column.data
     readonly property alias flickable: scroll
 
@@ -36,9 +40,9 @@ Item {
 
         BodyText {
             id: largeTitle
-            x: 16
+            x: page.contentX
             y: topBar.height
-            width: page.width - 32
+            width: page.contentWidth
             text: page.title
             font.pixelSize: Rules.largeTitleSize
             font.weight: Font.Bold
@@ -46,9 +50,9 @@ Item {
         }
         GridLayout {
             id: column
-            x: 16
+            x: page.contentX
             y: largeTitle.y + largeTitle.height + 4
-            width: page.width - 32
+            width: page.contentWidth
             columns: page.wide ? 2 : 1
             rowSpacing: 14
             columnSpacing: 14

@@ -28,33 +28,44 @@ Rectangle {
         anchors.margins: 16
         spacing: 12
 
-        RowLayout {
+        // The header is placed by anchors, not by a row layout: a layout in a panel that
+        // was hidden when its trailing text arrived kept the old placement until the window
+        // was resized, and drew the trailing text over the title.
+        Item {
             objectName: "panelHeader"
             visible: panel.hasHeader
-            spacing: 6
             Layout.fillWidth: true
+            implicitHeight: Math.max(headerIcon.visible ? headerIcon.implicitHeight : 0,
+                                     titleText.visible ? titleText.implicitHeight : 0,
+                                     trailingText.visible ? trailingText.implicitHeight : 0)
             Icon {
+                id: headerIcon
                 visible: panel.systemImage !== ""
                 name: panel.systemImage
                 size: 11
                 color: Colours.muted
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
             }
             LabelText {
+                id: titleText
                 visible: panel.hasTitle
                 text: panel.hasTitle ? panel.title : ""
-                Layout.fillWidth: true
-            }
-            Item {
-                visible: !panel.hasTitle
-                Layout.fillWidth: true
+                anchors.left: headerIcon.visible ? headerIcon.right : parent.left
+                anchors.leftMargin: headerIcon.visible ? 6 : 0
+                anchors.right: trailingText.visible ? trailingText.left : parent.right
+                anchors.rightMargin: trailingText.visible ? 8 : 0
+                anchors.verticalCenter: parent.verticalCenter
             }
             BodyText {
+                id: trailingText
                 visible: panel.hasTrailing
                 text: panel.hasTrailing ? panel.trailing : ""
                 color: Colours.muted
                 font.family: Rules.monoFamily
                 font.pixelSize: 11
-                Layout.leftMargin: 2 // with the row's 6: at least 8 from the title
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
             }
         }
         ColumnLayout {

@@ -1,12 +1,24 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Corvane
 
 // A small status capsule: an optional icon and a label in `tint`, on a faint fill of it.
+// A short label such as "87%" says what it counts in `description`: the tooltip on hover and
+// the name a screen reader reads.
 Rectangle {
     id: pill
     property string text
+    property string description: ""
     property string systemImage: ""
     property color tint: Colours.charger
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: pill.description !== "" ? pill.description : pill.text
+    ToolTip.visible: pill.description !== "" && hover.hovered
+    ToolTip.text: pill.description
+    ToolTip.delay: 500
+
+    HoverHandler { id: hover }
 
     implicitWidth: row.implicitWidth + 18
     implicitHeight: row.implicitHeight + 10

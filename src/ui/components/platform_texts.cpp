@@ -147,6 +147,21 @@ constexpr std::array table = {
     Entry{"dashboard.noSession",
           QT_TRANSLATE_NOOP("PlatformText", "Plug in to start measuring. Energy is integrated from the live sensors while the app is open, and saved to History when you unplug."),
           QT_TRANSLATE_NOOP("PlatformText", "Plug in to start measuring. Energy is integrated from the live sensors while Corvane runs, and saved to History when you unplug.")},
+    // A laptop's battery is a pack of several cells, and the page's own legend says
+    // "Into battery": one word for one thing.
+    Entry{"dashboard.intoCell",
+          QT_TRANSLATE_NOOP("PlatformText", "Into cell"),
+          QT_TRANSLATE_NOOP("PlatformText", "Into battery")},
+    // Zone and rail names in plain words: a computer's owner does not speak of dies and ICs.
+    Entry{"thermal.zone.charger",
+          QT_TRANSLATE_NOOP("PlatformText", "Charge IC"),
+          QT_TRANSLATE_NOOP("PlatformText", "Charger chip")},
+    Entry{"thermal.zone.soc",
+          QT_TRANSLATE_NOOP("PlatformText", "SoC dies"),
+          QT_TRANSLATE_NOOP("PlatformText", "Processor")},
+    Entry{"adapter.rail.battery",
+          QT_TRANSLATE_NOOP("PlatformText", "Battery rail"),
+          QT_TRANSLATE_NOOP("PlatformText", "Battery")},
     Entry{"dashboard.noSensors",
           QT_TRANSLATE_NOOP("PlatformText", "No HID power sensors were found. On the simulator this is expected — IOKit reads the Mac's battery and the phone's PMU sensors do not exist. Run on the device for real numbers."),
           QT_TRANSLATE_NOOP("PlatformText", "No hardware power sensors were found: this device's drivers expose no charger or battery-rail readings and no temperatures through sysfs. Figures the battery reports itself are still shown.")},

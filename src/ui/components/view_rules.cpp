@@ -1,6 +1,7 @@
 #include "ui/components/view_rules.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -91,8 +92,38 @@ QString wattsText(double watts) {
     return fixed(watts, std::fabs(watts) < 10.0 ? 2 : 1);
 }
 
+namespace {
+struct FigureStyle {
+    QChar decimalMark = QLatin1Char('.');
+    bool spaceBeforePercent = false;
+};
+FigureStyle& figureStyle() {
+    static FigureStyle style;
+    return style;
+}
+} // namespace
+
+void setFigureLanguage(const QString& language) {
+    FigureStyle& style = figureStyle();
+    style = FigureStyle{};
+    if (language.isEmpty()) return;
+    const QLocale locale(language);
+    const QString mark = locale.decimalPoint();
+    if (mark.size() == 1) style.decimalMark = mark.front();
+    // German sets a space between a number and its percent sign (DIN 5008); English does not.
+    style.spaceBeforePercent = locale.language() == QLocale::German;
+}
+
 QString fixed(double value, int decimals) {
-    return QString::asprintf("%.*f", decimals, value);
+    QString text = QString::asprintf("%.*f", decimals, value);
+    if (figureStyle().decimalMark != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), figureStyle().decimalMark);
+    return text;
+}
+
+QString percentText(const QString& number) {
+    return number + (figureStyle().spaceBeforePercent ? QStringLiteral("\u00a0%")
+                                                      : QStringLiteral("%"));
 }
 
 double barFillWidth(double fraction, double trackWidth) {
@@ -203,13 +234,13 @@ std::optional<QString> batteryHealthText(std::optional<std::int64_t> maxCapacity
     if (!maxCapacity || !usesDesignCapacity(designCapacity)) return std::nullopt;
     const double health =
         static_cast<double>(*maxCapacity) / static_cast<double>(*designCapacity) * 100.0;
-    return QString::asprintf("%.0f%%", health);
+    return percentText(fixed(health, 0));
 }
 
 std::optional<QString> energyHealthText(std::optional<double> fullWattHours,
                                         std::optional<double> designWattHours) {
     if (!fullWattHours || !designWattHours || !(*designWattHours > 0.0)) return std::nullopt;
-    return QString::asprintf("%.0f%%", *fullWattHours / *designWattHours * 100.0);
+    return percentText(fixed(*fullWattHours / *designWattHours * 100.0, 0));
 }
 
 std::optional<QString> capacityText(std::optional<double> wattHours,

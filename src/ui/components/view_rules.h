@@ -48,8 +48,15 @@ QString wattsText(double watts);
 // "—" when not finite; "42s" under a minute, "12m 34s" under an hour, "1h 23m" beyond.
 QString durationText(double seconds);
 
-// printf-style fixed-point text ("%.*f"), the form every figure on screen uses.
+// printf-style fixed-point text ("%.*f"), the form every figure on screen uses, with the
+// decimal mark of the interface's language ("65.0" in English, "65,0" in German).
 QString fixed(double value, int decimals);
+// A number followed by a percent sign as the interface's language writes it: "38%" in
+// English, "38 %" in German (with a space that never breaks the line).
+QString percentText(const QString& number);
+// The language the figures on screen are written in, as installTranslation gives it ("de";
+// empty for English). Exports, --print and messages on stderr never go through these.
+void setFigureLanguage(const QString& language);
 
 // Width of a bar's fill over a track `trackWidth` wide: the fraction clamped to 0…1, but
 // never thinner than a 3-point sliver.

@@ -45,7 +45,8 @@ std::optional<std::int64_t> lowestPercent(const DeviceGroup& group) {
 
 QString percentText(std::optional<std::int64_t> percent, bool withSign) {
     if (!percent) return dash;
-    return QString::number(*percent) + (withSign ? QStringLiteral("%") : QString());
+    const QString number = QString::number(*percent);
+    return withSign ? percentText(number) : number;
 }
 
 double chargeBarFillWidth(double percent, double trackWidth, double height) {

@@ -70,6 +70,8 @@ Item {
         property string sessionId: ""
         title: qsTr("Export sessions")
         fileMode: FileDialog.SaveFile
+        // Qt's own dialog labels its button "Open" in every mode; this one writes a file.
+        acceptLabel: qsTr("Save")
         nameFilters: [qsTr("CSV, one row per sample (*.csv)"), qsTr("JSON, as the session file (*.json)")]
         onAccepted: {
             const format = selectedNameFilter.index === 1 ? "json" : "csv"

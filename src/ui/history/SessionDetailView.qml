@@ -87,7 +87,7 @@ Item {
                             Layout.alignment: Qt.AlignTop
                         }
                         Metric {
-                            caption: qsTr("Into cell")
+                            caption: Rules.text("dashboard.intoCell")
                             value: page.info.exists ? page.info.intoCell : ""
                             unit: "mAh"
                             size: 21
@@ -230,13 +230,22 @@ Item {
             text: "‹ " + qsTr("History")
             onClicked: page.back()
         }
+        // A charger's name longer than the room between the buttons (a phone-wide bar) takes
+        // two smaller lines rather than losing its end.
         BodyText {
             objectName: "detailTitle"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 2 * Math.max(backButton.width, actions.width) - 8)
+            height: parent.height - 4
             text: page.info.exists ? page.info.title : ""
             font.pixelSize: Rules.inlineTitleSize
             font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 11
             elide: Text.ElideRight
         }
         Row {

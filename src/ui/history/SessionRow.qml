@@ -78,12 +78,14 @@ AbstractButton {
                 Pill {
                     visible: button.row.roundTripPill !== ""
                     text: button.row.roundTripPill
+                    description: button.row.roundTripHint
                     systemImage: "arrow.triangle.swap"
                     tint: Colours.caution
                 }
                 Pill {
                     visible: button.row.hotPill !== ""
                     text: button.row.hotPill
+                    description: button.row.hotHint
                     systemImage: "thermometer.high"
                     tint: Colours.heat
                 }

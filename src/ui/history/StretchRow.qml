@@ -39,7 +39,7 @@ ColumnLayout {
         }
         BodyText {
             objectName: "stretchUsed"
-            text: stretchRow.row.used + " %"
+            text: stretchRow.row.used
             color: Colours.cell
             font.pixelSize: 16
             font.weight: Font.DemiBold

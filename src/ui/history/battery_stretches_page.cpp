@@ -61,7 +61,7 @@ QVariantMap BatteryStretchesPage::rowFor(const BatteryStretch& s) {
         {QStringLiteral("span"), view::durationText(s.end - s.start)},
         {QStringLiteral("percents"),
          QStringLiteral("%1% → %2%").arg(s.startPercent).arg(s.endPercent)},
-        {QStringLiteral("used"), QStringLiteral("−%1").arg(s.percentUsed())},
+        {QStringLiteral("used"), view::percentText(QStringLiteral("−%1").arg(s.percentUsed()))},
         {QStringLiteral("drawn"), orDash(s.drawn(), 2, "Wh")},
         {QStringLiteral("average"), orDash(s.averageWatts(), 1, "W")},
         {QStringLiteral("peak"), orDash(s.peakWatts, 1, "W")},

@@ -98,7 +98,7 @@ QVariantList detailRows(const ChargeSession& session) {
     add(QT_TRANSLATE_NOOP("SessionsView", "Throttled"), view::durationText(session.throttledSeconds));
     add(QT_TRANSLATE_NOOP("SessionsView", "Charge limit"),
         session.heldAtLimit
-            ? std::optional(tr("Held at %1 %").arg(*session.heldAtLimit))
+            ? std::optional(tr("Held at %1%").arg(*session.heldAtLimit))
             : std::nullopt);
     add(QT_TRANSLATE_NOOP("SessionsView", "Samples"),
         QString::number(static_cast<qulonglong>(session.samples.size())));
@@ -183,9 +183,17 @@ QVariantMap HistoryPage::rowFor(const ChargeSession& session) const {
         {QStringLiteral("sparklineTint"),
          session.measuredInput() ? QStringLiteral("charger") : QStringLiteral("cell")},
         {QStringLiteral("roundTripPill"),
-         roundTrip ? view::fixed(*roundTrip, 0) + QStringLiteral("%") : QString()},
-        {QStringLiteral("hotPill"), hot > 0.05 ? view::fixed(hot * 100.0, 0) + tr("% hot")
+         roundTrip ? view::percentText(view::fixed(*roundTrip, 0)) : QString()},
+        {QStringLiteral("roundTripHint"),
+         roundTrip ? tr("%1 of what the charger gave was stored in the battery")
+                         .arg(view::percentText(view::fixed(*roundTrip, 0)))
+                   : QString()},
+        {QStringLiteral("hotPill"), hot > 0.05 ? tr("%1 hot").arg(view::percentText(view::fixed(hot * 100.0, 0)))
                                                : QString()},
+        {QStringLiteral("hotHint"),
+         hot > 0.05 ? tr("Slowed by heat for %1 of the charge")
+                          .arg(view::percentText(view::fixed(hot * 100.0, 0)))
+                    : QString()},
         {QStringLiteral("wirelessPill"), session.isWireless ? wirelessText() : QString()},
     };
 }

@@ -228,7 +228,7 @@ PageScaffold {
                     objectName: "intoCell"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    caption: qsTr("Into cell")
+                    caption: Rules.text("dashboard.intoCell")
                     value: power.model.intoCellText
                     unit: "W"
                     tint: power.colour(power.model.intoCellTint)
@@ -352,7 +352,7 @@ PageScaffold {
                     objectName: "storedCharge"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    caption: qsTr("Into cell")
+                    caption: Rules.text("dashboard.intoCell")
                     value: power.model.storedMilliAmpHoursText
                     unit: "mAh"
                 }

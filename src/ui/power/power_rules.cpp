@@ -249,15 +249,14 @@ std::optional<QString> timeRemainingText(std::optional<std::int64_t> minutes, bo
 }
 
 QString chargeLevelText(std::int64_t percent, bool approximate) {
-    return (approximate ? QStringLiteral("~") : QString()) + QString::number(percent) +
-           QLatin1Char('%');
+    return (approximate ? QStringLiteral("~") : QString()) + percentText(QString::number(percent));
 }
 
 QString adapterUtilisationText(double utilisation) {
     const double percent = std::trunc(utilisation * 100.0);
     const auto whole = std::isfinite(percent) ? static_cast<long long>(percent) : 0LL;
-    return QCoreApplication::translate("Dashboard", "%1% of adapter")
-        .arg(QString::asprintf("%lld", whole));
+    return QCoreApplication::translate("Dashboard", "%1 of adapter")
+        .arg(percentText(QString::asprintf("%lld", whole)));
 }
 
 std::optional<double> roundTripPercent(double inputWattHours, double batteryWattHours) {

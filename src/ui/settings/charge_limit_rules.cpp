@@ -17,22 +17,22 @@ constexpr int kStartBelowEnd = 5; // how far below a preset end charging resumes
 
 QString chargeLimitText(const ChargeLimit& limit) {
     if (!limit.limits()) {
-        return limit.start ? tr("No limit: charging goes on to 100 %, and resumes below %1 %.")
+        return limit.start ? tr("No limit: charging goes on to 100%, and resumes below %1%.")
                                  .arg(*limit.start)
-                           : tr("No limit: charging goes on to 100 %.");
+                           : tr("No limit: charging goes on to 100%.");
     }
-    return limit.start ? tr("Charging stops at %1 %, resumes below %2 %.")
+    return limit.start ? tr("Charging stops at %1%, resumes below %2%.")
                              .arg(limit.end)
                              .arg(*limit.start)
-                       : tr("Charging stops at %1 %.").arg(limit.end);
+                       : tr("Charging stops at %1%.").arg(limit.end);
 }
 
 QString heldAtLimitText(const ChargeLimit& limit) {
-    return limit.start ? tr("Charging is held by the charge limit: it stopped at %1 % and "
-                            "resumes below %2 %.")
+    return limit.start ? tr("Charging is held by the charge limit: it stopped at %1% and "
+                            "resumes below %2%.")
                              .arg(limit.end)
                              .arg(*limit.start)
-                       : tr("Charging is held by the charge limit of %1 %.").arg(limit.end);
+                       : tr("Charging is held by the charge limit of %1%.").arg(limit.end);
 }
 
 QString noChargeLimitText(bool batteryPresent, const std::optional<QString>& battery,
@@ -60,7 +60,7 @@ QString keptChargeLimitText(const std::optional<KeptChargeLimit>& kept) {
                   "start.");
     }
     if (kept->untilFull) {
-        return tr("Lifted for one full charge: back to %1 % once the battery is full.")
+        return tr("Lifted for one full charge: back to %1% once the battery is full.")
             .arg(kept->end);
     }
     return tr("Kept by Corvane: written again at every start and after every resume.");
@@ -83,7 +83,7 @@ QString chargeLimitReplyText(const ChargeLimitReply& reply, ChargeLimitRequest::
     switch (reply.outcome) {
     case ChargeLimitOutcome::done:
         return kind == ChargeLimitRequest::Kind::fullOnce
-                   ? tr("Charging to 100 % once, then back to the limit.")
+                   ? tr("Charging to 100% once, then back to the limit.")
                    : tr("Set, and kept for the next start.");
     case ChargeLimitOutcome::refused:
         return tr("Not set: %1").arg(reply.detail.isEmpty() ? tr("the request was refused.")
@@ -101,13 +101,13 @@ QString chargeLimitReplyText(const ChargeLimitReply& reply, ChargeLimitRequest::
 }
 
 QString timeToLimitText(std::int64_t end, std::int64_t minutes) {
-    return tr("%1 % limit in %2 (estimated)")
+    return tr("%1% limit in %2 (estimated)")
         .arg(end)
         .arg(durationText(static_cast<double>(minutes) * 60.0));
 }
 
 QString heldAtLimitPill(const ChargeLimit& limit) {
-    return tr("Held at %1 %").arg(limit.end);
+    return tr("Held at %1%").arg(limit.end);
 }
 
 ChargeLimitChoice ChargeLimitChoice::from(const ChargeLimit& limit) {

@@ -105,8 +105,14 @@ Item {
             height: 0.5
             color: Colours.hairline
         }
+        // On a phone the tabs share the width; on a wide window they keep a button's width
+        // and sit together in the middle, where the eye finds them, not strewn across it.
         Row {
-            anchors.fill: parent
+            id: tabRow
+            readonly property real tabWidth: Math.min(tabBar.width / root.tabs.length, 112)
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
             anchors.bottomMargin: 4
             Repeater {
                 model: root.tabs
@@ -117,7 +123,7 @@ Item {
                     readonly property color tint: root.currentIndex === index ? Colours.charger
                                                                              : Colours.muted
                     objectName: "tab" + index
-                    width: tabBar.width / root.tabs.length
+                    width: tabRow.tabWidth
                     height: parent.height
                     onClicked: root.currentIndex = index
                     background: null

@@ -68,7 +68,9 @@ bool CorvaneApp::show() {
     m_view = std::make_unique<QQuickView>();
     m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->resize(desktop::phoneSize);
+    m_view->resize(m_options.screenshotDirectory.isEmpty()
+                       ? desktop::phoneSize
+                       : QSize(m_options.screenshotWidth, desktop::phoneSize.height()));
     m_view->setInitialProperties({{QStringLiteral("monitor"), QVariant::fromValue(m_model.get())},
                                   {QStringLiteral("currentIndex"), m_options.startPage}});
     m_view->setSource(rootViewUrl);

@@ -25,6 +25,8 @@ struct UiOptions {
     QString screenshotDirectory;
     // Ticks of the monitor to wait for before the pictures are taken.
     int screenshotTicks = 3;
+    // The width of the narrow pictures; the desktop pictures keep the desktop size.
+    int screenshotWidth = 390;
     // "system", "light" or "dark".
     QString appearance = QStringLiteral("system");
     // Whether the screen is kept from blanking while the screen-on rule holds (through the

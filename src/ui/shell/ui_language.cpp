@@ -1,5 +1,7 @@
 #include "ui/shell/ui_language.h"
 
+#include "ui/components/view_rules.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -71,7 +73,9 @@ QString installTranslation(const QStringList& languages) {
         if (qt->load(QStringLiteral("qt_") + language,
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(qt.release());
-        return QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+        const QString installed = QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+        view::setFigureLanguage(installed);
+        return installed;
     }
     return {};
 }

@@ -22,7 +22,8 @@ QStringList requestedLanguages();
 
 // Installs the program's translation for the first of `languages` it has one for (a
 // language's own file serves its regional variants: "de" for "de_AT"), and Qt's own for
-// the same language where the system has it. Returns the translation's language, or an
+// the same language where the system has it; the figures on screen then take that
+// language's decimal mark and percent spacing. Returns the translation's language, or an
 // empty string when the texts stay in English.
 QString installTranslation(const QStringList& languages);
 

@@ -188,7 +188,7 @@ PageScaffold {
                 }
                 TemperatureMetric {
                     visible: view.page.showsChargeIcFigure
-                    caption: qsTr("Charge IC")
+                    caption: Rules.text("thermal.zone.charger")
                     figure: view.page.chargeIc
                 }
             }

@@ -35,9 +35,12 @@ QString explanationText(const QString& source) {
     return QCoreApplication::translate("Thermal", source.toUtf8().constData());
 }
 
+// A zone's name in the active platform's wording.
 QString zoneName(ThermalZone zone) {
-    return QCoreApplication::translate("ThermalZone",
-                                       thermal_zone::displayName(zone).toUtf8().constData());
+    const QString source = thermal_zone::displayName(zone);
+    const QString adapted = platform_text::adapt(source);
+    if (adapted != source) return adapted;
+    return QCoreApplication::translate("ThermalZone", source.toUtf8().constData());
 }
 
 QVariantMap readingRow(const Reading& r) {

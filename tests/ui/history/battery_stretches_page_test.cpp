@@ -20,7 +20,7 @@ TEST(StretchRow, SaysDashWhereNothingWasMeasured) {
     EXPECT_EQ(row.value(QStringLiteral("peak")).toString(), QStringLiteral("—"));
     EXPECT_EQ(row.value(QStringLiteral("runtime")).toString(), QStringLiteral("—"))
         << "2 % is too little to scale to a whole battery";
-    EXPECT_EQ(row.value(QStringLiteral("used")).toString(), QStringLiteral("−2"));
+    EXPECT_EQ(row.value(QStringLiteral("used")).toString(), QStringLiteral("−2%"));
 
     s.measuredSeconds = 1800.0;
     s.drawnWattHours = 6.0;

@@ -111,7 +111,7 @@ TEST_F(History, ASessionWithoutInputShowsNoFigureFromTheCharger) {
     bool heldSaid = false;
     for (const QVariant& row : wired.value(QStringLiteral("details")).toList()) {
         heldSaid |= row.toMap().value(QStringLiteral("label")).toString() == QStringLiteral("Charge limit") &&
-                    row.toMap().value(QStringLiteral("value")).toString() == QStringLiteral("Held at 80 %");
+                    row.toMap().value(QStringLiteral("value")).toString() == QStringLiteral("Held at 80%");
     }
     EXPECT_TRUE(heldSaid) << "the charge the limit held does not say so";
     EXPECT_EQ(wired.value(QStringLiteral("lost")).toString(), QStringLiteral("2.00"));

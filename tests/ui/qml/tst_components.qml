@@ -60,6 +60,36 @@ Item {
             verify(findChild(titled, "panelHeader").visible)
         }
 
+        // A panel hidden while its trailing text arrives: once shown, the title ends before
+        // the trailing text instead of running under it.
+        function test_trailingTextThatArrivesWhileHiddenKeepsClearOfTheTitle() {
+            const p = createTemporaryObject(panel, host, { width: 300, visible: false,
+                                                           title: "Power path",
+                                                           systemImage: "cpu" })
+            p.trailing = "96% of adapter"
+            p.visible = true
+            waitForRendering(p)
+            const header = findChild(p, "panelHeader")
+            let title = null, trailing = null
+            for (let i = 0; i < header.children.length; ++i) {
+                const c = header.children[i]
+                if (c.text === "Power path") title = c
+                if (c.text === "96% of adapter") trailing = c
+            }
+            verify(title && trailing)
+            verify(title.x + title.width <= trailing.x - 8,
+                   "title ends at " + (title.x + title.width) + ", trailing starts at " + trailing.x)
+            fuzzyCompare(trailing.x + trailing.width, header.width, 0.5)
+        }
+
+        function test_pillNamesWhatItCounts() {
+            const p = createTemporaryObject(pill, host, { text: "87%",
+                                                          description: "87% of what the charger gave was stored in the battery" })
+            compare(p.Accessible.name, "87% of what the charger gave was stored in the battery")
+            const bare = createTemporaryObject(pill, host, { text: "Wireless" })
+            compare(bare.Accessible.name, "Wireless")
+        }
+
         function test_pillWithoutIconShowsOnlyItsText() {
             const p = createTemporaryObject(pill, host, { text: "inferred" })
             const text = findChild(p, "pillText")

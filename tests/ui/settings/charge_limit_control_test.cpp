@@ -75,7 +75,7 @@ TEST_F(ChargeLimitPanel, SaysTheDriversLimitAndWhetherCorvaneKeepsIt) {
     chargingTick(1.0, 10.0, 60);
     auto panel = control();
     EXPECT_TRUE(panel->offered());
-    EXPECT_EQ(panel->summary(), QStringLiteral("Charging stops at 80 %, resumes below 75 %."));
+    EXPECT_EQ(panel->summary(), QStringLiteral("Charging stops at 80%, resumes below 75%."));
     EXPECT_EQ(panel->keptNote(),
               QStringLiteral("Not kept by Corvane: a limit set elsewhere may be forgotten at the next start."));
 
@@ -127,7 +127,7 @@ TEST_F(ChargeLimitPanel, SetsTheChosenLimitThroughTheHelper) {
     battery({{"BatteryName", "BAT0"}, {"ChargeLimitEnd", 100}, {"ChargeLimitStart", 0}});
     chargingTick(1.0, 10.0, 60);
     auto panel = control();
-    EXPECT_EQ(panel->summary(), QStringLiteral("No limit: charging goes on to 100 %."));
+    EXPECT_EQ(panel->summary(), QStringLiteral("No limit: charging goes on to 100%."));
     EXPECT_FALSE(panel->canChargeFullOnce()); // nothing to lift
 
     panel->choosePreset(80);
@@ -167,7 +167,7 @@ TEST_F(ChargeLimitPanel, EndsAOneTimeFullChargeOnceTheBatteryIsFull) {
     chargingTick(1.0, 10.0, 97);
     auto panel = control();
     EXPECT_EQ(panel->keptNote(),
-              QStringLiteral("Lifted for one full charge: back to 80 % once the battery is full."));
+              QStringLiteral("Lifted for one full charge: back to 80% once the battery is full."));
     EXPECT_FALSE(panel->canChargeFullOnce());
 
     battery({{"FullyCharged", true}, {"IsCharging", false}, {"CurrentCapacity", 100}});

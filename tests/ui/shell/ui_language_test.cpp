@@ -1,4 +1,5 @@
 #include "param_names.h"
+#include "ui/components/view_rules.h"
 #include "ui/shell/ui_language.h"
 
 #include <gtest/gtest.h>
@@ -63,14 +64,21 @@ TEST(Translation, GermanReachesTextsWhateverContextTheyAreAskedIn) {
               QStringLiteral("de"));
     EXPECT_EQ(QCoreApplication::translate("SettingsView", "Done"), QStringLiteral("Fertig"));
     // Asked in a context of the page's own that the catalogue files under another name.
-    EXPECT_EQ(QCoreApplication::translate("AdapterView", "Battery rail"),
-              QStringLiteral("Akkuschiene"));
+    EXPECT_EQ(QCoreApplication::translate("AdapterView", "Wireless input"),
+              QStringLiteral("Kabelloser Eingang"));
     // Texts that are no text of the program stay as they are.
     EXPECT_EQ(QCoreApplication::translate("AdapterView", "Northwind NW-65C"),
               QStringLiteral("Northwind NW-65C"));
+    // Figures on screen follow the language: the decimal comma, a space before "%".
+    EXPECT_EQ(corvane::view::wattsText(65.0), QStringLiteral("65,0"));
+    EXPECT_EQ(corvane::view::fixed(11.594, 2), QStringLiteral("11,59"));
+    EXPECT_EQ(corvane::view::percentText(QStringLiteral("38")), QStringLiteral("38\u00a0%"));
     for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
         QCoreApplication::removeTranslator(translator);
+    corvane::view::setFigureLanguage({});
     EXPECT_EQ(QCoreApplication::translate("SettingsView", "Done"), QStringLiteral("Done"));
+    EXPECT_EQ(corvane::view::wattsText(65.0), QStringLiteral("65.0"));
+    EXPECT_EQ(corvane::view::percentText(QStringLiteral("38")), QStringLiteral("38%"));
 }
 
 TEST(Translation, EnglishFirstLoadsNothing) {

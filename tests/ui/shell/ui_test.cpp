@@ -525,7 +525,7 @@ private Q_SLOTS:
         QVERIFY(contiguous(texts, {"5.0 V × 3.00 A", "15 W"}));
         QVERIFY(contiguous(texts, {"3.3–21.0 V × 5.00 A", "PPS", "105 W"}));
         QVERIFY(contiguous(texts, {"Charger input", "5.00 V", "×", "2.40 A", "12.0 W"}));
-        QVERIFY(contiguous(texts, {"Battery rail", "—", "×", "—", "—"}));
+        QVERIFY(contiguous(texts, {"Battery", "—", "×", "—", "—"}));
         QVERIFY(!texts.contains(QStringLiteral("NOT CONNECTED")));
     }
 
@@ -536,7 +536,7 @@ private Q_SLOTS:
         QCOMPARE(texts, QStringList({"Adapter", "NOT CONNECTED",
                                      platform_text::text(QStringLiteral("adapter.notConnected")),
                                      "LIVE RAILS", "Charger input", "—", "×", "—", "—",
-                                     "Wireless input", "—", "×", "—", "—", "Battery rail", "—",
+                                     "Wireless input", "—", "×", "—", "—", "Battery", "—",
                                      "×", "—", "—"}));
     }
 
