@@ -69,7 +69,7 @@
         <translation>Laden beenden bei</translation>
     </message>
     <message>
-        <source>%1 %</source>
+        <source>%1%</source>
         <translation>%1 %</translation>
     </message>
     <message>
@@ -77,11 +77,11 @@
         <translation>Wieder laden unter</translation>
     </message>
     <message>
-        <source>80 %</source>
+        <source>80%</source>
         <translation>80 %</translation>
     </message>
     <message>
-        <source>100 %</source>
+        <source>100%</source>
         <translation>100 %</translation>
     </message>
     <message>
@@ -631,7 +631,7 @@
     </message>
     <message>
         <source>Cell temp</source>
-        <translation>Temperatur</translation>
+        <translation>Temp.</translation>
     </message>
     <message>
         <source>Power path</source>

@@ -30,51 +30,11 @@ Item {
         spacing: 28
     }
 
-    Flickable {
-        id: scroll
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.y + column.implicitHeight + 24 + page.bottomInset
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator {}
-
-        BodyText {
-            id: largeTitle
-            x: page.contentX
-            y: topBar.height
-            width: page.contentWidth
-            text: page.title
-            font.pixelSize: Rules.largeTitleSize
-            font.weight: Font.Bold
-            elide: Text.ElideRight
-        }
-        GridLayout {
-            id: column
-            x: page.contentX
-            y: largeTitle.y + largeTitle.height + 4
-            width: page.contentWidth
-            columns: page.wide ? 2 : 1
-            rowSpacing: 14
-            columnSpacing: 14
-
-            // Equal columns, each panel at the top of its cell.
-            function fitColumns() {
-                const cell = page.wide ? (column.width - column.columnSpacing) / 2 : -1
-                for (let i = 0; i < column.children.length; ++i) {
-                    const item = column.children[i]
-                    item.Layout.preferredWidth = cell
-                    item.Layout.alignment = Qt.AlignTop
-                }
-            }
-            onChildrenChanged: fitColumns()
-            onWidthChanged: fitColumns()
-            onColumnsChanged: fitColumns()
-        }
-    }
-
     // The top bar: shows the title inline once the large title has scrolled away.
+    // Declared before the content, so that Tab reaches its button first, and drawn over it.
     Item {
         id: topBar
+        z: 1
         width: parent.width
         height: 44
         readonly property bool scrolled: scroll.contentY > largeTitle.y + largeTitle.height - height
@@ -108,6 +68,79 @@ Item {
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: page.toolbar
+        }
+    }
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.y + column.implicitHeight + 24 + page.bottomInset
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        BodyText {
+            id: largeTitle
+            x: page.contentX
+            y: topBar.height
+            width: page.contentWidth
+            text: page.title
+            font.pixelSize: Rules.largeTitleSize
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        // The panels, 14 apart: one column on a phone; on a wide window two columns of equal
+        // width, each panel in turn going into the column that ends higher, so that the
+        // columns end close together instead of a short panel leaving a hole beside a tall one.
+        Item {
+            id: column
+            objectName: "pageColumn"
+            x: page.contentX
+            y: largeTitle.y + largeTitle.height + 4
+            width: page.contentWidth
+            readonly property int columns: page.wide ? 2 : 1
+            readonly property real spacing: 14
+            // Where the left and the right column end (the right one is 0 with one column).
+            property real leftEnd: 0
+            property real rightEnd: 0
+
+            function arrange() {
+                // Panels that change while the page is torn down find nothing to arrange.
+                if (!column || !column.children) return
+                const cell = column.columns === 2 ? (column.width - column.spacing) / 2
+                                                  : column.width
+                const ends = [0, 0]
+                const items = column.children
+                for (let i = 0; i < items.length; ++i) {
+                    const item = items[i]
+                    // A repeater (and any item with nothing to show) takes no place.
+                    if (!item.visible || item.implicitHeight <= 0) continue
+                    const side = column.columns === 2 && ends[1] < ends[0] ? 1 : 0
+                    const top = ends[side] > 0 ? ends[side] + column.spacing : 0
+                    item.x = side * (cell + column.spacing)
+                    item.y = top
+                    item.width = cell
+                    item.height = item.implicitHeight
+                    ends[side] = top + item.implicitHeight
+                }
+                column.leftEnd = ends[0]
+                column.rightEnd = ends[1]
+                column.implicitHeight = Math.max(ends[0], ends[1])
+            }
+            // The items whose height and visibility are followed already.
+            property var followed: []
+            function follow(item) {
+                if (column.followed.indexOf(item) >= 0) return
+                column.followed.push(item)
+                item.implicitHeightChanged.connect(column.arrange)
+                item.visibleChanged.connect(column.arrange)
+            }
+            onChildrenChanged: {
+                for (let i = 0; i < column.children.length; ++i) column.follow(column.children[i])
+                column.arrange()
+            }
+            onWidthChanged: column.arrange()
+            onColumnsChanged: column.arrange()
         }
     }
 }

@@ -7,6 +7,7 @@ AbstractButton {
     id: button
     property color tint: Colours.charger
 
+    Accessible.name: button.text
     implicitWidth: contentItem.implicitWidth + 16
     implicitHeight: 44
     opacity: enabled ? (pressed ? 0.5 : 1.0) : 0.35
@@ -17,5 +18,8 @@ AbstractButton {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
-    background: null
+    background: FocusMark { visible: button.visualFocus }
+    // Enter activates it as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 }

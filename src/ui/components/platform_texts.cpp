@@ -152,6 +152,9 @@ constexpr std::array table = {
     Entry{"dashboard.intoCell",
           QT_TRANSLATE_NOOP("PlatformText", "Into cell"),
           QT_TRANSLATE_NOOP("PlatformText", "Into battery")},
+    Entry{"history.peakIntoCell",
+          QT_TRANSLATE_NOOP("PlatformText", "Peak into cell"),
+          QT_TRANSLATE_NOOP("PlatformText", "Peak into battery")},
     // Zone and rail names in plain words: a computer's owner does not speak of dies and ICs.
     Entry{"thermal.zone.charger",
           QT_TRANSLATE_NOOP("PlatformText", "Charge IC"),

@@ -8,6 +8,7 @@ AbstractButton {
     id: choice
     property bool destructive: false
 
+    Accessible.name: choice.text
     implicitHeight: 48
     background: Rectangle {
         color: choice.pressed ? Colours.alpha(Colours.muted, 0.12) : "transparent"
@@ -16,7 +17,11 @@ AbstractButton {
             height: 0.5
             color: Colours.hairline
         }
+        FocusMark { visible: choice.visualFocus; anchors.margins: 2 }
     }
+    // Enter activates it as Space does.
+    Keys.onReturnPressed: choice.clicked()
+    Keys.onEnterPressed: choice.clicked()
     contentItem: BodyText {
         text: choice.text
         horizontalAlignment: Text.AlignHCenter

@@ -28,6 +28,69 @@ Item {
         spacing: 28
     }
 
+    // The top bar: back, the title inline, export and delete. Declared before the content,
+    // so that Tab reaches its buttons first, and drawn over it.
+    Rectangle {
+        id: topBar
+        z: 1
+        width: parent.width
+        height: 44
+        color: Colours.alpha(Colours.surface, 0.92)
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 0.5
+            color: Colours.hairline
+        }
+        TextButton {
+            id: backButton
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: "‹ " + qsTr("History")
+            onClicked: page.back()
+        }
+        // A charger's name longer than the room between the buttons (a phone-wide bar) takes
+        // two smaller lines rather than losing its end.
+        BodyText {
+            objectName: "detailTitle"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 2 * Math.max(backButton.width, actions.width) - 8)
+            height: parent.height - 4
+            text: page.info.exists ? page.info.title : ""
+            font.pixelSize: Rules.inlineTitleSize
+            font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 11
+            elide: Text.ElideRight
+        }
+        Row {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            // Icons here leave the title room to be read in a phone-wide bar.
+            IconButton {
+                objectName: "exportSessionButton"
+                systemImage: "square.and.arrow.down"
+                label: qsTr("Export…")
+                onClicked: page.exportRequested(page.sessionId)
+            }
+            IconButton {
+                objectName: "deleteSessionButton"
+                systemImage: "trash"
+                label: qsTr("Delete this session")
+                tint: Colours.heat
+                enabled: page.model.canDelete
+                onClicked: page.model.deleteSession(page.sessionId)
+            }
+        }
+    }
+
     Flickable {
         id: scroll
         anchors.fill: parent
@@ -206,67 +269,6 @@ Item {
                         value: modelData.value
                     }
                 }
-            }
-        }
-    }
-
-    // The top bar: back, the title inline, export and delete.
-    Rectangle {
-        id: topBar
-        width: parent.width
-        height: 44
-        color: Colours.alpha(Colours.surface, 0.92)
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 0.5
-            color: Colours.hairline
-        }
-        TextButton {
-            id: backButton
-            objectName: "backButton"
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            text: "‹ " + qsTr("History")
-            onClicked: page.back()
-        }
-        // A charger's name longer than the room between the buttons (a phone-wide bar) takes
-        // two smaller lines rather than losing its end.
-        BodyText {
-            objectName: "detailTitle"
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 2 * Math.max(backButton.width, actions.width) - 8)
-            height: parent.height - 4
-            text: page.info.exists ? page.info.title : ""
-            font.pixelSize: Rules.inlineTitleSize
-            font.weight: Font.DemiBold
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
-            fontSizeMode: Text.Fit
-            minimumPixelSize: 11
-            elide: Text.ElideRight
-        }
-        Row {
-            id: actions
-            anchors.right: parent.right
-            anchors.rightMargin: 6
-            anchors.verticalCenter: parent.verticalCenter
-            // Icons here leave the title room to be read in a phone-wide bar.
-            IconButton {
-                objectName: "exportSessionButton"
-                systemImage: "square.and.arrow.down"
-                label: qsTr("Export…")
-                onClicked: page.exportRequested(page.sessionId)
-            }
-            IconButton {
-                objectName: "deleteSessionButton"
-                systemImage: "trash"
-                label: qsTr("Delete this session")
-                tint: Colours.heat
-                enabled: page.model.canDelete
-                onClicked: page.model.deleteSession(page.sessionId)
             }
         }
     }

@@ -11,7 +11,11 @@ AbstractButton {
 
     Layout.fillWidth: true
     implicitHeight: contentItem.implicitHeight
-    background: null
+    Accessible.name: button.row.title + ", " + button.row.subtitle
+    background: FocusMark { visible: button.visualFocus; radius: 20 }
+    // Enter activates it as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     contentItem: Panel {
         opacity: button.pressed ? 0.7 : 1
 

@@ -68,7 +68,10 @@ QVariantMap detailRow(const QString& label, const QString& value) {
 QVariantList detailRows(const ChargeSession& session) {
     QVariantList rows;
     const auto add = [&rows](const char* label, const std::optional<QString>& value) {
-        if (value) rows.append(detailRow(tr(label), *value));
+        if (!value) return;
+        const QString source = QString::fromUtf8(label);
+        const QString adapted = platform_text::adapt(source);
+        rows.append(detailRow(adapted != source ? adapted : tr(label), *value));
     };
     const bool measured = session.measuredInput();
     const auto watts = [](double w) { return view::fixed(w, 2) + QStringLiteral(" W"); };

@@ -292,7 +292,9 @@ PageScaffold {
                 Layout.fillWidth: true
                 history: power.monitor.liveHistory
             }
-            Row {
+            // The keys go on to a second line where a phone-wide panel has no room for them.
+            Flow {
+                Layout.fillWidth: true
                 spacing: 14
                 LegendDot { color: Colours.charger; text: qsTr("From charger") }
                 LegendDot { color: Colours.cell; text: qsTr("Into battery"); dashed: true }

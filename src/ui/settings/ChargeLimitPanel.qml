@@ -50,13 +50,14 @@ Panel {
                 }
                 BodyText {
                     objectName: "chargeLimitEnd"
-                    text: qsTr("%1 %").arg(panel.control.chosenEnd)
+                    text: qsTr("%1%").arg(panel.control.chosenEnd)
                     color: Colours.charger
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
                 }
                 Stepper {
                     objectName: "chargeLimitEndStepper"
+                    label: qsTr("Stop charging at")
                     enabled: panel.control.canSet && !panel.control.busy
                     value: panel.control.chosenEnd
                     minimum: panel.control.offersStart ? 2 : 1
@@ -76,13 +77,14 @@ Panel {
                 }
                 BodyText {
                     objectName: "chargeLimitStart"
-                    text: qsTr("%1 %").arg(panel.control.chosenStart)
+                    text: qsTr("%1%").arg(panel.control.chosenStart)
                     color: Colours.charger
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
                 }
                 Stepper {
                     objectName: "chargeLimitStartStepper"
+                    label: qsTr("Resume below")
                     enabled: panel.control.canSet && !panel.control.busy
                     value: panel.control.chosenStart
                     minimum: 1
@@ -96,14 +98,14 @@ Panel {
                 TextButton {
                     objectName: "chargeLimitPreset80"
                     visible: panel.control.choosesValues
-                    text: qsTr("80 %")
+                    text: qsTr("80%")
                     enabled: panel.control.canSet && !panel.control.busy
                     onClicked: panel.control.choosePreset(80)
                 }
                 TextButton {
                     objectName: "chargeLimitPreset100"
                     visible: panel.control.choosesValues
-                    text: qsTr("100 %")
+                    text: qsTr("100%")
                     enabled: panel.control.canSet && !panel.control.busy
                     onClicked: panel.control.choosePreset(100)
                 }

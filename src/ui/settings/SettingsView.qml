@@ -40,7 +40,10 @@ Item {
             implicitWidth: implicitContentWidth + 16
             implicitHeight: 44
             onClicked: settings.dismiss()
-            background: null
+            Accessible.name: qsTr("Done")
+            background: FocusMark { visible: done.visualFocus }
+            Keys.onReturnPressed: done.clicked()
+            Keys.onEnterPressed: done.clicked()
             contentItem: BodyText {
                 text: qsTr("Done")
                 color: Colours.charger
@@ -101,6 +104,7 @@ Item {
                         }
                         Toggle {
                             objectName: "keepScreenOnToggle"
+                            Accessible.name: qsTr("Keep the screen on while charging")
                             checked: settings.monitor.keepScreenAwakeWhileCharging
                             onToggled: settings.monitor.keepScreenAwakeWhileCharging = checked
                         }
@@ -120,6 +124,7 @@ Item {
                         }
                         Toggle {
                             objectName: "backgroundRecorderToggle"
+                            Accessible.name: qsTr("Record charges in the background")
                             enabled: settings.monitor.backgroundRecorder.toggleEnabled
                             checked: settings.monitor.backgroundRecorder.toggleChecked
                             onToggled: {
@@ -166,6 +171,7 @@ Item {
                         }
                         Stepper {
                             objectName: "batteryStepper"
+                            label: qsTr("Battery energy")
                             visible: !settings.monitor.batteryEnergyReported
                             value: settings.monitor.configuredBatteryWattHours
                             onStep: direction => settings.monitor.stepBatteryWattHours(direction)

@@ -10,6 +10,8 @@ Rectangle {
     property real value
     property real minimum: Rules.batteryWattHoursMinimum()
     property real maximum: Rules.batteryWattHoursMaximum()
+    // What the value is, for the buttons' names ("Battery energy: less").
+    property string label
     signal step(int direction)
 
     implicitWidth: 94
@@ -29,7 +31,11 @@ Rectangle {
                 enabled: stepper.enabled && (modelData < 0 ? stepper.value > stepper.minimum
                                                            : stepper.value < stepper.maximum)
                 onClicked: stepper.step(modelData)
-                background: null
+                Accessible.name: (stepper.label !== "" ? stepper.label + ": " : "")
+                                 + (modelData < 0 ? qsTr("less") : qsTr("more"))
+                background: FocusMark { visible: stepButton.visualFocus }
+                Keys.onReturnPressed: stepButton.clicked()
+                Keys.onEnterPressed: stepButton.clicked()
                 contentItem: BodyText {
                     text: stepButton.modelData < 0 ? "\u2212" : "+"
                     color: Colours.text

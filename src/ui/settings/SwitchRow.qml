@@ -21,6 +21,7 @@ RowLayout {
     Toggle {
         objectName: row.objectName + "Toggle"
         checked: row.on
+        Accessible.name: row.label
         onToggled: {
             row.toggled(checked)
             // What the setting became, also when the change could not be made.

@@ -28,4 +28,8 @@ Switch {
         }
     }
     contentItem: null
+    // Enter switches it as Space does.
+    Keys.onReturnPressed: { toggle.toggle(); toggle.toggled() }
+    Keys.onEnterPressed: { toggle.toggle(); toggle.toggled() }
+    FocusMark { visible: toggle.visualFocus; radius: height / 2 + 2 }
 }

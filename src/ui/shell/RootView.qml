@@ -126,7 +126,10 @@ Item {
                     width: tabRow.tabWidth
                     height: parent.height
                     onClicked: root.currentIndex = index
-                    background: null
+                    Accessible.name: tab.modelData.label
+                    background: FocusMark { visible: tab.visualFocus }
+                    Keys.onReturnPressed: tab.clicked()
+                    Keys.onEnterPressed: tab.clicked()
                     contentItem: Column {
                         topPadding: 7
                         spacing: 2

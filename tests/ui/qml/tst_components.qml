@@ -11,6 +11,18 @@ Item {
     Component { id: metric; Metric {} }
     Component { id: panel; Panel {} }
     Component { id: pill; Pill {} }
+    Component {
+        id: scaffold
+        PageScaffold {
+            height: 760
+            Rectangle { implicitHeight: 400 }
+            Rectangle { implicitHeight: 100 }
+            Rectangle { implicitHeight: 100; visible: false }
+            Rectangle { implicitHeight: 100 }
+            Rectangle { implicitHeight: 100 }
+            Rectangle { implicitHeight: 300 }
+        }
+    }
     Component { id: barRow; BarRow { width: 300 } }
     Component { id: backdrop; Backdrop { width: 390; height: 844 } }
     Component { id: detailRow; DetailRow { width: 300; label: "Serial" } }
@@ -88,6 +100,28 @@ Item {
             compare(p.Accessible.name, "87% of what the charger gave was stored in the battery")
             const bare = createTemporaryObject(pill, host, { text: "Wireless" })
             compare(bare.Accessible.name, "Wireless")
+        }
+
+        // Each panel goes into the column that ends higher: no hole beside a tall panel, and
+        // the columns end within one panel of each other. A hidden panel takes no place.
+        function test_pagePanelsFillTheShorterColumn_data() {
+            return [
+                { tag: "phone", width: 390, xs: [0, 0, 0, 0, 0], ys: [0, 414, 528, 642, 756] },
+                { tag: "desktop", width: 1100, xs: [0, 1, 1, 1, 1], ys: [0, 0, 114, 228, 342] },
+            ]
+        }
+        function test_pagePanelsFillTheShorterColumn(data) {
+            const page = createTemporaryObject(scaffold, host, { width: data.width })
+            const panels = findChild(page, "pageColumn").children
+            const shown = []
+            for (let i = 0; i < panels.length; ++i) if (panels[i].visible) shown.push(panels[i])
+            compare(shown.length, 5)
+            const cell = data.width === 390 ? 358 : (1068 - 14) / 2
+            for (let i = 0; i < shown.length; ++i) {
+                compare(shown[i].x, data.xs[i] * (cell + 14), "x of panel " + i)
+                compare(shown[i].y, data.ys[i], "y of panel " + i)
+                compare(shown[i].width, cell, "width of panel " + i)
+            }
         }
 
         function test_pillWithoutIconShowsOnlyItsText() {

@@ -16,6 +16,7 @@
 #include "ui/shell/monitor_model.h"
 #include "ui/shell/screenshots.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -417,6 +418,62 @@ private Q_SLOTS:
         QCOMPARE(lines.last(), ViewRules().text(QStringLiteral("settings.about.caveat")));
         const QImage picture(QDir(out.path()).filePath(QStringLiteral("settings-light.png")));
         QVERIFY(picture.height() / picture.devicePixelRatio() > 844.0);
+    }
+
+    // Tab reaches every control of every page, from the top down, and each one it reaches
+    // has a name a screen reader can say.
+    void keyboardReachesEveryControlWithANameTopDown() {
+        QAccessible::setActive(true); // the controls give their names to the accessibility layer
+        ChargeSession s;
+        s.id = QUuid::createUuid();
+        s.start = Timestamp::fromSince2001(699990000.0);
+        s.end = s.start + 3600.0;
+        s.startPercent = 23;
+        s.endPercent = 80;
+        s.totals = {10.0, 8.0, 2000.0, 2400.0};
+        s.adapterName = QStringLiteral("Desk charger");
+        Rig rig({s});
+        rig.charging();
+        CorvaneApp app(*rig.monitor, quiet());
+        QVERIFY(app.show());
+        QQuickView* view = app.window();
+        view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QQuickItem* root = view->rootObject();
+        for (const screenshots::Page& page : screenshots::pages()) {
+            QQuickItem* shown = page.show(root);
+            QVERIFY2(shown, qPrintable(page.name));
+            QTest::qWait(50);
+            QStringList unnamed, outOfOrder;
+            QSet<QQuickItem*> seen;
+            int reached = 0;
+            double lastTop = -1e9;
+            for (QQuickItem* item = root->nextItemInFocusChain(true); item && !seen.contains(item);
+                 item = item->nextItemInFocusChain(true)) {
+                seen.insert(item);
+                if (!item->isVisible() || !item->activeFocusOnTab()) continue;
+                ++reached;
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+                const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+                const QString what = QStringLiteral("%1 %2").arg(
+                    QString::fromUtf8(item->metaObject()->className()), item->objectName());
+                if (name.trimmed().isEmpty()) unnamed << what;
+                // Within the page, from the top down (controls on one line, such as a
+                // stepper's two buttons, share a top); the tab bar below comes after it.
+                if (!shown->isAncestorOf(item)) continue;
+                const double top = item->mapToScene(QPointF(0, 0)).y();
+                if (top < lastTop - 4.0) outOfOrder << QStringLiteral("%1 (%2)").arg(name, what);
+                lastTop = top;
+            }
+            QVERIFY2(reached > 0, qPrintable(page.name));
+            QVERIFY2(unnamed.isEmpty(),
+                     qPrintable(page.name + QStringLiteral(": unnamed ") + unnamed.join(", ")));
+            QVERIFY2(outOfOrder.isEmpty(),
+                     qPrintable(page.name + QStringLiteral(": above the one before ") +
+                                outOfOrder.join(", ")));
+            if (page.leave) page.leave(root);
+            QTest::qWait(50);
+        }
     }
 
     // With a finished session the screenshot run also takes its page, and its text file
