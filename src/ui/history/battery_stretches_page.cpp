@@ -7,15 +7,12 @@
 #include "ui/components/view_rules.h"
 #include "ui/history/history_rules.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace corvane {
 
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("BatteryStretchesPage", text); }
 
 QString orDash(std::optional<double> value, int decimals, const char* unit) {
     return value ? view::fixed(*value, decimals) + QLatin1Char(' ') + QLatin1String(unit)
