@@ -12,7 +12,10 @@ namespace corvane {
 namespace {
 
 // Translated in the context "ChargeAlerts" (lupdate reads alertText as tr).
-QString alertText(const char* text) { return QCoreApplication::translate("ChargeAlerts", text); }
+// This file's texts, translated in the context "ChargeAlerts".
+struct ChargeAlertsTexts {
+    Q_DECLARE_TR_FUNCTIONS(ChargeAlerts)
+};
 
 QString watts(double value) { return QString::asprintf("%.1f W", value); }
 QString wholeWatts(double value) { return QString::asprintf("%.0f W", value); }
@@ -20,8 +23,8 @@ QString wholeWatts(double value) { return QString::asprintf("%.0f W", value); }
 // "54 min", "1 h 12 min": how long a charge took, to the minute.
 QString minutesText(double minutes) {
     const auto whole = static_cast<std::int64_t>(std::llround(std::max(minutes, 1.0)));
-    if (whole < 60) return alertText("%1 min").arg(whole);
-    return alertText("%1 h %2 min").arg(whole / 60).arg(whole % 60);
+    if (whole < 60) return ChargeAlertsTexts::tr("%1 min").arg(whole);
+    return ChargeAlertsTexts::tr("%1 h %2 min").arg(whole / 60).arg(whole % 60);
 }
 
 // Whether `since` (set now when unset) has lasted the time a condition must hold.
@@ -159,45 +162,45 @@ namespace alert_text {
 Alert charged(std::int64_t percent, std::optional<double> minutes, std::optional<double> wattHours) {
     QString line;
     if (minutes && wattHours) {
-        line = alertText("Charged to %1 % in %2, %3 Wh into the battery: you can unplug the charger.")
+        line = ChargeAlertsTexts::tr("Charged to %1 % in %2, %3 Wh into the battery: you can unplug the charger.")
                    .arg(percent)
                    .arg(minutesText(*minutes), QString::asprintf("%.1f", *wattHours));
     } else if (minutes) {
-        line = alertText("Charged to %1 % in %2: you can unplug the charger.")
+        line = ChargeAlertsTexts::tr("Charged to %1 % in %2: you can unplug the charger.")
                    .arg(percent)
                    .arg(minutesText(*minutes));
     } else {
-        line = alertText("Charged to %1 %: you can unplug the charger.").arg(percent);
+        line = ChargeAlertsTexts::tr("Charged to %1 %: you can unplug the charger.").arg(percent);
     }
-    return {AlertKind::charged, alertText("Battery charged"), line};
+    return {AlertKind::charged, ChargeAlertsTexts::tr("Battery charged"), line};
 }
 
 Alert heldAtLimit(std::int64_t limit, std::optional<double> minutes) {
     const QString line =
-        minutes ? alertText("Charging stopped at the %1 % limit after %2: the battery is held there "
+        minutes ? ChargeAlertsTexts::tr("Charging stopped at the %1 % limit after %2: the battery is held there "
                      "to last longer.")
                       .arg(limit)
                       .arg(minutesText(*minutes))
-                : alertText("Charging stopped at the %1 % limit: the battery is held there to last "
+                : ChargeAlertsTexts::tr("Charging stopped at the %1 % limit: the battery is held there to last "
                      "longer.")
                       .arg(limit);
-    return {AlertKind::charged, alertText("Charged to the limit"), line};
+    return {AlertKind::charged, ChargeAlertsTexts::tr("Charged to the limit"), line};
 }
 
 Alert slowedByHeat(std::optional<double> batteryWatts, std::optional<double> hottest) {
     QString line;
     if (batteryWatts && hottest) {
-        line = alertText("Charging slowed by heat: %1 reaches the battery while the system cools "
+        line = ChargeAlertsTexts::tr("Charging slowed by heat: %1 reaches the battery while the system cools "
                   "down (%2 °C).")
                    .arg(watts(*batteryWatts), QString::asprintf("%.0f", *hottest));
     } else if (batteryWatts) {
-        line = alertText("Charging slowed by heat: %1 reaches the battery while the system cools down.")
+        line = ChargeAlertsTexts::tr("Charging slowed by heat: %1 reaches the battery while the system cools down.")
                    .arg(watts(*batteryWatts));
     } else {
-        line = alertText("Charging slowed by heat: the system has been throttling for a minute to cool "
+        line = ChargeAlertsTexts::tr("Charging slowed by heat: the system has been throttling for a minute to cool "
                   "down.");
     }
-    return {AlertKind::slowedByHeat, alertText("Charging slowed by heat"), line};
+    return {AlertKind::slowedByHeat, ChargeAlertsTexts::tr("Charging slowed by heat"), line};
 }
 
 Alert contractLimited(const QString& source, double contractWatts, double ratedWatts) {
@@ -206,27 +209,27 @@ Alert contractLimited(const QString& source, double contractWatts, double ratedW
     port.remove(QStringLiteral(" PD"));
     const QString line =
         port.isEmpty()
-            ? alertText("Contract %1 of a %2 charger: the cable or port limits it.")
+            ? ChargeAlertsTexts::tr("Contract %1 of a %2 charger: the cable or port limits it.")
                   .arg(wholeWatts(contractWatts), wholeWatts(ratedWatts))
-            : alertText("%1 contract %2 of a %3 charger: the cable or port limits it.")
+            : ChargeAlertsTexts::tr("%1 contract %2 of a %3 charger: the cable or port limits it.")
                   .arg(port, wholeWatts(contractWatts), wholeWatts(ratedWatts));
-    return {AlertKind::chargerLimited, alertText("Charger held back"), line};
+    return {AlertKind::chargerLimited, ChargeAlertsTexts::tr("Charger held back"), line};
 }
 
 Alert draining(double drawnWatts, std::optional<double> ratedWatts) {
     const QString line =
-        ratedWatts ? alertText("The battery gives %1 while plugged in: the system draws more than the "
+        ratedWatts ? ChargeAlertsTexts::tr("The battery gives %1 while plugged in: the system draws more than the "
                         "%2 charger gives.")
                          .arg(watts(drawnWatts), wholeWatts(*ratedWatts))
-                   : alertText("The battery gives %1 while plugged in: the system draws more than the "
+                   : ChargeAlertsTexts::tr("The battery gives %1 while plugged in: the system draws more than the "
                         "charger gives.")
                          .arg(watts(drawnWatts));
-    return {AlertKind::chargerLimited, alertText("Battery draining on the charger"), line};
+    return {AlertKind::chargerLimited, ChargeAlertsTexts::tr("Battery draining on the charger"), line};
 }
 
 Alert accessoryLow(const QString& name, std::int64_t percent) {
-    return {AlertKind::accessoryLow, alertText("%1 battery low").arg(name),
-            alertText("%1 is at %2 %: charge it soon.").arg(name).arg(percent)};
+    return {AlertKind::accessoryLow, ChargeAlertsTexts::tr("%1 battery low").arg(name),
+            ChargeAlertsTexts::tr("%1 is at %2 %: charge it soon.").arg(name).arg(percent)};
 }
 
 } // namespace alert_text

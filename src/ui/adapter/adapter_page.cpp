@@ -13,7 +13,10 @@ namespace corvane {
 
 namespace {
 
-QString adapterText(const char* text) { return QCoreApplication::translate("AdapterView", text); }
+// This file's texts, translated in the context "AdapterView".
+struct AdapterViewTexts {
+    Q_DECLARE_TR_FUNCTIONS(AdapterView)
+};
 
 QVariant optionalText(const std::optional<QString>& text) {
     return text && !text->isEmpty() ? QVariant(*text) : QVariant();
@@ -73,7 +76,7 @@ QString AdapterPage::utilisationTint() const {
 
 QString AdapterPage::wirelessNote() const {
     if (m_monitor.snapshot().inputWatts() || !wirelessTransport()) return {};
-    return adapterText("Wireless charging has no input-current sensor, so there is nothing to compare "
+    return AdapterViewTexts::tr("Wireless charging has no input-current sensor, so there is nothing to compare "
               "against the rating. The voltage and current below are the profile the pad "
               "negotiated — a ceiling that stays put while the actual draw moves.");
 }
@@ -128,7 +131,7 @@ QVariantList AdapterPage::rails() const {
     const Rail rails[] = {
         {"usb", platform_text::text(QStringLiteral("adapter.rail.usb")), s.usbInputVoltage(),
          s.usbInputCurrent(), view::PaletteColour::charger},
-        {"wireless", adapterText("Wireless input"), s.wirelessInputVoltage(), s.wirelessInputCurrent(),
+        {"wireless", AdapterViewTexts::tr("Wireless input"), s.wirelessInputVoltage(), s.wirelessInputCurrent(),
          view::PaletteColour::wireless},
         {"battery", platform_text::text(QStringLiteral("adapter.rail.battery")), s.batteryRailVoltage(), s.batteryRailCurrent(),
          view::PaletteColour::cell},
@@ -150,14 +153,14 @@ QVariantList AdapterPage::rails() const {
 }
 
 QString AdapterPage::notConnectedTitle() const {
-    if (!hasBattery(m_monitor.snapshot())) return adapterText("Mains power");
-    return adapterText("Not connected");
+    if (!hasBattery(m_monitor.snapshot())) return AdapterViewTexts::tr("Mains power");
+    return AdapterViewTexts::tr("Not connected");
 }
 
 QString AdapterPage::notConnectedNote() const {
     if (!hasBattery(m_monitor.snapshot())) {
         return view::noBatteryText() + QLatin1Char(' ') +
-               adapterText("Its power supply tells the system nothing, so there is no charger "
+               AdapterViewTexts::tr("Its power supply tells the system nothing, so there is no charger "
                            "to read here.");
     }
     return platform_text::text(QStringLiteral("adapter.notConnected"));

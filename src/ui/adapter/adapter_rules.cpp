@@ -14,7 +14,10 @@ namespace {
 
 // Below this share of its rating the adapter is "well under" it.
 
-QString tr(const char* text) { return QCoreApplication::translate("AdapterView", text); }
+// This file's texts, translated in the context "AdapterView".
+struct AdapterViewTexts {
+    Q_DECLARE_TR_FUNCTIONS(AdapterView)
+};
 
 double volts(std::int64_t millivolts) { return static_cast<double>(millivolts) / 1000.0; }
 double amps(std::int64_t milliamps) { return static_cast<double>(milliamps) / 1000.0; }
@@ -34,14 +37,14 @@ QString adviceText(Advice advice) {
     switch (advice) {
     case Advice::none: return {};
     case Advice::throttled:
-        return tr("Well under the adapter's rating while the system is thermally throttling — "
+        return AdapterViewTexts::tr("Well under the adapter's rating while the system is thermally throttling — "
                   "the ceiling right now is heat, not the charger.");
     case Advice::onHold: return platform_text::text(QStringLiteral("adapter.advice.onHold"));
     case Advice::tapering:
-        return tr("Above 80% the charger tapers to constant-voltage, so low draw here is normal "
+        return AdapterViewTexts::tr("Above 80% the charger tapers to constant-voltage, so low draw here is normal "
                   "battery chemistry, not a weak charger.");
     case Advice::wireless:
-        return tr("Wireless charging is capped well below what the adapter could deliver over "
+        return AdapterViewTexts::tr("Wireless charging is capped well below what the adapter could deliver over "
                   "the cable.");
     case Advice::underRating:
         return platform_text::text(QStringLiteral("adapter.advice.underRating"));
@@ -151,12 +154,12 @@ std::optional<QString> negotiatedText(const std::optional<PDProfile>& active) {
 }
 
 QString transportText(bool wireless, const std::optional<QString>& source) {
-    if (wireless) return tr("Wireless");
+    if (wireless) return AdapterViewTexts::tr("Wireless");
     const QString s = source.value_or(QString());
-    if (s.startsWith(QLatin1String("USB-C"))) return tr("USB-C");
-    if (s.startsWith(QLatin1String("USB"))) return tr("USB");
-    if (s.startsWith(QLatin1String("Mains"))) return tr("Mains");
-    return tr("Wired");
+    if (s.startsWith(QLatin1String("USB-C"))) return AdapterViewTexts::tr("USB-C");
+    if (s.startsWith(QLatin1String("USB"))) return AdapterViewTexts::tr("USB");
+    if (s.startsWith(QLatin1String("Mains"))) return AdapterViewTexts::tr("Mains");
+    return AdapterViewTexts::tr("Wired");
 }
 
 bool wirelessTransport(const PowerSnapshot& s) {
@@ -168,13 +171,13 @@ std::vector<LabelledValue> handshakeRows(const PowerSnapshot& s) {
     // to "USB-C" for a source nobody named, which a barrel charger is not.
     const auto source = textValue(s.adapterDictionary(), keys::adapter::source);
     const std::pair<QString, std::optional<QString>> rows[] = {
-        {tr("Name"), handshakeName(s.adapterName())},
-        {tr("Manufacturer"), handshakeManufacturer(s.adapterManufacturer())},
-        {tr("Model"), s.adapterModel()},
-        {tr("Serial"), s.adapterSerial()},
-        {tr("Source"), s.adapterSource()},
-        {tr("Negotiated max"), negotiatedText(s.activeProfile())},
-        {tr("Transport"), transportText(wirelessTransport(s), source)},
+        {AdapterViewTexts::tr("Name"), handshakeName(s.adapterName())},
+        {AdapterViewTexts::tr("Manufacturer"), handshakeManufacturer(s.adapterManufacturer())},
+        {AdapterViewTexts::tr("Model"), s.adapterModel()},
+        {AdapterViewTexts::tr("Serial"), s.adapterSerial()},
+        {AdapterViewTexts::tr("Source"), s.adapterSource()},
+        {AdapterViewTexts::tr("Negotiated max"), negotiatedText(s.activeProfile())},
+        {AdapterViewTexts::tr("Transport"), transportText(wirelessTransport(s), source)},
     };
     std::vector<LabelledValue> shown;
     for (const auto& [label, value] : rows) {

@@ -13,7 +13,10 @@ namespace corvane {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("DevicesView", text); }
+// This file's texts, translated in the context "DevicesView".
+struct DevicesViewTexts {
+    Q_DECLARE_TR_FUNCTIONS(DevicesView)
+};
 
 QVariantMap chip(const QString& text, const QString& icon, view::PaletteColour tint, bool strong) {
     return {{QStringLiteral("text"), text},
@@ -34,9 +37,9 @@ QVariantList chipsOf(const view::DeviceGroup& group) {
                            [&](const auto& entry) { return entry.*flag; });
     };
     if (any(&ExternalBatteryDevice::isCharging))
-        chips.append(chip(tr("charging"), QStringLiteral("bolt.fill"), view::PaletteColour::cell, true));
+        chips.append(chip(DevicesViewTexts::tr("charging"), QStringLiteral("bolt.fill"), view::PaletteColour::cell, true));
     if (any(&ExternalBatteryDevice::isLowBattery))
-        chips.append(chip(tr("low"), QStringLiteral("exclamationmark.triangle.fill"),
+        chips.append(chip(DevicesViewTexts::tr("low"), QStringLiteral("exclamationmark.triangle.fill"),
                           view::PaletteColour::heat, true));
     return chips;
 }

@@ -9,7 +9,10 @@
 namespace corvane::view {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("DevicesView", text); }
+// This file's texts, translated in the context "DevicesView".
+struct DevicesViewTexts {
+    Q_DECLARE_TR_FUNCTIONS(DevicesView)
+};
 } // namespace
 
 std::vector<DeviceGroup> deviceGroups(const std::vector<ExternalBatteryDevice>& devices) {
@@ -76,17 +79,17 @@ bool showsSingleBar(const DeviceGroup& group) {
 QString transportChip(std::optional<ExternalBatteryDevice::Transport> transport) {
     if (!transport) return {};
     switch (*transport) {
-    case ExternalBatteryDevice::Transport::internalPower: return tr("Internal");
-    case ExternalBatteryDevice::Transport::wired: return tr("Wired");
-    case ExternalBatteryDevice::Transport::wireless: return tr("Wireless");
+    case ExternalBatteryDevice::Transport::internalPower: return DevicesViewTexts::tr("Internal");
+    case ExternalBatteryDevice::Transport::wired: return DevicesViewTexts::tr("Wired");
+    case ExternalBatteryDevice::Transport::wireless: return DevicesViewTexts::tr("Wireless");
     }
     return {};
 }
 
 QString ownPowerLine(bool hasBattery, bool externalConnected, std::optional<double> inputWatts) {
-    if (!hasBattery) return inputWatts ? wattsText(*inputWatts) + tr(" W in") : QString();
-    if (!externalConnected) return tr("on battery");
-    return (inputWatts ? wattsText(*inputWatts) : dash) + tr(" W in");
+    if (!hasBattery) return inputWatts ? wattsText(*inputWatts) + DevicesViewTexts::tr(" W in") : QString();
+    if (!externalConnected) return DevicesViewTexts::tr("on battery");
+    return (inputWatts ? wattsText(*inputWatts) : dash) + DevicesViewTexts::tr(" W in");
 }
 
 QString accessoriesNote(const BridgeStatus& status) {

@@ -17,7 +17,10 @@ namespace corvane {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("SessionsView", text); }
+// This file's texts, translated in the context "SessionsView".
+struct SessionsViewTexts {
+    Q_DECLARE_TR_FUNCTIONS(SessionsView)
+};
 
 QVariant optionalText(const std::optional<QString>& text) {
     return text ? QVariant(*text) : QVariant();
@@ -71,7 +74,7 @@ QVariantList detailRows(const ChargeSession& session) {
         if (!value) return;
         const QString source = QString::fromUtf8(label);
         const QString adapted = platform_text::adapt(source);
-        rows.append(detailRow(adapted != source ? adapted : tr(label), *value));
+        rows.append(detailRow(adapted != source ? adapted : SessionsViewTexts::tr(label), *value));
     };
     const bool measured = session.measuredInput();
     const auto watts = [](double w) { return view::fixed(w, 2) + QStringLiteral(" W"); };
@@ -101,12 +104,12 @@ QVariantList detailRows(const ChargeSession& session) {
     add(QT_TRANSLATE_NOOP("SessionsView", "Throttled"), view::durationText(session.throttledSeconds));
     add(QT_TRANSLATE_NOOP("SessionsView", "Charge limit"),
         session.heldAtLimit
-            ? std::optional(tr("Held at %1%").arg(*session.heldAtLimit))
+            ? std::optional(SessionsViewTexts::tr("Held at %1%").arg(*session.heldAtLimit))
             : std::nullopt);
     add(QT_TRANSLATE_NOOP("SessionsView", "Samples"),
         QString::number(static_cast<qulonglong>(session.samples.size())));
     add(QT_TRANSLATE_NOOP("SessionsView", "Transport"),
-        session.isWireless ? tr("Wireless")
+        session.isWireless ? SessionsViewTexts::tr("Wireless")
                            : platform_text::text(QStringLiteral("history.transport.wired")));
     return rows;
 }
@@ -188,13 +191,13 @@ QVariantMap HistoryPage::rowFor(const ChargeSession& session) const {
         {QStringLiteral("roundTripPill"),
          roundTrip ? view::percentText(view::fixed(*roundTrip, 0)) : QString()},
         {QStringLiteral("roundTripHint"),
-         roundTrip ? tr("%1 of what the charger gave was stored in the battery")
+         roundTrip ? SessionsViewTexts::tr("%1 of what the charger gave was stored in the battery")
                          .arg(view::percentText(view::fixed(*roundTrip, 0)))
                    : QString()},
-        {QStringLiteral("hotPill"), hot > 0.05 ? tr("%1 hot").arg(view::percentText(view::fixed(hot * 100.0, 0)))
+        {QStringLiteral("hotPill"), hot > 0.05 ? SessionsViewTexts::tr("%1 hot").arg(view::percentText(view::fixed(hot * 100.0, 0)))
                                                : QString()},
         {QStringLiteral("hotHint"),
-         hot > 0.05 ? tr("Slowed by heat for %1 of the charge")
+         hot > 0.05 ? SessionsViewTexts::tr("Slowed by heat for %1 of the charge")
                           .arg(view::percentText(view::fixed(hot * 100.0, 0)))
                     : QString()},
         {QStringLiteral("wirelessPill"), session.isWireless ? wirelessText() : QString()},
@@ -255,7 +258,7 @@ void HistoryPage::refreshInProgress() {
 
 QVariant HistoryPage::deleteAllMessage() const {
     if (!m_monitor.currentSession()) return {};
-    return tr("The charge in progress is deleted too, with what it has recorded so far.");
+    return SessionsViewTexts::tr("The charge in progress is deleted too, with what it has recorded so far.");
 }
 
 QString HistoryPage::emptyNote() const {
@@ -301,7 +304,7 @@ QVariantMap HistoryPage::detail(const QString& id) const {
         {QStringLiteral("note"), optionalText(view::measuredForNote(totals.integratedSeconds, span,
                                                           m_recordsInBackground))},
         {QStringLiteral("peak"),
-         tr("peak %1").arg(measured ? view::fixed(session.peakInputWatts, 1) + QStringLiteral(" W")
+         SessionsViewTexts::tr("peak %1").arg(measured ? view::fixed(session.peakInputWatts, 1) + QStringLiteral(" W")
                                     : view::dash)},
         {QStringLiteral("measuredInput"), measured},
         {QStringLiteral("hasSamples"), !session.samples.empty()},
@@ -375,7 +378,7 @@ QVariantMap HistoryPage::exportTo(const QUrl& file, const QString& id, const QSt
         return QVariantMap{{QStringLiteral("ok"), ok}, {QStringLiteral("message"), message}};
     };
     if (!file.isLocalFile()) {
-        return result(false, tr("Only a file on this computer can be written."));
+        return result(false, SessionsViewTexts::tr("Only a file on this computer can be written."));
     }
     const ExportTarget target = exportTarget(file.toLocalFile(), format);
     const QString& path = target.path;
@@ -389,15 +392,15 @@ QVariantMap HistoryPage::exportTo(const QUrl& file, const QString& id, const QSt
         for (const ChargeSession& s : shownSessions()) {
             if (s.id == QUuid(id)) sessions.push_back(s);
         }
-        if (sessions.empty()) return result(false, tr("This session is no longer stored."));
+        if (sessions.empty()) return result(false, SessionsViewTexts::tr("This session is no longer stored."));
     }
     if (const auto error = writeExport(path, sessions, target.format)) {
-        return result(false, tr("Nothing was exported: %1.").arg(*error));
+        return result(false, SessionsViewTexts::tr("Nothing was exported: %1.").arg(*error));
     }
     const QString name = QFileInfo(path).fileName();
     return result(true, sessions.size() == 1
-                            ? tr("Exported 1 session to %1.").arg(name)
-                            : tr("Exported %1 sessions to %2.").arg(sessions.size()).arg(name));
+                            ? SessionsViewTexts::tr("Exported 1 session to %1.").arg(name)
+                            : SessionsViewTexts::tr("Exported %1 sessions to %2.").arg(sessions.size()).arg(name));
 }
 
 } // namespace corvane

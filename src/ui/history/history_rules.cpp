@@ -15,7 +15,10 @@ namespace {
 
 constexpr double kDeliveredThreshold = 0.001; // Wh below which nothing counts as delivered
 
-QString tr(const char* text) { return QCoreApplication::translate("SessionsView", text); }
+// This file's texts, translated in the context "SessionsView".
+struct SessionsViewTexts {
+    Q_DECLARE_TR_FUNCTIONS(SessionsView)
+};
 
 } // namespace
 
@@ -25,7 +28,7 @@ double sessionSpan(const ChargeSession& session, Timestamp now) {
 
 QString sessionTitle(const ChargeSession& session) {
     if (session.adapterName) return *session.adapterName;
-    return session.isWireless ? tr("Wireless charger") : tr("Unknown adapter");
+    return session.isWireless ? SessionsViewTexts::tr("Wireless charger") : SessionsViewTexts::tr("Unknown adapter");
 }
 
 namespace {

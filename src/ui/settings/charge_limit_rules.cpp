@@ -9,7 +9,10 @@ namespace corvane::view {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ChargeLimit", text); }
+// This file's texts, translated in the context "ChargeLimit".
+struct ChargeLimitTexts {
+    Q_DECLARE_TR_FUNCTIONS(ChargeLimit)
+};
 
 constexpr int kStartBelowEnd = 5; // how far below a preset end charging resumes
 
@@ -17,65 +20,65 @@ constexpr int kStartBelowEnd = 5; // how far below a preset end charging resumes
 
 QString chargeLimitText(const ChargeLimit& limit) {
     if (!limit.limits()) {
-        return limit.start ? tr("No limit: charging goes on to 100%, and resumes below %1%.")
+        return limit.start ? ChargeLimitTexts::tr("No limit: charging goes on to 100%, and resumes below %1%.")
                                  .arg(*limit.start)
-                           : tr("No limit: charging goes on to 100%.");
+                           : ChargeLimitTexts::tr("No limit: charging goes on to 100%.");
     }
-    return limit.start ? tr("Charging stops at %1%, resumes below %2%.")
+    return limit.start ? ChargeLimitTexts::tr("Charging stops at %1%, resumes below %2%.")
                              .arg(limit.end)
                              .arg(*limit.start)
-                       : tr("Charging stops at %1%.").arg(limit.end);
+                       : ChargeLimitTexts::tr("Charging stops at %1%.").arg(limit.end);
 }
 
 QString heldAtLimitText(const ChargeLimit& limit) {
-    return limit.start ? tr("Charging is held by the charge limit: it stopped at %1% and "
+    return limit.start ? ChargeLimitTexts::tr("Charging is held by the charge limit: it stopped at %1% and "
                             "resumes below %2%.")
                              .arg(limit.end)
                              .arg(*limit.start)
-                       : tr("Charging is held by the charge limit of %1%.").arg(limit.end);
+                       : ChargeLimitTexts::tr("Charging is held by the charge limit of %1%.").arg(limit.end);
 }
 
 QString noChargeLimitText(bool batteryPresent, const std::optional<QString>& battery,
                           const std::optional<QString>& driver) {
     if (!batteryPresent) {
-        return tr("No limit offered: this computer has no battery of its own.");
+        return ChargeLimitTexts::tr("No limit offered: this computer has no battery of its own.");
     }
     if (!battery) {
-        return tr("No limit shown: the battery's driver is not known here, so neither are its "
+        return ChargeLimitTexts::tr("No limit shown: the battery's driver is not known here, so neither are its "
                   "charge thresholds.");
     }
     if (driver) {
-        return tr("No limit offered: the driver of %1 (%2) has no charge thresholds, so there "
+        return ChargeLimitTexts::tr("No limit offered: the driver of %1 (%2) has no charge thresholds, so there "
                   "is nothing to set.")
             .arg(*battery, *driver);
     }
-    return tr("No limit offered: the driver of %1 has no charge thresholds, so there is "
+    return ChargeLimitTexts::tr("No limit offered: the driver of %1 has no charge thresholds, so there is "
               "nothing to set.")
         .arg(*battery);
 }
 
 QString keptChargeLimitText(const std::optional<KeptChargeLimit>& kept) {
     if (!kept) {
-        return tr("Not kept by Corvane: a limit set elsewhere may be forgotten at the next "
+        return ChargeLimitTexts::tr("Not kept by Corvane: a limit set elsewhere may be forgotten at the next "
                   "start.");
     }
     if (kept->untilFull) {
-        return tr("Lifted for one full charge: back to %1% once the battery is full.")
+        return ChargeLimitTexts::tr("Lifted for one full charge: back to %1% once the battery is full.")
             .arg(kept->end);
     }
-    return tr("Kept by Corvane: written again at every start and after every resume.");
+    return ChargeLimitTexts::tr("Kept by Corvane: written again at every start and after every resume.");
 }
 
 QString chargeLimitUnavailableText(ChargeLimitOutcome why, bool upowerCanSwitch) {
     if (why == ChargeLimitOutcome::notThisMachine) {
-        return tr("This window reads a copied tree or a recording, so the limit is only shown: "
+        return ChargeLimitTexts::tr("This window reads a copied tree or a recording, so the limit is only shown: "
                   "it is set on this computer's own battery.");
     }
     if (upowerCanSwitch) {
-        return tr("The charge-limit helper or pkexec is not installed: only UPower's own limit "
+        return ChargeLimitTexts::tr("The charge-limit helper or pkexec is not installed: only UPower's own limit "
                   "can be switched on or off here.");
     }
-    return tr("The charge-limit helper or pkexec is not installed, so the limit can only be "
+    return ChargeLimitTexts::tr("The charge-limit helper or pkexec is not installed, so the limit can only be "
               "shown.");
 }
 
@@ -83,16 +86,16 @@ QString chargeLimitReplyText(const ChargeLimitReply& reply, ChargeLimitRequest::
     switch (reply.outcome) {
     case ChargeLimitOutcome::done:
         return kind == ChargeLimitRequest::Kind::fullOnce
-                   ? tr("Charging to 100% once, then back to the limit.")
-                   : tr("Set, and kept for the next start.");
+                   ? ChargeLimitTexts::tr("Charging to 100% once, then back to the limit.")
+                   : ChargeLimitTexts::tr("Set, and kept for the next start.");
     case ChargeLimitOutcome::refused:
-        return tr("Not set: %1").arg(reply.detail.isEmpty() ? tr("the request was refused.")
+        return ChargeLimitTexts::tr("Not set: %1").arg(reply.detail.isEmpty() ? ChargeLimitTexts::tr("the request was refused.")
                                                             : reply.detail);
     case ChargeLimitOutcome::failed:
-        return tr("Not set: %1").arg(reply.detail.isEmpty() ? tr("the battery's driver refused it.")
+        return ChargeLimitTexts::tr("Not set: %1").arg(reply.detail.isEmpty() ? ChargeLimitTexts::tr("the battery's driver refused it.")
                                                             : reply.detail);
     case ChargeLimitOutcome::notAuthorised:
-        return tr("Not set: permission was not given.");
+        return ChargeLimitTexts::tr("Not set: permission was not given.");
     case ChargeLimitOutcome::notInstalled:
     case ChargeLimitOutcome::notThisMachine:
         return chargeLimitUnavailableText(reply.outcome);
@@ -101,13 +104,13 @@ QString chargeLimitReplyText(const ChargeLimitReply& reply, ChargeLimitRequest::
 }
 
 QString timeToLimitText(std::int64_t end, std::int64_t minutes) {
-    return tr("%1% limit in %2 (estimated)")
+    return ChargeLimitTexts::tr("%1% limit in %2 (estimated)")
         .arg(end)
         .arg(durationText(static_cast<double>(minutes) * 60.0));
 }
 
 QString heldAtLimitPill(const ChargeLimit& limit) {
-    return tr("Held at %1%").arg(limit.end);
+    return ChargeLimitTexts::tr("Held at %1%").arg(limit.end);
 }
 
 ChargeLimitChoice ChargeLimitChoice::from(const ChargeLimit& limit) {
@@ -150,10 +153,10 @@ namespace {
 
 QString upowerPresetText(const UPowerChargeThreshold& upower) {
     if (!upower.end) {
-        return tr("thresholds the firmware chooses");
+        return ChargeLimitTexts::tr("thresholds the firmware chooses");
     }
-    return upower.start ? tr("stops at %1 %, resumes below %2 %").arg(*upower.end).arg(*upower.start)
-                        : tr("stops at %1 %").arg(*upower.end);
+    return upower.start ? ChargeLimitTexts::tr("stops at %1 %, resumes below %2 %").arg(*upower.end).arg(*upower.start)
+                        : ChargeLimitTexts::tr("stops at %1 %").arg(*upower.end);
 }
 
 } // namespace
@@ -188,24 +191,24 @@ QString chargeLimitRouteText(ChargeLimitRoute route,
                              const std::optional<UPowerChargeThreshold>& upower) {
     switch (route) {
     case ChargeLimitRoute::upowerOn:
-        return tr("Set through UPower: this is its own limit (%1), which UPower keeps and writes "
+        return ChargeLimitTexts::tr("Set through UPower: this is its own limit (%1), which UPower keeps and writes "
                   "again when it starts.")
             .arg(upowerPresetText(*upower));
     case ChargeLimitRoute::upowerOff:
-        return tr("Set through UPower: its own limit is switched off.");
+        return ChargeLimitTexts::tr("Set through UPower: its own limit is switched off.");
     case ChargeLimitRoute::upowerOffThenHelper:
-        return tr("Set through Corvane's helper, which needs administrator rights (polkit allows "
+        return ChargeLimitTexts::tr("Set through Corvane's helper, which needs administrator rights (polkit allows "
                   "the user at the computer without a password). UPower's own limit is switched "
                   "off first, so that it does not write its preset over this one.");
     case ChargeLimitRoute::helper:
         break;
     }
-    return tr("Set through Corvane's helper, which needs administrator rights (polkit allows the "
+    return ChargeLimitTexts::tr("Set through Corvane's helper, which needs administrator rights (polkit allows the "
               "user at the computer without a password).");
 }
 
 QString upowerKeptText(const UPowerChargeThreshold& upower) {
-    return tr("UPower's own limit (%1): UPower keeps it and writes it again when it starts.")
+    return ChargeLimitTexts::tr("UPower's own limit (%1): UPower keeps it and writes it again when it starts.")
         .arg(upowerPresetText(upower));
 }
 
@@ -218,13 +221,13 @@ QString upowerOnlyText(const UPowerChargeThreshold& upower) {
 }
 
 QString upowerLiftedText(const UPowerChargeThreshold& upower) {
-    return tr("UPower's own limit (%1) is lifted for one full charge: Corvane switches it on "
+    return ChargeLimitTexts::tr("UPower's own limit (%1) is lifted for one full charge: Corvane switches it on "
               "again once the battery is full.")
         .arg(upowerPresetText(upower));
 }
 
 QString upowerLeftOffText() {
-    return tr("UPower's own limit is off now: switch it on again with its preset.");
+    return ChargeLimitTexts::tr("UPower's own limit is off now: switch it on again with its preset.");
 }
 
 QString upowerReplyText(const ChargeLimitReply& reply, ChargeLimitRoute route,
@@ -232,15 +235,15 @@ QString upowerReplyText(const ChargeLimitReply& reply, ChargeLimitRoute route,
     switch (reply.outcome) {
     case ChargeLimitOutcome::done:
         if (kind == ChargeLimitRequest::Kind::fullOnce) {
-            return tr("Charging to 100 % once, then UPower's limit is switched on again.");
+            return ChargeLimitTexts::tr("Charging to 100 % once, then UPower's limit is switched on again.");
         }
-        return route == ChargeLimitRoute::upowerOn ? tr("Set: UPower's own limit is on.")
-                                                   : tr("Set: UPower's own limit is off.");
+        return route == ChargeLimitRoute::upowerOn ? ChargeLimitTexts::tr("Set: UPower's own limit is on.")
+                                                   : ChargeLimitTexts::tr("Set: UPower's own limit is off.");
     case ChargeLimitOutcome::notAuthorised:
-        return tr("Not set: UPower was not given permission to change its limit (polkit refused "
+        return ChargeLimitTexts::tr("Not set: UPower was not given permission to change its limit (polkit refused "
                   "it).");
     default:
-        return tr("Not set: %1").arg(reply.detail.isEmpty() ? tr("UPower could not change its limit.")
+        return ChargeLimitTexts::tr("Not set: %1").arg(reply.detail.isEmpty() ? ChargeLimitTexts::tr("UPower could not change its limit.")
                                                             : reply.detail);
     }
 }

@@ -18,16 +18,6 @@ QString localeName(QString value) {
     return value.trimmed();
 }
 
-// A translation consulted after the program's own: the same texts filed under one context,
-// so that a text whose context the catalogue does not know is still found by its words.
-class AnyContextTranslator : public QTranslator {
-public:
-    using QTranslator::QTranslator;
-    QString translate(const char*, const char* sourceText, const char*, int n) const override {
-        return QTranslator::translate("AnyContext", sourceText, nullptr, n);
-    }
-};
-
 bool isProgramDefault(const QString& locale) {
     return locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX");
 }
@@ -64,10 +54,6 @@ QString installTranslation(const QStringList& languages) {
         // "corvane_de_AT" falls back to "corvane_de" by itself.
         if (!program->load(QStringLiteral("corvane_") + language, QStringLiteral(":/i18n")))
             continue;
-        // Installed first, so asked last.
-        auto anyContext = std::make_unique<AnyContextTranslator>(QCoreApplication::instance());
-        if (anyContext->load(QStringLiteral("corvane_any_") + language, QStringLiteral(":/i18n")))
-            QCoreApplication::installTranslator(anyContext.release());
         QCoreApplication::installTranslator(program.release());
         auto qt = std::make_unique<QTranslator>(QCoreApplication::instance());
         if (qt->load(QStringLiteral("qt_") + language,

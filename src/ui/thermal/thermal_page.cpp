@@ -17,7 +17,10 @@ namespace corvane {
 
 namespace {
 
-QString pageText(const char* text) { return QCoreApplication::translate("ThermalView", text); }
+// This file's texts, translated in the context "ThermalView".
+struct ThermalViewTexts {
+    Q_DECLARE_TR_FUNCTIONS(ThermalView)
+};
 
 QVariant orUndefined(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
 QVariant orUndefined(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
@@ -133,7 +136,7 @@ QStringList ThermalPage::severityNames() const {
 }
 
 QString ThermalPage::sensorCountText() const {
-    return pageText("%1 sensors").arg(m_sensorCount);
+    return ThermalViewTexts::tr("%1 sensors").arg(m_sensorCount);
 }
 
 QString ThermalPage::mapIcon() const { return view::deviceIcon(m_form, true); }

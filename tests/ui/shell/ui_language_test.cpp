@@ -59,16 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // The German translation compiled into the program, looked up as the pages look texts up.
-TEST(Translation, GermanReachesTextsWhateverContextTheyAreAskedIn) {
+TEST(Translation, GermanReachesTextsInTheContextsThePagesAskIn) {
     ASSERT_EQ(corvane::installTranslation({QStringLiteral("de_AT"), QStringLiteral("fr")}),
               QStringLiteral("de"));
     EXPECT_EQ(QCoreApplication::translate("SettingsView", "Done"), QStringLiteral("Fertig"));
-    // Asked in a context of the page's own that the catalogue files under another name.
+    // A page's rules file asks in the page's context, where the catalogue files the text.
     EXPECT_EQ(QCoreApplication::translate("AdapterView", "Wireless input"),
               QStringLiteral("Kabelloser Eingang"));
-    // Texts that are no text of the program stay as they are.
+    // Texts that are no text of the program stay as they are, and so does a text asked in a
+    // context it is not a text of (a device that calls itself "Done").
     EXPECT_EQ(QCoreApplication::translate("AdapterView", "Northwind NW-65C"),
               QStringLiteral("Northwind NW-65C"));
+    EXPECT_EQ(QCoreApplication::translate("DevicesView", "Done"), QStringLiteral("Done"));
     // Figures on screen follow the language: the decimal comma, a space before "%".
     EXPECT_EQ(corvane::view::wattsText(65.0), QStringLiteral("65,0"));
     EXPECT_EQ(corvane::view::fixed(11.594, 2), QStringLiteral("11,59"));
