@@ -145,7 +145,7 @@ QString ChargeLimitControl::routeNote() const {
 
 QString ChargeLimitControl::upowerPreset() const {
     const auto upower = upowerThreshold();
-    return canSet() && m_limit && upower && upower->end ? tr("UPower's %1 %").arg(*upower->end) : QString();
+    return canSet() && m_limit && upower && upower->end ? tr("UPower's %1%").arg(*upower->end) : QString();
 }
 
 bool ChargeLimitControl::canApply() const {

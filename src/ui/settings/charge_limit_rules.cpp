@@ -155,8 +155,8 @@ QString upowerPresetText(const UPowerChargeThreshold& upower) {
     if (!upower.end) {
         return ChargeLimitTexts::tr("thresholds the firmware chooses");
     }
-    return upower.start ? ChargeLimitTexts::tr("stops at %1 %, resumes below %2 %").arg(*upower.end).arg(*upower.start)
-                        : ChargeLimitTexts::tr("stops at %1 %").arg(*upower.end);
+    return upower.start ? ChargeLimitTexts::tr("stops at %1%, resumes below %2%").arg(*upower.end).arg(*upower.start)
+                        : ChargeLimitTexts::tr("stops at %1%").arg(*upower.end);
 }
 
 } // namespace
@@ -214,10 +214,10 @@ QString upowerKeptText(const UPowerChargeThreshold& upower) {
 
 QString upowerOnlyText(const UPowerChargeThreshold& upower) {
     if (!upower.enabled) {
-        return tr("No limit: UPower's own limit is off, so charging goes on to 100 %.");
+        return ChargeLimitTexts::tr("No limit: UPower's own limit is off, so charging goes on to 100%.");
     }
-    return upower.end ? tr("Charging is limited by UPower: it %1.").arg(upowerPresetText(upower))
-                      : tr("Charging is limited by UPower: the firmware chooses the thresholds.");
+    return upower.end ? ChargeLimitTexts::tr("Charging is limited by UPower: it %1.").arg(upowerPresetText(upower))
+                      : ChargeLimitTexts::tr("Charging is limited by UPower: the firmware chooses the thresholds.");
 }
 
 QString upowerLiftedText(const UPowerChargeThreshold& upower) {
@@ -235,7 +235,7 @@ QString upowerReplyText(const ChargeLimitReply& reply, ChargeLimitRoute route,
     switch (reply.outcome) {
     case ChargeLimitOutcome::done:
         if (kind == ChargeLimitRequest::Kind::fullOnce) {
-            return ChargeLimitTexts::tr("Charging to 100 % once, then UPower's limit is switched on again.");
+            return ChargeLimitTexts::tr("Charging to 100% once, then UPower's limit is switched on again.");
         }
         return route == ChargeLimitRoute::upowerOn ? ChargeLimitTexts::tr("Set: UPower's own limit is on.")
                                                    : ChargeLimitTexts::tr("Set: UPower's own limit is off.");

@@ -265,12 +265,12 @@ TEST_F(ChargeLimitWithUPower, UPowersPresetGoesThroughUPowerAndAnyOtherLimitThro
     upower.start(UPowerStandIn::thresholdProperties(false, 75U, 80U));
     machine(100, 0);
     auto panel = controlWithUPower();
-    EXPECT_EQ(panel->upowerPreset(), QStringLiteral("UPower's 80 %"));
+    EXPECT_EQ(panel->upowerPreset(), QStringLiteral("UPower's 80%"));
 
     panel->chooseUPowerPreset();
     EXPECT_EQ(panel->chosenEnd(), 80);
     EXPECT_EQ(panel->chosenStart(), 75);
-    EXPECT_TRUE(panel->routeNote().startsWith(QStringLiteral("Set through UPower: this is its own limit (stops at 80 %, resumes below 75 %)")))
+    EXPECT_TRUE(panel->routeNote().startsWith(QStringLiteral("Set through UPower: this is its own limit (stops at 80%, resumes below 75%)")))
         << panel->routeNote().toStdString();
     panel->apply();
     finish(*panel);
@@ -278,7 +278,7 @@ TEST_F(ChargeLimitWithUPower, UPowersPresetGoesThroughUPowerAndAnyOtherLimitThro
     EXPECT_TRUE(pkexec.arguments().isEmpty());
     EXPECT_EQ(panel->resultNote(), QStringLiteral("Set: UPower's own limit is on."));
     // UPower's thresholds are the limit now, also before the driver's files are read again.
-    ASSERT_TRUE(waitUntil([&] { return panel->summary() == QStringLiteral("Charging stops at 80 %, resumes below 75 %."); }))
+    ASSERT_TRUE(waitUntil([&] { return panel->summary() == QStringLiteral("Charging stops at 80%, resumes below 75%."); }))
         << panel->summary().toStdString();
     EXPECT_TRUE(panel->keptNote().startsWith(QStringLiteral("UPower's own limit"))) << panel->keptNote().toStdString();
 
@@ -345,7 +345,7 @@ TEST_P(UPowerRefusal, IsSaidAndNeverReportedAsDone) {
     EXPECT_EQ(upower.calls(), QList<bool>{true});
     EXPECT_EQ(panel->resultNote(),
               QStringLiteral("Not set: UPower was not given permission to change its limit (polkit refused it)."));
-    EXPECT_EQ(panel->summary(), QStringLiteral("No limit: charging goes on to 100 %."));
+    EXPECT_EQ(panel->summary(), QStringLiteral("No limit: charging goes on to 100%."));
     EXPECT_TRUE(panel->keptNote().startsWith(QStringLiteral("Not kept"))) << panel->keptNote().toStdString();
     EXPECT_TRUE(panel->canApply()); // the choice stays, to be tried again
 }
@@ -368,7 +368,7 @@ TEST_F(ChargeLimitWithUPower, LiftsUPowersLimitForOneFullChargeAndSwitchesItOnWh
     EXPECT_EQ(upower.calls(), QList<bool>{false});
     EXPECT_TRUE(pkexec.arguments().isEmpty());
     EXPECT_EQ(panel->resultNote(),
-              QStringLiteral("Charging to 100 % once, then UPower's limit is switched on again."));
+              QStringLiteral("Charging to 100% once, then UPower's limit is switched on again."));
     ASSERT_TRUE(waitUntil([&] { return panel->keptNote().contains(QStringLiteral("lifted for one full charge")); }))
         << panel->keptNote().toStdString();
 
@@ -382,7 +382,7 @@ TEST_F(ChargeLimitWithUPower, LiftsUPowersLimitForOneFullChargeAndSwitchesItOnWh
     finish(*panel);
     EXPECT_EQ(upower.calls(), (QList<bool>{false, true}));
     EXPECT_EQ(panel->resultNote(), QString()); // the end of a lift is said only when it fails
-    EXPECT_TRUE(panel->keptNote().startsWith(QStringLiteral("UPower's own limit (stops at 80 %")))
+    EXPECT_TRUE(panel->keptNote().startsWith(QStringLiteral("UPower's own limit (stops at 80%")))
         << panel->keptNote().toStdString();
 }
 
@@ -398,7 +398,7 @@ TEST_F(ChargeLimitWithUPower, WhereTheDriverHasNoThresholdFilesUPowersSwitchIsTh
     EXPECT_TRUE(panel->offered());
     EXPECT_FALSE(panel->choosesValues());
     EXPECT_TRUE(panel->upowerOnly());
-    EXPECT_EQ(panel->summary(), QStringLiteral("No limit: UPower's own limit is off, so charging goes on to 100 %."));
+    EXPECT_EQ(panel->summary(), QStringLiteral("No limit: UPower's own limit is off, so charging goes on to 100%."));
     EXPECT_TRUE(panel->routeNote().startsWith(QStringLiteral("Set through UPower: this is its own limit (thresholds the firmware chooses)")))
         << panel->routeNote().toStdString();
     EXPECT_FALSE(panel->canApply()); // no numbers to set
