@@ -50,12 +50,389 @@
         <source>Live rails</source>
         <translation>Aktuelle Schienen</translation>
     </message>
+    <message>
+        <source>Wireless charging has no input-current sensor, so there is nothing to compare against the rating. The voltage and current below are the profile the pad negotiated — a ceiling that stays put while the actual draw moves.</source>
+        <translation>Kabelloses Laden hat keinen Sensor für den Eingangsstrom, daher gibt es nichts, was sich mit dem Nennwert vergleichen ließe. Spannung und Strom unten sind das Profil, das das Ladepad ausgehandelt hat – eine Obergrenze, die stehen bleibt, während sich die tatsächliche Leistung bewegt.</translation>
+    </message>
+    <message>
+        <source>Wireless input</source>
+        <translation>Kabelloser Eingang</translation>
+    </message>
+    <message>
+        <source>Mains power</source>
+        <translation>Netzstrom</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Its power supply tells the system nothing, so there is no charger to read here.</source>
+        <translation>Sein Netzteil teilt dem System nichts mit, daher gibt es hier kein Ladegerät auszulesen.</translation>
+    </message>
+    <message>
+        <source>Well under the adapter&apos;s rating while the system is thermally throttling — the ceiling right now is heat, not the charger.</source>
+        <translation>Deutlich unter dem Nennwert des Netzteils, während das System thermisch drosselt – die Grenze ist gerade die Wärme, nicht das Ladegerät.</translation>
+    </message>
+    <message>
+        <source>Above 80% the charger tapers to constant-voltage, so low draw here is normal battery chemistry, not a weak charger.</source>
+        <translation>Über 80 % geht das Laden in Konstantspannung über; geringe Leistung ist hier also normale Akkuchemie, kein schwaches Ladegerät.</translation>
+    </message>
+    <message>
+        <source>Wireless charging is capped well below what the adapter could deliver over the cable.</source>
+        <translation>Kabelloses Laden ist deutlich unter dem begrenzt, was das Netzteil über Kabel liefern könnte.</translation>
+    </message>
+    <message>
+        <source>Wireless</source>
+        <translation>Kabellos</translation>
+    </message>
+    <message>
+        <source>USB-C</source>
+        <translation>USB-C</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Mains</source>
+        <translation>Stromnetz</translation>
+    </message>
+    <message>
+        <source>Wired</source>
+        <translation>Kabel</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Negotiated max</source>
+        <translation>Ausgehandeltes Maximum</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Übertragung</translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundRecorder</name>
+    <message>
+        <source>Not available: no systemd user manager answers in this session, so Corvane cannot run in the background here. Charges are recorded while the window is open.</source>
+        <translation>Nicht verfügbar: In dieser Sitzung antwortet kein systemd-Benutzerdienst, daher kann Corvane hier nicht im Hintergrund laufen. Ladungen werden aufgezeichnet, solange das Fenster offen ist.</translation>
+    </message>
+    <message>
+        <source>Not available: the background recorder (%1) is not installed with this copy of Corvane. Charges are recorded while the window is open.</source>
+        <translation>Nicht verfügbar: Der Hintergrundaufzeichner (%1) ist mit dieser Kopie von Corvane nicht installiert. Ladungen werden aufgezeichnet, solange das Fenster offen ist.</translation>
+    </message>
+    <message>
+        <source>Starting the background recorder…</source>
+        <translation>Der Hintergrundaufzeichner wird gestartet …</translation>
+    </message>
+    <message>
+        <source>Stopping the background recorder…</source>
+        <translation>Der Hintergrundaufzeichner wird beendet …</translation>
+    </message>
+    <message>
+        <source>Charges are recorded in the background, with the window open or closed, for as long as you are logged in and the device is awake.</source>
+        <translation>Ladungen werden im Hintergrund aufgezeichnet, ob das Fenster offen oder geschlossen ist, solange Sie angemeldet sind und das Gerät wach ist.</translation>
+    </message>
+    <message>
+        <source>The background recorder stopped after an error; it starts again at the next login. &quot;journalctl --user -u %1&quot; says why.</source>
+        <translation>Der Hintergrundaufzeichner wurde nach einem Fehler beendet; er startet bei der nächsten Anmeldung wieder. „journalctl --user -u %1“ sagt, warum.</translation>
+    </message>
+    <message>
+        <source>The background recorder starts at the next login.</source>
+        <translation>Der Hintergrundaufzeichner startet bei der nächsten Anmeldung.</translation>
+    </message>
+    <message>
+        <source>Charges are recorded only while the window is open.</source>
+        <translation>Ladungen werden nur aufgezeichnet, solange das Fenster offen ist.</translation>
+    </message>
+    <message>
+        <source>Could not change the background recorder: %1.</source>
+        <translation>Der Hintergrundaufzeichner ließ sich nicht ändern: %1.</translation>
+    </message>
 </context>
 <context>
     <name>BatteryCenterBridge</name>
     <message>
         <source>Unknown device</source>
         <translation>Unbekanntes Gerät</translation>
+    </message>
+</context>
+<context>
+    <name>ChargeAlerts</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Charged to %1 % in %2, %3 Wh into the battery: you can unplug the charger.</source>
+        <translation>In %2 auf %1 % geladen, %3 Wh in den Akku: Sie können das Ladegerät abziehen.</translation>
+    </message>
+    <message>
+        <source>Charged to %1 % in %2: you can unplug the charger.</source>
+        <translation>In %2 auf %1 % geladen: Sie können das Ladegerät abziehen.</translation>
+    </message>
+    <message>
+        <source>Charged to %1 %: you can unplug the charger.</source>
+        <translation>Auf %1 % geladen: Sie können das Ladegerät abziehen.</translation>
+    </message>
+    <message>
+        <source>Battery charged</source>
+        <translation>Akku geladen</translation>
+    </message>
+    <message>
+        <source>Charging stopped at the %1 % limit after %2: the battery is held there to last longer.</source>
+        <translation>Laden nach %2 an der Grenze von %1 % beendet: Der Akku wird dort gehalten, damit er länger hält.</translation>
+    </message>
+    <message>
+        <source>Charging stopped at the %1 % limit: the battery is held there to last longer.</source>
+        <translation>Laden an der Grenze von %1 % beendet: Der Akku wird dort gehalten, damit er länger hält.</translation>
+    </message>
+    <message>
+        <source>Charged to the limit</source>
+        <translation>Bis zur Ladegrenze geladen</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat: %1 reaches the battery while the system cools down (%2 °C).</source>
+        <translation>Laden durch Wärme gebremst: %1 erreichen den Akku, während das System abkühlt (%2 °C).</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat: %1 reaches the battery while the system cools down.</source>
+        <translation>Laden durch Wärme gebremst: %1 erreichen den Akku, während das System abkühlt.</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat: the system has been throttling for a minute to cool down.</source>
+        <translation>Laden durch Wärme gebremst: Das System drosselt seit einer Minute, um abzukühlen.</translation>
+    </message>
+    <message>
+        <source>Charging slowed by heat</source>
+        <translation>Laden durch Wärme gebremst</translation>
+    </message>
+    <message>
+        <source>Contract %1 of a %2 charger: the cable or port limits it.</source>
+        <translation>Vereinbart %1 von einem %2-Ladegerät: Das Kabel oder der Anschluss begrenzt es.</translation>
+    </message>
+    <message>
+        <source>%1 contract %2 of a %3 charger: the cable or port limits it.</source>
+        <translation>%1-Vereinbarung %2 von einem %3-Ladegerät: Das Kabel oder der Anschluss begrenzt es.</translation>
+    </message>
+    <message>
+        <source>Charger held back</source>
+        <translation>Ladegerät ausgebremst</translation>
+    </message>
+    <message>
+        <source>The battery gives %1 while plugged in: the system draws more than the %2 charger gives.</source>
+        <translation>Der Akku gibt %1 ab, obwohl eingesteckt: Das System braucht mehr, als das %2-Ladegerät liefert.</translation>
+    </message>
+    <message>
+        <source>The battery gives %1 while plugged in: the system draws more than the charger gives.</source>
+        <translation>Der Akku gibt %1 ab, obwohl eingesteckt: Das System braucht mehr, als das Ladegerät liefert.</translation>
+    </message>
+    <message>
+        <source>Battery draining on the charger</source>
+        <translation>Akku entlädt sich am Ladegerät</translation>
+    </message>
+    <message>
+        <source>%1 battery low</source>
+        <translation>%1: Akku schwach</translation>
+    </message>
+    <message>
+        <source>%1 is at %2 %: charge it soon.</source>
+        <translation>%1 ist bei %2 %: Bitte bald laden.</translation>
+    </message>
+</context>
+<context>
+    <name>ChargeLimit</name>
+    <message>
+        <source>No limit: charging goes on to 100%, and resumes below %1%.</source>
+        <translation>Keine Grenze: Geladen wird bis 100 %, und wieder unter %1 %.</translation>
+    </message>
+    <message>
+        <source>No limit: charging goes on to 100%.</source>
+        <translation>Keine Grenze: Geladen wird bis 100 %.</translation>
+    </message>
+    <message>
+        <source>Charging stops at %1%, resumes below %2%.</source>
+        <translation>Das Laden endet bei %1 % und beginnt wieder unter %2 %.</translation>
+    </message>
+    <message>
+        <source>Charging stops at %1%.</source>
+        <translation>Das Laden endet bei %1 %.</translation>
+    </message>
+    <message>
+        <source>Charging is held by the charge limit: it stopped at %1% and resumes below %2%.</source>
+        <translation>Die Ladegrenze hält das Laden an: Es endete bei %1 % und beginnt wieder unter %2 %.</translation>
+    </message>
+    <message>
+        <source>Charging is held by the charge limit of %1%.</source>
+        <translation>Die Ladegrenze von %1 % hält das Laden an.</translation>
+    </message>
+    <message>
+        <source>No limit offered: this computer has no battery of its own.</source>
+        <translation>Keine Ladegrenze verfügbar: Dieser Computer hat keinen eigenen Akku.</translation>
+    </message>
+    <message>
+        <source>No limit shown: the battery&apos;s driver is not known here, so neither are its charge thresholds.</source>
+        <translation>Keine Ladegrenze angezeigt: Der Treiber des Akkus ist hier nicht bekannt, also auch nicht seine Ladeschwellen.</translation>
+    </message>
+    <message>
+        <source>No limit offered: the driver of %1 (%2) has no charge thresholds, so there is nothing to set.</source>
+        <translation>Keine Ladegrenze verfügbar: Der Treiber von %1 (%2) bietet keine Ladeschwellen, es gibt nichts einzustellen.</translation>
+    </message>
+    <message>
+        <source>No limit offered: the driver of %1 has no charge thresholds, so there is nothing to set.</source>
+        <translation>Keine Ladegrenze verfügbar: Der Treiber von %1 bietet keine Ladeschwellen, es gibt nichts einzustellen.</translation>
+    </message>
+    <message>
+        <source>Not kept by Corvane: a limit set elsewhere may be forgotten at the next start.</source>
+        <translation>Nicht von Corvane gesichert: Eine anderswo gesetzte Grenze kann beim nächsten Start verloren gehen.</translation>
+    </message>
+    <message>
+        <source>Lifted for one full charge: back to %1% once the battery is full.</source>
+        <translation>Für eine volle Ladung aufgehoben: zurück auf %1 %, sobald der Akku voll ist.</translation>
+    </message>
+    <message>
+        <source>Kept by Corvane: written again at every start and after every resume.</source>
+        <translation>Von Corvane gesichert: bei jedem Start und nach jedem Aufwachen erneut gesetzt.</translation>
+    </message>
+    <message>
+        <source>This window reads a copied tree or a recording, so the limit is only shown: it is set on this computer&apos;s own battery.</source>
+        <translation>Dieses Fenster liest einen kopierten Baum oder eine Aufzeichnung, daher wird die Grenze nur angezeigt: Gesetzt wird sie am eigenen Akku dieses Computers.</translation>
+    </message>
+    <message>
+        <source>The charge-limit helper or pkexec is not installed: only UPower&apos;s own limit can be switched on or off here.</source>
+        <translation>Das Hilfsprogramm für die Ladegrenze oder pkexec ist nicht installiert: Hier lässt sich nur die eigene Grenze von UPower ein- oder ausschalten.</translation>
+    </message>
+    <message>
+        <source>The charge-limit helper or pkexec is not installed, so the limit can only be shown.</source>
+        <translation>Das Hilfsprogramm für die Ladegrenze oder pkexec ist nicht installiert, daher kann die Grenze nur angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Charging to 100% once, then back to the limit.</source>
+        <translation>Einmal bis 100 % laden, dann zurück zur Grenze.</translation>
+    </message>
+    <message>
+        <source>Set, and kept for the next start.</source>
+        <translation>Gesetzt und für den nächsten Start gesichert.</translation>
+    </message>
+    <message>
+        <source>Not set: %1</source>
+        <translation>Nicht gesetzt: %1</translation>
+    </message>
+    <message>
+        <source>the request was refused.</source>
+        <translation>die Anfrage wurde abgelehnt.</translation>
+    </message>
+    <message>
+        <source>the battery&apos;s driver refused it.</source>
+        <translation>der Treiber des Akkus hat sie abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Not set: permission was not given.</source>
+        <translation>Nicht gesetzt: Die Berechtigung wurde nicht erteilt.</translation>
+    </message>
+    <message>
+        <source>%1% limit in %2 (estimated)</source>
+        <translation>Grenze von %1 % in %2 (geschätzt)</translation>
+    </message>
+    <message>
+        <source>Held at %1%</source>
+        <translation>Angehalten bei %1 %</translation>
+    </message>
+    <message>
+        <source>thresholds the firmware chooses</source>
+        <translation>Schwellen, die die Firmware wählt</translation>
+    </message>
+    <message>
+        <source>stops at %1%, resumes below %2%</source>
+        <translation>endet bei %1 % und beginnt wieder unter %2 %</translation>
+    </message>
+    <message>
+        <source>stops at %1%</source>
+        <translation>endet bei %1 %</translation>
+    </message>
+    <message>
+        <source>Set through UPower: this is its own limit (%1), which UPower keeps and writes again when it starts.</source>
+        <translation>Gesetzt über UPower: Das ist seine eigene Grenze (%1), die UPower sichert und bei jedem Start erneut setzt.</translation>
+    </message>
+    <message>
+        <source>Set through UPower: its own limit is switched off.</source>
+        <translation>Gesetzt über UPower: Seine eigene Grenze wird ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Set through Corvane&apos;s helper, which needs administrator rights (polkit allows the user at the computer without a password). UPower&apos;s own limit is switched off first, so that it does not write its preset over this one.</source>
+        <translation>Gesetzt über das Hilfsprogramm von Corvane, das Administratorrechte braucht (polkit erlaubt es der Person am Computer ohne Passwort). Die eigene Grenze von UPower wird zuerst ausgeschaltet, damit UPower seine Voreinstellung nicht darüber schreibt.</translation>
+    </message>
+    <message>
+        <source>Set through Corvane&apos;s helper, which needs administrator rights (polkit allows the user at the computer without a password).</source>
+        <translation>Gesetzt über das Hilfsprogramm von Corvane, das Administratorrechte braucht (polkit erlaubt es der Person am Computer ohne Passwort).</translation>
+    </message>
+    <message>
+        <source>UPower&apos;s own limit (%1): UPower keeps it and writes it again when it starts.</source>
+        <translation>Die eigene Grenze von UPower (%1): UPower sichert sie und setzt sie bei jedem Start erneut.</translation>
+    </message>
+    <message>
+        <source>No limit: UPower&apos;s own limit is off, so charging goes on to 100%.</source>
+        <translation>Keine Grenze: Die eigene Grenze von UPower ist aus, geladen wird also bis 100 %.</translation>
+    </message>
+    <message>
+        <source>Charging is limited by UPower: it %1.</source>
+        <translation>UPower begrenzt das Laden: Es %1.</translation>
+    </message>
+    <message>
+        <source>Charging is limited by UPower: the firmware chooses the thresholds.</source>
+        <translation>UPower begrenzt das Laden: Die Firmware wählt die Schwellen.</translation>
+    </message>
+    <message>
+        <source>UPower&apos;s own limit (%1) is lifted for one full charge: Corvane switches it on again once the battery is full.</source>
+        <translation>Die eigene Grenze von UPower (%1) ist für eine volle Ladung aufgehoben: Corvane schaltet sie wieder ein, sobald der Akku voll ist.</translation>
+    </message>
+    <message>
+        <source>UPower&apos;s own limit is off now: switch it on again with its preset.</source>
+        <translation>Die eigene Grenze von UPower ist jetzt aus: Schalten Sie sie mit ihrer Voreinstellung wieder ein.</translation>
+    </message>
+    <message>
+        <source>Charging to 100% once, then UPower&apos;s limit is switched on again.</source>
+        <translation>Einmal bis 100 % laden, dann wird die Grenze von UPower wieder eingeschaltet.</translation>
+    </message>
+    <message>
+        <source>Set: UPower&apos;s own limit is on.</source>
+        <translation>Gesetzt: Die eigene Grenze von UPower ist ein.</translation>
+    </message>
+    <message>
+        <source>Set: UPower&apos;s own limit is off.</source>
+        <translation>Gesetzt: Die eigene Grenze von UPower ist aus.</translation>
+    </message>
+    <message>
+        <source>Not set: UPower was not given permission to change its limit (polkit refused it).</source>
+        <translation>Nicht gesetzt: UPower erhielt keine Erlaubnis, seine Grenze zu ändern (polkit hat abgelehnt).</translation>
+    </message>
+    <message>
+        <source>UPower could not change its limit.</source>
+        <translation>UPower konnte seine Grenze nicht ändern.</translation>
     </message>
 </context>
 <context>
@@ -93,8 +470,12 @@
         <translation>Einmal voll laden</translation>
     </message>
     <message>
-        <source>Setting the limit needs administrator rights: Corvane asks through polkit, and the user at the computer is allowed without a password.</source>
-        <translation>Die Grenze zu setzen erfordert Administratorrechte: Corvane fragt über polkit, und wer am Computer sitzt, darf es ohne Passwort.</translation>
+        <source>Switch UPower&apos;s limit off</source>
+        <translation>Grenze von UPower ausschalten</translation>
+    </message>
+    <message>
+        <source>Switch UPower&apos;s limit on</source>
+        <translation>Grenze von UPower einschalten</translation>
     </message>
 </context>
 <context>
@@ -128,10 +509,6 @@
         <translation>leer in %1</translation>
     </message>
     <message>
-        <source>%1% of adapter</source>
-        <translation>%1 % des Netzteils</translation>
-    </message>
-    <message>
         <source>inferred</source>
         <translation>erschlossen</translation>
     </message>
@@ -163,6 +540,10 @@
         <source>empty in %1 (estimated)</source>
         <translation>leer in %1 (geschätzt)</translation>
     </message>
+    <message>
+        <source>%1 of adapter</source>
+        <translation>%1 des Netzteils</translation>
+    </message>
 </context>
 <context>
     <name>Device</name>
@@ -184,6 +565,108 @@
     <message>
         <source>Accessories</source>
         <translation>Zubehör</translation>
+    </message>
+    <message>
+        <source>charging</source>
+        <translation>lädt</translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>niedrig</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Intern</translation>
+    </message>
+    <message>
+        <source>Wired</source>
+        <translation>Kabel</translation>
+    </message>
+    <message>
+        <source>Wireless</source>
+        <translation>Kabellos</translation>
+    </message>
+    <message>
+        <source> W in</source>
+        <translation> W hinein</translation>
+    </message>
+    <message>
+        <source>on battery</source>
+        <translation>im Akkubetrieb</translation>
+    </message>
+</context>
+<context>
+    <name>HealthPanel</name>
+    <message>
+        <source>Battery health</source>
+        <translation>Akkuzustand</translation>
+    </message>
+    <message>
+        <source>Reported</source>
+        <translation>Gemeldet</translation>
+    </message>
+    <message>
+        <source>Measured</source>
+        <translation>Gemessen</translation>
+    </message>
+    <message>
+        <source>Measured by Corvane</source>
+        <translation>Von Corvane gemessen</translation>
+    </message>
+    <message>
+        <source>Trend</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Charge cycles</source>
+        <translation>Ladezyklen</translation>
+    </message>
+    <message>
+        <source>Lost per year, of design</source>
+        <translation>Verlust pro Jahr (Nennkap.)</translation>
+    </message>
+    <message>
+        <source>Lost per 100 cycles, of design</source>
+        <translation>Verlust je 100 Zyklen (Nennkap.)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryNotices</name>
+    <message>
+        <source>This history is read-only here: another Corvane (process %1) is recording into %2. This window shows the charges it saves.</source>
+        <translation>Dieser Verlauf ist hier schreibgeschützt: Ein anderes Corvane (Prozess %1) zeichnet in %2 auf. Dieses Fenster zeigt die Ladungen, die es speichert.</translation>
+    </message>
+    <message>
+        <source>This history is read-only here: another Corvane is recording into %1. This window shows the charges it saves.</source>
+        <translation>Dieser Verlauf ist hier schreibgeschützt: Ein anderes Corvane zeichnet in %1 auf. Dieses Fenster zeigt die Ladungen, die es speichert.</translation>
+    </message>
+    <message>
+        <source>This history is read-only: %1 cannot be locked (%2). Charges seen here are not saved.</source>
+        <translation>Dieser Verlauf ist schreibgeschützt: %1 lässt sich nicht sperren (%2). Hier gesehene Ladungen werden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>This history is read-only, as asked. Charges seen here are not saved.</source>
+        <translation>Dieser Verlauf ist wie gewünscht schreibgeschützt. Hier gesehene Ladungen werden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Saving failed: %1. The sessions stay in this window; the next save tries again.</source>
+        <translation>Speichern fehlgeschlagen: %1. Die Sitzungen bleiben in diesem Fenster; das nächste Speichern versucht es erneut.</translation>
+    </message>
+    <message>
+        <source>Not deleted: %1.</source>
+        <translation>Nicht gelöscht: %1.</translation>
+    </message>
+    <message>
+        <source>The saved history could not be read. It is kept unchanged as %1, and a new history was started.</source>
+        <translation>Der gespeicherte Verlauf konnte nicht gelesen werden. Er bleibt unverändert als %1 erhalten, und ein neuer Verlauf wurde begonnen.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read. It is kept unchanged as %2, and a new one was started.</source>
+        <translation>%1 konnte nicht gelesen werden. Die Datei bleibt unverändert als %2 erhalten, und eine neue wurde begonnen.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: %2.</source>
+        <translation>%1 wurde nicht gespeichert: %2.</translation>
     </message>
 </context>
 <context>
@@ -207,6 +690,10 @@
     <message>
         <source>Undo</source>
         <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
     </message>
 </context>
 <context>
@@ -241,6 +728,140 @@
     <message>
         <source>Accessory battery low</source>
         <translation>Zubehörakku schwach</translation>
+    </message>
+</context>
+<context>
+    <name>PanelIndicator</name>
+    <message>
+        <source>Wireless</source>
+        <translation>Kabellos</translation>
+    </message>
+    <message>
+        <source>External power</source>
+        <translation>Externe Stromversorgung</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Akku</translation>
+    </message>
+    <message>
+        <source>%1 W from charger</source>
+        <translation>%1 W vom Ladegerät</translation>
+    </message>
+    <message>
+        <source>%1 W from battery</source>
+        <translation>%1 W aus dem Akku</translation>
+    </message>
+    <message>
+        <source>0 W</source>
+        <translation>0 W</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Lädt</translation>
+    </message>
+    <message>
+        <source>On battery</source>
+        <translation>Akkubetrieb</translation>
+    </message>
+    <message>
+        <source>Charging on hold</source>
+        <translation>Laden angehalten</translation>
+    </message>
+    <message>
+        <source>Fully charged</source>
+        <translation>Vollständig geladen</translation>
+    </message>
+    <message>
+        <source>Plugged in, not charging</source>
+        <translation>Angeschlossen, lädt nicht</translation>
+    </message>
+    <message>
+        <source>No battery</source>
+        <translation>Kein Akku</translation>
+    </message>
+    <message>
+        <source>Not known yet</source>
+        <translation>Noch nicht bekannt</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>full in %1</source>
+        <translation>voll in %1</translation>
+    </message>
+    <message>
+        <source>empty in %1</source>
+        <translation>leer in %1</translation>
+    </message>
+    <message>
+        <source>No live figures: nothing records now. Open Corvane, or turn on recording in the background in its settings.</source>
+        <translation>Keine aktuellen Werte: Gerade zeichnet nichts auf. Öffnen Sie Corvane oder schalten Sie in den Einstellungen die Aufzeichnung im Hintergrund ein.</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>von %1</translation>
+    </message>
+    <message>
+        <source>throttled by heat</source>
+        <translation>durch Wärme gedrosselt</translation>
+    </message>
+    <message>
+        <source>Open Corvane</source>
+        <translation>Corvane öffnen</translation>
+    </message>
+    <message>
+        <source>Quit the indicator</source>
+        <translation>Anzeige beenden</translation>
+    </message>
+</context>
+<context>
+    <name>PanelIndicatorSetting</name>
+    <message>
+        <source>no configuration folder is known (set HOME or XDG_CONFIG_HOME)</source>
+        <translation>kein Konfigurationsordner ist bekannt (HOME oder XDG_CONFIG_HOME setzen)</translation>
+    </message>
+    <message>
+        <source>cannot create %1</source>
+        <translation>%1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>%1 kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>No panel shows indicators here: GNOME needs the AppIndicator extension.</source>
+        <translation>Hier zeigt keine Leiste Anzeigen: GNOME braucht dafür die Erweiterung AppIndicator.</translation>
+    </message>
+    <message>
+        <source>No panel shows indicators here: none runs a StatusNotifierWatcher on the session bus.</source>
+        <translation>Hier zeigt keine Leiste Anzeigen: Keine betreibt einen StatusNotifierWatcher auf dem Sitzungsbus.</translation>
+    </message>
+    <message>
+        <source>Not turned on: %1.</source>
+        <translation>Nicht eingeschaltet: %1.</translation>
+    </message>
+    <message>
+        <source>Still starts at login: %1.</source>
+        <translation>Startet weiterhin bei der Anmeldung: %1.</translation>
+    </message>
+    <message>
+        <source>It starts at the next login; it could not be started now (%1).</source>
+        <translation>Die Anzeige startet bei der nächsten Anmeldung; jetzt ließ sie sich nicht starten (%1).</translation>
     </message>
 </context>
 <context>
@@ -549,6 +1170,46 @@
         <source>The background recorder reads the sensors with the window open or closed, so a charge is recorded for as long as the device stays awake. With this on, the screen is held on — but only while a charger is connected and Corvane is in front, never on battery.</source>
         <translation>Der Hintergrundaufzeichner liest die Sensoren, ob das Fenster offen oder geschlossen ist, also wird eine Ladung aufgezeichnet, solange das Gerät wach bleibt. Ist dies eingeschaltet, bleibt der Bildschirm an – aber nur, solange ein Ladegerät angeschlossen ist und Corvane im Vordergrund steht, nie im Akkubetrieb.</translation>
     </message>
+    <message>
+        <source>Into cell</source>
+        <translation>In Zelle</translation>
+    </message>
+    <message>
+        <source>Into battery</source>
+        <translation>In den Akku</translation>
+    </message>
+    <message>
+        <source>Peak into cell</source>
+        <translation>Spitze in die Zelle</translation>
+    </message>
+    <message>
+        <source>Peak into battery</source>
+        <translation>Spitze in den Akku</translation>
+    </message>
+    <message>
+        <source>Charge IC</source>
+        <translation>Lade-IC</translation>
+    </message>
+    <message>
+        <source>Charger chip</source>
+        <translation>Ladechip</translation>
+    </message>
+    <message>
+        <source>SoC dies</source>
+        <translation>SoC-Chips</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Prozessor</translation>
+    </message>
+    <message>
+        <source>Battery rail</source>
+        <translation>Akkuschiene</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Akku</translation>
+    </message>
 </context>
 <context>
     <name>PowerFlowBar</name>
@@ -642,10 +1303,6 @@
         <translation>Vom Ladegerät</translation>
     </message>
     <message>
-        <source>Into cell</source>
-        <translation>In die Zelle</translation>
-    </message>
-    <message>
         <source>cell watts ÷ charger watts</source>
         <translation>Watt der Zelle ÷ Watt des Ladegeräts</translation>
     </message>
@@ -680,140 +1337,6 @@
     <message>
         <source>From battery</source>
         <translation>Aus dem Akku</translation>
-    </message>
-</context>
-<context>
-    <name>PanelIndicator</name>
-    <message>
-        <source>Wireless</source>
-        <translation>Kabellos</translation>
-    </message>
-    <message>
-        <source>External power</source>
-        <translation>Externe Stromversorgung</translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation>Akku</translation>
-    </message>
-    <message>
-        <source>%1 W from charger</source>
-        <translation>%1 W vom Ladegerät</translation>
-    </message>
-    <message>
-        <source>%1 W from battery</source>
-        <translation>%1 W aus dem Akku</translation>
-    </message>
-    <message>
-        <source>0 W</source>
-        <translation>0 W</translation>
-    </message>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 h %2 min</translation>
-    </message>
-    <message>
-        <source>Charging</source>
-        <translation>Lädt</translation>
-    </message>
-    <message>
-        <source>On battery</source>
-        <translation>Akkubetrieb</translation>
-    </message>
-    <message>
-        <source>Charging on hold</source>
-        <translation>Laden angehalten</translation>
-    </message>
-    <message>
-        <source>Fully charged</source>
-        <translation>Vollständig geladen</translation>
-    </message>
-    <message>
-        <source>Plugged in, not charging</source>
-        <translation>Angeschlossen, lädt nicht</translation>
-    </message>
-    <message>
-        <source>No battery</source>
-        <translation>Kein Akku</translation>
-    </message>
-    <message>
-        <source>Not known yet</source>
-        <translation>Noch nicht bekannt</translation>
-    </message>
-    <message>
-        <source>%1 %</source>
-        <translation>%1 %</translation>
-    </message>
-    <message>
-        <source>full in %1</source>
-        <translation>voll in %1</translation>
-    </message>
-    <message>
-        <source>empty in %1</source>
-        <translation>leer in %1</translation>
-    </message>
-    <message>
-        <source>No live figures: nothing records now. Open Corvane, or turn on recording in the background in its settings.</source>
-        <translation>Keine aktuellen Werte: Gerade zeichnet nichts auf. Öffnen Sie Corvane oder schalten Sie in den Einstellungen die Aufzeichnung im Hintergrund ein.</translation>
-    </message>
-    <message>
-        <source>from %1</source>
-        <translation>von %1</translation>
-    </message>
-    <message>
-        <source>throttled by heat</source>
-        <translation>durch Wärme gedrosselt</translation>
-    </message>
-    <message>
-        <source>Open Corvane</source>
-        <translation>Corvane öffnen</translation>
-    </message>
-    <message>
-        <source>Quit the indicator</source>
-        <translation>Anzeige beenden</translation>
-    </message>
-</context>
-<context>
-    <name>PanelIndicatorSetting</name>
-    <message>
-        <source>no configuration folder is known (set HOME or XDG_CONFIG_HOME)</source>
-        <translation>kein Konfigurationsordner ist bekannt (HOME oder XDG_CONFIG_HOME setzen)</translation>
-    </message>
-    <message>
-        <source>cannot create %1</source>
-        <translation>%1 kann nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>%1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <source>cannot remove %1: %2</source>
-        <translation>%1 kann nicht entfernt werden: %2</translation>
-    </message>
-    <message>
-        <source>No panel shows indicators here: GNOME needs the AppIndicator extension.</source>
-        <translation>Hier zeigt keine Leiste Anzeigen: GNOME braucht dafür die Erweiterung AppIndicator.</translation>
-    </message>
-    <message>
-        <source>No panel shows indicators here: none runs a StatusNotifierWatcher on the session bus.</source>
-        <translation>Hier zeigt keine Leiste Anzeigen: Keine betreibt einen StatusNotifierWatcher auf dem Sitzungsbus.</translation>
-    </message>
-    <message>
-        <source>Not turned on: %1.</source>
-        <translation>Nicht eingeschaltet: %1.</translation>
-    </message>
-    <message>
-        <source>Still starts at login: %1.</source>
-        <translation>Startet weiterhin bei der Anmeldung: %1.</translation>
-    </message>
-    <message>
-        <source>It starts at the next login; it could not be started now (%1).</source>
-        <translation>Die Anzeige startet bei der nächsten Anmeldung; jetzt ließ sie sich nicht starten (%1).</translation>
     </message>
 </context>
 <context>
@@ -866,10 +1389,6 @@
     <message>
         <source>Stored</source>
         <translation>Gespeichert</translation>
-    </message>
-    <message>
-        <source>Into cell</source>
-        <translation>In Zelle</translation>
     </message>
     <message>
         <source>Gained</source>
@@ -933,10 +1452,6 @@
     <message>
         <source>Charge limit</source>
         <translation>Ladegrenze</translation>
-    </message>
-    <message>
-        <source>Held at %1 %</source>
-        <translation>Angehalten bei %1 %</translation>
     </message>
     <message>
         <source>On battery</source>
@@ -1042,6 +1557,62 @@
         <source>Delete all saved sessions</source>
         <translation>Alle gespeicherten Sitzungen löschen</translation>
     </message>
+    <message>
+        <source>Held at %1%</source>
+        <translation>Angehalten bei %1 %</translation>
+    </message>
+    <message>
+        <source>Wireless</source>
+        <translation>Kabellos</translation>
+    </message>
+    <message>
+        <source>%1 of what the charger gave was stored in the battery</source>
+        <translation>%1 dessen, was das Netzteil lieferte, wurde im Akku gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 hot</source>
+        <translation>%1 heiß</translation>
+    </message>
+    <message>
+        <source>Slowed by heat for %1 of the charge</source>
+        <translation>Durch Wärme gebremst während %1 der Ladung</translation>
+    </message>
+    <message>
+        <source>The charge in progress is deleted too, with what it has recorded so far.</source>
+        <translation>Die laufende Ladung wird ebenfalls gelöscht, mit allem, was sie bisher aufgezeichnet hat.</translation>
+    </message>
+    <message>
+        <source>peak %1</source>
+        <translation>Spitze %1</translation>
+    </message>
+    <message>
+        <source>Only a file on this computer can be written.</source>
+        <translation>Nur eine Datei auf diesem Computer kann geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>This session is no longer stored.</source>
+        <translation>Diese Sitzung ist nicht mehr gespeichert.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: %1.</source>
+        <translation>Nichts wurde exportiert: %1.</translation>
+    </message>
+    <message>
+        <source>Exported 1 session to %1.</source>
+        <translation>1 Sitzung nach %1 exportiert.</translation>
+    </message>
+    <message>
+        <source>Exported %1 sessions to %2.</source>
+        <translation>%1 Sitzungen nach %2 exportiert.</translation>
+    </message>
+    <message>
+        <source>Wireless charger</source>
+        <translation>Kabelloses Ladegerät</translation>
+    </message>
+    <message>
+        <source>Unknown adapter</source>
+        <translation>Unbekanntes Netzteil</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>
@@ -1124,6 +1695,40 @@
     <message>
         <source>The battery reported a design energy of %1 Wh on this system, so that value is being used instead.</source>
         <translation>Der Akku hat auf diesem System eine Nennenergie von %1 Wh gemeldet, daher wird dieser Wert verwendet.</translation>
+    </message>
+</context>
+<context>
+    <name>Stepper</name>
+    <message>
+        <source>less</source>
+        <translation>weniger</translation>
+    </message>
+    <message>
+        <source>more</source>
+        <translation>mehr</translation>
+    </message>
+</context>
+<context>
+    <name>StretchRow</name>
+    <message>
+        <source>Delete this stretch on battery</source>
+        <translation>Diese Akkuphase löschen</translation>
+    </message>
+    <message>
+        <source>Drawn</source>
+        <translation>Entnommen</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Spitze</translation>
+    </message>
+    <message>
+        <source>Full battery lasts</source>
+        <translation>Voller Akku hält</translation>
     </message>
 </context>
 <context>
@@ -1230,12 +1835,12 @@
         <translation>Akku</translation>
     </message>
     <message>
-        <source>Charge IC</source>
-        <translation>Lade-IC</translation>
-    </message>
-    <message>
         <source>Hottest sensor, last 3 minutes</source>
         <translation>Heißester Sensor, letzte 3 Minuten</translation>
+    </message>
+    <message>
+        <source>%1 sensors</source>
+        <translation>%1 Sensoren</translation>
     </message>
 </context>
 <context>
@@ -1343,90 +1948,6 @@
         <translation>Wiedergabe von %1</translation>
     </message>
     <message>
-        <source>charging</source>
-        <translation>lädt</translation>
-    </message>
-    <message>
-        <source>low</source>
-        <translation>niedrig</translation>
-    </message>
-    <message>
-        <source>Wireless</source>
-        <translation>Kabellos</translation>
-    </message>
-    <message>
-        <source>This history is read-only: %1 cannot be locked (%2). Charges seen here are not saved.</source>
-        <translation>Dieser Verlauf ist schreibgeschützt: %1 lässt sich nicht sperren (%2). Hier gesehene Ladungen werden nicht gespeichert.</translation>
-    </message>
-    <message>
-        <source>This history is read-only, as asked. Charges seen here are not saved.</source>
-        <translation>Dieser Verlauf ist wie gewünscht schreibgeschützt. Hier gesehene Ladungen werden nicht gespeichert.</translation>
-    </message>
-    <message>
-        <source>Saving failed: %1. The sessions stay in this window; the next save tries again.</source>
-        <translation>Speichern fehlgeschlagen: %1. Die Sitzungen bleiben in diesem Fenster; das nächste Speichern versucht es erneut.</translation>
-    </message>
-    <message>
-        <source>The saved history could not be read. It is kept unchanged as %1, and a new history was started.</source>
-        <translation>Der gespeicherte Verlauf konnte nicht gelesen werden. Er bleibt unverändert als %1 erhalten, und ein neuer Verlauf wurde begonnen.</translation>
-    </message>
-    <message>
-        <source>%1 could not be read. It is kept unchanged as %2, and a new one was started.</source>
-        <translation>%1 konnte nicht gelesen werden. Die Datei bleibt unverändert als %2 erhalten, und eine neue wurde begonnen.</translation>
-    </message>
-    <message>
-        <source>%1 was not saved: %2.</source>
-        <translation>%1 wurde nicht gespeichert: %2.</translation>
-    </message>
-    <message>
-        <source>This history is read-only here: another Corvane (process %1) is recording into %2. This window shows the charges it saves.</source>
-        <translation>Dieser Verlauf ist hier schreibgeschützt: Ein anderes Corvane (Prozess %1) zeichnet in %2 auf. Dieses Fenster zeigt die Ladungen, die es speichert.</translation>
-    </message>
-    <message>
-        <source>This history is read-only here: another Corvane is recording into %1. This window shows the charges it saves.</source>
-        <translation>Dieser Verlauf ist hier schreibgeschützt: Ein anderes Corvane zeichnet in %1 auf. Dieses Fenster zeigt die Ladungen, die es speichert.</translation>
-    </message>
-    <message>
-        <source>Not deleted: %1.</source>
-        <translation>Nicht gelöscht: %1.</translation>
-    </message>
-    <message>
-        <source>Not available: no systemd user manager answers in this session, so Corvane cannot run in the background here. Charges are recorded while the window is open.</source>
-        <translation>Nicht verfügbar: In dieser Sitzung antwortet kein systemd-Benutzerdienst, daher kann Corvane hier nicht im Hintergrund laufen. Ladungen werden aufgezeichnet, solange das Fenster offen ist.</translation>
-    </message>
-    <message>
-        <source>Not available: the background recorder (%1) is not installed with this copy of Corvane. Charges are recorded while the window is open.</source>
-        <translation>Nicht verfügbar: Der Hintergrundaufzeichner (%1) ist mit dieser Kopie von Corvane nicht installiert. Ladungen werden aufgezeichnet, solange das Fenster offen ist.</translation>
-    </message>
-    <message>
-        <source>Starting the background recorder…</source>
-        <translation>Der Hintergrundaufzeichner wird gestartet …</translation>
-    </message>
-    <message>
-        <source>Stopping the background recorder…</source>
-        <translation>Der Hintergrundaufzeichner wird beendet …</translation>
-    </message>
-    <message>
-        <source>Charges are recorded in the background, with the window open or closed, for as long as you are logged in and the device is awake.</source>
-        <translation>Ladungen werden im Hintergrund aufgezeichnet, ob das Fenster offen oder geschlossen ist, solange Sie angemeldet sind und das Gerät wach ist.</translation>
-    </message>
-    <message>
-        <source>The background recorder stopped after an error; it starts again at the next login. &quot;journalctl --user -u %1&quot; says why.</source>
-        <translation>Der Hintergrundaufzeichner wurde nach einem Fehler beendet; er startet bei der nächsten Anmeldung wieder. „journalctl --user -u %1“ sagt, warum.</translation>
-    </message>
-    <message>
-        <source>The background recorder starts at the next login.</source>
-        <translation>Der Hintergrundaufzeichner startet bei der nächsten Anmeldung.</translation>
-    </message>
-    <message>
-        <source>Charges are recorded only while the window is open.</source>
-        <translation>Ladungen werden nur aufgezeichnet, solange das Fenster offen ist.</translation>
-    </message>
-    <message>
-        <source>Could not change the background recorder: %1.</source>
-        <translation>Der Hintergrundaufzeichner ließ sich nicht ändern: %1.</translation>
-    </message>
-    <message>
         <source>standard input</source>
         <translation>Standardeingabe</translation>
     </message>
@@ -1437,440 +1958,6 @@
     <message>
         <source>sysfs tree: %1</source>
         <translation>sysfs-Baum: %1</translation>
-    </message>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 min</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 h %2 min</translation>
-    </message>
-</context>
-<context>
-    <name>corvane::AdapterPage</name>
-    <message>
-        <source>Wireless charging has no input-current sensor, so there is nothing to compare against the rating. The voltage and current below are the profile the pad negotiated — a ceiling that stays put while the actual draw moves.</source>
-        <translation>Kabelloses Laden hat keinen Sensor für den Eingangsstrom, daher gibt es nichts, was sich mit dem Nennwert vergleichen ließe. Spannung und Strom unten sind das Profil, das das Ladepad ausgehandelt hat – eine Obergrenze, die stehen bleibt, während sich die tatsächliche Leistung bewegt.</translation>
-    </message>
-    <message>
-        <source>Wireless input</source>
-        <translation>Kabelloser Eingang</translation>
-    </message>
-    <message>
-        <source>Battery rail</source>
-        <translation>Akkuschiene</translation>
-    </message>
-    <message>
-        <source>Mains power</source>
-        <translation>Netzstrom</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>Nicht verbunden</translation>
-    </message>
-    <message>
-        <source>Its power supply tells the system nothing, so there is no charger to read here.</source>
-        <translation>Sein Netzteil teilt dem System nichts mit, daher gibt es hier kein Ladegerät auszulesen.</translation>
-    </message>
-</context>
-<context>
-    <name>corvane::HistoryPage</name>
-    <message>
-        <source>% hot</source>
-        <translation>% heiß</translation>
-    </message>
-    <message>
-        <source>The charge in progress is deleted too, with what it has recorded so far.</source>
-        <translation>Die laufende Ladung wird ebenfalls gelöscht, mit allem, was sie bisher aufgezeichnet hat.</translation>
-    </message>
-    <message>
-        <source>Only a file on this computer can be written.</source>
-        <translation>Nur eine Datei auf diesem Computer kann geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>This session is no longer stored.</source>
-        <translation>Diese Sitzung ist nicht mehr gespeichert.</translation>
-    </message>
-    <message>
-        <source>Nothing was exported: %1.</source>
-        <translation>Nichts wurde exportiert: %1.</translation>
-    </message>
-    <message>
-        <source>Exported 1 session to %1.</source>
-        <translation>1 Sitzung nach %1 exportiert.</translation>
-    </message>
-    <message>
-        <source>Exported %1 sessions to %2.</source>
-        <translation>%1 Sitzungen nach %2 exportiert.</translation>
-    </message>
-    <message>
-        <source>peak %1</source>
-        <translation>Spitze %1</translation>
-    </message>
-</context>
-<context>
-    <name>corvane::PowerMonitor</name>
-    <message>
-        <source>no Corvane recorder answers for this history, so nothing can be deleted from this window</source>
-        <translation>kein Corvane-Aufzeichner antwortet für diesen Verlauf, daher kann aus diesem Fenster nichts gelöscht werden</translation>
-    </message>
-</context>
-<context>
-    <name>corvane::RecorderClient</name>
-    <message>
-        <source>no Corvane recorder on the session bus writes this history</source>
-        <translation>kein Corvane-Aufzeichner auf dem Sitzungsbus schreibt diesen Verlauf</translation>
-    </message>
-</context>
-<context>
-    <name>corvane::ThermalPage</name>
-    <message>
-        <source>%1 sensors</source>
-        <translation>%1 Sensoren</translation>
-    </message>
-</context>
-<context>
-    <name>corvane::alert_text</name>
-    <message>
-        <source>Charged to %1 % in %2, %3 Wh into the battery: you can unplug the charger.</source>
-        <translation>In %2 auf %1 % geladen, %3 Wh in den Akku: Sie können das Ladegerät abziehen.</translation>
-    </message>
-    <message>
-        <source>Charged to %1 % in %2: you can unplug the charger.</source>
-        <translation>In %2 auf %1 % geladen: Sie können das Ladegerät abziehen.</translation>
-    </message>
-    <message>
-        <source>Charged to %1 %: you can unplug the charger.</source>
-        <translation>Auf %1 % geladen: Sie können das Ladegerät abziehen.</translation>
-    </message>
-    <message>
-        <source>Battery charged</source>
-        <translation>Akku geladen</translation>
-    </message>
-    <message>
-        <source>Charging stopped at the %1 % limit after %2: the battery is held there to last longer.</source>
-        <translation>Laden nach %2 an der Grenze von %1 % beendet: Der Akku wird dort gehalten, damit er länger hält.</translation>
-    </message>
-    <message>
-        <source>Charging stopped at the %1 % limit: the battery is held there to last longer.</source>
-        <translation>Laden an der Grenze von %1 % beendet: Der Akku wird dort gehalten, damit er länger hält.</translation>
-    </message>
-    <message>
-        <source>Charged to the limit</source>
-        <translation>Bis zur Ladegrenze geladen</translation>
-    </message>
-    <message>
-        <source>Charging slowed by heat: %1 reaches the battery while the system cools down (%2 °C).</source>
-        <translation>Laden durch Wärme gebremst: %1 erreichen den Akku, während das System abkühlt (%2 °C).</translation>
-    </message>
-    <message>
-        <source>Charging slowed by heat: %1 reaches the battery while the system cools down.</source>
-        <translation>Laden durch Wärme gebremst: %1 erreichen den Akku, während das System abkühlt.</translation>
-    </message>
-    <message>
-        <source>Charging slowed by heat: the system has been throttling for a minute to cool down.</source>
-        <translation>Laden durch Wärme gebremst: Das System drosselt seit einer Minute, um abzukühlen.</translation>
-    </message>
-    <message>
-        <source>Charging slowed by heat</source>
-        <translation>Laden durch Wärme gebremst</translation>
-    </message>
-    <message>
-        <source>Contract %1 of a %2 charger: the cable or port limits it.</source>
-        <translation>Vereinbart %1 von einem %2-Ladegerät: Das Kabel oder der Anschluss begrenzt es.</translation>
-    </message>
-    <message>
-        <source>%1 contract %2 of a %3 charger: the cable or port limits it.</source>
-        <translation>%1-Vereinbarung %2 von einem %3-Ladegerät: Das Kabel oder der Anschluss begrenzt es.</translation>
-    </message>
-    <message>
-        <source>Charger held back</source>
-        <translation>Ladegerät ausgebremst</translation>
-    </message>
-    <message>
-        <source>The battery gives %1 while plugged in: the system draws more than the %2 charger gives.</source>
-        <translation>Der Akku gibt %1 ab, obwohl eingesteckt: Das System braucht mehr, als das %2-Ladegerät liefert.</translation>
-    </message>
-    <message>
-        <source>The battery gives %1 while plugged in: the system draws more than the charger gives.</source>
-        <translation>Der Akku gibt %1 ab, obwohl eingesteckt: Das System braucht mehr, als das Ladegerät liefert.</translation>
-    </message>
-    <message>
-        <source>Battery draining on the charger</source>
-        <translation>Akku entlädt sich am Ladegerät</translation>
-    </message>
-    <message>
-        <source>%1 battery low</source>
-        <translation>%1: Akku schwach</translation>
-    </message>
-    <message>
-        <source>%1 is at %2 %: charge it soon.</source>
-        <translation>%1 ist bei %2 %: Bitte bald laden.</translation>
-    </message>
-</context>
-<context>
-    <name>corvane::view</name>
-    <message>
-        <source>Well under the adapter&apos;s rating while the system is thermally throttling — the ceiling right now is heat, not the charger.</source>
-        <translation>Deutlich unter dem Nennwert des Netzteils, während das System thermisch drosselt – die Grenze ist gerade die Wärme, nicht das Ladegerät.</translation>
-    </message>
-    <message>
-        <source>Above 80% the charger tapers to constant-voltage, so low draw here is normal battery chemistry, not a weak charger.</source>
-        <translation>Über 80 % geht das Laden in Konstantspannung über; geringe Leistung ist hier also normale Akkuchemie, kein schwaches Ladegerät.</translation>
-    </message>
-    <message>
-        <source>Wireless charging is capped well below what the adapter could deliver over the cable.</source>
-        <translation>Kabelloses Laden ist deutlich unter dem begrenzt, was das Netzteil über Kabel liefern könnte.</translation>
-    </message>
-    <message>
-        <source>Wireless</source>
-        <translation>Kabellos</translation>
-    </message>
-    <message>
-        <source>USB-C</source>
-        <translation>USB-C</translation>
-    </message>
-    <message>
-        <source>USB</source>
-        <translation>USB</translation>
-    </message>
-    <message>
-        <source>Mains</source>
-        <translation>Stromnetz</translation>
-    </message>
-    <message>
-        <source>Wired</source>
-        <translation>Kabel</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Manufacturer</source>
-        <translation>Hersteller</translation>
-    </message>
-    <message>
-        <source>Model</source>
-        <translation>Modell</translation>
-    </message>
-    <message>
-        <source>Serial</source>
-        <translation>Seriennummer</translation>
-    </message>
-    <message>
-        <source>Source</source>
-        <translation>Quelle</translation>
-    </message>
-    <message>
-        <source>Negotiated max</source>
-        <translation>Ausgehandeltes Maximum</translation>
-    </message>
-    <message>
-        <source>Transport</source>
-        <translation>Übertragung</translation>
-    </message>
-    <message>
-        <source>Internal</source>
-        <translation>Intern</translation>
-    </message>
-    <message>
-        <source>on battery</source>
-        <translation>im Akkubetrieb</translation>
-    </message>
-    <message>
-        <source> W in</source>
-        <translation> W hinein</translation>
-    </message>
-    <message>
-        <source>Wireless charger</source>
-        <translation>Kabelloses Ladegerät</translation>
-    </message>
-    <message>
-        <source>Unknown adapter</source>
-        <translation>Unbekanntes Netzteil</translation>
-    </message>
-    <message>
-        <source>No limit: charging goes on to 100 %, and resumes below %1 %.</source>
-        <translation>Keine Grenze: Geladen wird bis 100 %, und wieder unter %1 %.</translation>
-    </message>
-    <message>
-        <source>No limit: charging goes on to 100 %.</source>
-        <translation>Keine Grenze: Geladen wird bis 100 %.</translation>
-    </message>
-    <message>
-        <source>Charging stops at %1 %, resumes below %2 %.</source>
-        <translation>Das Laden endet bei %1 % und beginnt wieder unter %2 %.</translation>
-    </message>
-    <message>
-        <source>Charging stops at %1 %.</source>
-        <translation>Das Laden endet bei %1 %.</translation>
-    </message>
-    <message>
-        <source>Charging is held by the charge limit: it stopped at %1 % and resumes below %2 %.</source>
-        <translation>Die Ladegrenze hält das Laden an: Es endete bei %1 % und beginnt wieder unter %2 %.</translation>
-    </message>
-    <message>
-        <source>Charging is held by the charge limit of %1 %.</source>
-        <translation>Die Ladegrenze von %1 % hält das Laden an.</translation>
-    </message>
-    <message>
-        <source>No limit offered: this computer has no battery of its own.</source>
-        <translation>Keine Ladegrenze verfügbar: Dieser Computer hat keinen eigenen Akku.</translation>
-    </message>
-    <message>
-        <source>No limit shown: the battery&apos;s driver is not known here, so neither are its charge thresholds.</source>
-        <translation>Keine Ladegrenze angezeigt: Der Treiber des Akkus ist hier nicht bekannt, also auch nicht seine Ladeschwellen.</translation>
-    </message>
-    <message>
-        <source>No limit offered: the driver of %1 (%2) has no charge thresholds, so there is nothing to set.</source>
-        <translation>Keine Ladegrenze verfügbar: Der Treiber von %1 (%2) bietet keine Ladeschwellen, es gibt nichts einzustellen.</translation>
-    </message>
-    <message>
-        <source>No limit offered: the driver of %1 has no charge thresholds, so there is nothing to set.</source>
-        <translation>Keine Ladegrenze verfügbar: Der Treiber von %1 bietet keine Ladeschwellen, es gibt nichts einzustellen.</translation>
-    </message>
-    <message>
-        <source>Not kept by Corvane: a limit set elsewhere may be forgotten at the next start.</source>
-        <translation>Nicht von Corvane gesichert: Eine anderswo gesetzte Grenze kann beim nächsten Start verloren gehen.</translation>
-    </message>
-    <message>
-        <source>Lifted for one full charge: back to %1 % once the battery is full.</source>
-        <translation>Für eine volle Ladung aufgehoben: zurück auf %1 %, sobald der Akku voll ist.</translation>
-    </message>
-    <message>
-        <source>Kept by Corvane: written again at every start and after every resume.</source>
-        <translation>Von Corvane gesichert: bei jedem Start und nach jedem Aufwachen erneut gesetzt.</translation>
-    </message>
-    <message>
-        <source>This window reads a copied tree or a recording, so the limit is only shown: it is set on this computer&apos;s own battery.</source>
-        <translation>Dieses Fenster liest einen kopierten Baum oder eine Aufzeichnung, daher wird die Grenze nur angezeigt: Gesetzt wird sie am eigenen Akku dieses Computers.</translation>
-    </message>
-    <message>
-        <source>The charge-limit helper or pkexec is not installed, so the limit can only be shown.</source>
-        <translation>Das Hilfsprogramm für die Ladegrenze oder pkexec ist nicht installiert, daher kann die Grenze nur angezeigt werden.</translation>
-    </message>
-    <message>
-        <source>Charging to 100 % once, then back to the limit.</source>
-        <translation>Einmal bis 100 % laden, dann zurück zur Grenze.</translation>
-    </message>
-    <message>
-        <source>Set, and kept for the next start.</source>
-        <translation>Gesetzt und für den nächsten Start gesichert.</translation>
-    </message>
-    <message>
-        <source>Not set: %1</source>
-        <translation>Nicht gesetzt: %1</translation>
-    </message>
-    <message>
-        <source>the request was refused.</source>
-        <translation>die Anfrage wurde abgelehnt.</translation>
-    </message>
-    <message>
-        <source>the battery&apos;s driver refused it.</source>
-        <translation>der Treiber des Akkus hat sie abgelehnt.</translation>
-    </message>
-    <message>
-        <source>Not set: permission was not given.</source>
-        <translation>Nicht gesetzt: Die Berechtigung wurde nicht erteilt.</translation>
-    </message>
-    <message>
-        <source>%1 % limit in %2 (estimated)</source>
-        <translation>Grenze von %1 % in %2 (geschätzt)</translation>
-    </message>
-    <message>
-        <source>Held at %1 %</source>
-        <translation>Angehalten bei %1 %</translation>
-    </message>
-</context>
-<context>
-    <name>StretchRow</name>
-    <message>
-        <source>Delete this stretch on battery</source>
-        <translation>Diese Akkuphase löschen</translation>
-    </message>
-    <message>
-        <source>Drawn</source>
-        <translation>Entnommen</translation>
-    </message>
-    <message>
-        <source>Average</source>
-        <translation>Mittel</translation>
-    </message>
-    <message>
-        <source>Peak</source>
-        <translation>Spitze</translation>
-    </message>
-    <message>
-        <source>Full battery lasts</source>
-        <translation>Voller Akku hält</translation>
-    </message>
-</context>
-<context>
-    <name>BatteryStretchesPage</name>
-    <message>
-        <source>Draw measured for %1 of %2 observed.</source>
-        <translation>Verbrauch gemessen für %1 von %2 beobachteten.</translation>
-    </message>
-    <message>
-        <source>Now, since %1</source>
-        <translation>Jetzt, seit %1</translation>
-    </message>
-    <message>
-        <source>On battery %1</source>
-        <translation>Im Akkubetrieb %1</translation>
-    </message>
-    <message>
-        <source>Only a file on this computer can be written.</source>
-        <translation>Nur eine Datei auf diesem Computer kann geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>Nothing was exported: %1.</source>
-        <translation>Nichts wurde exportiert: %1.</translation>
-    </message>
-    <message>
-        <source>Exported %1 health entries to %2.</source>
-        <translation>%1 Akkuzustands-Einträge nach %2 exportiert.</translation>
-    </message>
-    <message>
-        <source>Exported %1 stretches on battery to %2.</source>
-        <translation>%1 Akkuphasen nach %2 exportiert.</translation>
-    </message>
-</context>
-<context>
-    <name>HealthPanel</name>
-    <message>
-        <source>Battery health</source>
-        <translation>Akkuzustand</translation>
-    </message>
-    <message>
-        <source>Reported</source>
-        <translation>Gemeldet</translation>
-    </message>
-    <message>
-        <source>Measured</source>
-        <translation>Gemessen</translation>
-    </message>
-    <message>
-        <source>Measured by Corvane</source>
-        <translation>Von Corvane gemessen</translation>
-    </message>
-    <message>
-        <source>Trend</source>
-        <translation>Trend</translation>
-    </message>
-    <message>
-        <source>Charge cycles</source>
-        <translation>Ladezyklen</translation>
-    </message>
-    <message>
-        <source>Lost per year, of design</source>
-        <translation>Verlust pro Jahr (Nennkap.)</translation>
-    </message>
-    <message>
-        <source>Lost per 100 cycles, of design</source>
-        <translation>Verlust je 100 Zyklen (Nennkap.)</translation>
     </message>
 </context>
 <context>
@@ -1896,10 +1983,6 @@
         <translation> (%1 oder später)</translation>
     </message>
     <message>
-        <source>Projected 80 %: %1%2</source>
-        <translation>Prognose 80 %: %1%2</translation>
-    </message>
-    <message>
         <source>Trend after 30 days of records — 1 day so far.</source>
         <translation>Trend nach 30 Tagen Aufzeichnung – bisher 1 Tag.</translation>
     </message>
@@ -1916,20 +1999,83 @@
         <translation>Die Kapazität steigt (so misst eine sich neu kalibrierende Anzeige): keine Prognose.</translation>
     </message>
     <message>
-        <source>The capacity holds steady: no date for 80 % is projected.</source>
-        <translation>Die Kapazität bleibt gleich: kein Datum für 80 % prognostiziert.</translation>
-    </message>
-    <message>
-        <source>The capacity is below 80 % of design already.</source>
-        <translation>Die Kapazität liegt schon unter 80 % der Nennkapazität.</translation>
-    </message>
-    <message>
         <source>A projection from the trend of Corvane&apos;s own measurements (inferred); the battery reports no capacity.</source>
         <translation>Eine Prognose aus dem Trend von Corvanes eigenen Messungen (erschlossen); der Akku meldet keine Kapazität.</translation>
     </message>
     <message>
         <source>A projection from the trend of the battery&apos;s own figures.</source>
         <translation>Eine Prognose aus dem Trend der eigenen Werte des Akkus.</translation>
+    </message>
+    <message>
+        <source>Projected 80%: %1%2</source>
+        <translation>Prognose 80 %: %1%2</translation>
+    </message>
+    <message>
+        <source>The capacity holds steady: no date for 80% is projected.</source>
+        <translation>Die Kapazität bleibt gleich: kein Datum für 80 % prognostiziert.</translation>
+    </message>
+    <message>
+        <source>The capacity is below 80% of design already.</source>
+        <translation>Die Kapazität liegt schon unter 80 % der Nennkapazität.</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::BatteryStretchesPage</name>
+    <message>
+        <source>Now, since %1</source>
+        <translation>Jetzt, seit %1</translation>
+    </message>
+    <message>
+        <source>Draw measured for %1 of %2 observed.</source>
+        <translation>Verbrauch gemessen für %1 von %2 beobachteten.</translation>
+    </message>
+    <message>
+        <source>On battery %1</source>
+        <translation>Im Akkubetrieb %1</translation>
+    </message>
+    <message>
+        <source>Only a file on this computer can be written.</source>
+        <translation>Nur eine Datei auf diesem Computer kann geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: %1.</source>
+        <translation>Nichts wurde exportiert: %1.</translation>
+    </message>
+    <message>
+        <source>Exported %1 health entries to %2.</source>
+        <translation>%1 Akkuzustands-Einträge nach %2 exportiert.</translation>
+    </message>
+    <message>
+        <source>Exported %1 stretches on battery to %2.</source>
+        <translation>%1 Akkuphasen nach %2 exportiert.</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::ChargeLimitControl</name>
+    <message>
+        <source>UPower&apos;s %1%</source>
+        <translation>UPower: %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::PowerMonitor</name>
+    <message>
+        <source>no Corvane recorder answers for this history, so nothing can be deleted from this window</source>
+        <translation>kein Corvane-Aufzeichner antwortet für diesen Verlauf, daher kann aus diesem Fenster nichts gelöscht werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::RecorderClient</name>
+    <message>
+        <source>no Corvane recorder on the session bus writes this history</source>
+        <translation>kein Corvane-Aufzeichner auf dem Sitzungsbus schreibt diesen Verlauf</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::UPowerChargeLimit</name>
+    <message>
+        <source>UPower has no charge limit for this battery.</source>
+        <translation>UPower hat für diesen Akku keine Ladegrenze.</translation>
     </message>
 </context>
 </TS>

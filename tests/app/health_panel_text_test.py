@@ -43,9 +43,9 @@ shows("MEASURED")
 shows("Measured by Corvane")  # the line of the chart
 shows("21.2 of 22.2 Wh")  # the demo's battery now: 95.5 % of its design
 follows("Charge cycles", "87")
-follows("Lost per year, of design", "3.2 % (3.0–3.4)")
-follows("Lost per 100 cycles, of design", "7.1 % (6.7–7.5)")
-shows("Projected 80 %: 2029 (2028–2029)")
+follows("Lost per year, of design", "3.2% (3.0–3.4)")
+follows("Lost per 100 cycles, of design", "7.1% (6.7–7.5)")
+shows("Projected 80%: 2029 (2028–2029)")
 shows("A projection from the trend of the battery's own figures.")
 
 if failures:

@@ -185,13 +185,13 @@ BatteryHealthPage::View BatteryHealthPage::viewOf(const std::vector<HealthEntry>
 
 QString BatteryHealthPage::fadePerYearText(const HealthTrend& trend) {
     if (!trend.fadePerYear) return {};
-    return view::fixed(trend.fadePerYear->slope, 1) + QStringLiteral(" %") +
+    return view::percentText(view::fixed(trend.fadePerYear->slope, 1)) +
            rangeText(*trend.fadePerYear);
 }
 
 QString BatteryHealthPage::fadePer100CyclesText(const HealthTrend& trend) {
     if (!trend.fadePer100Cycles) return {};
-    return view::fixed(trend.fadePer100Cycles->slope, 1) + QStringLiteral(" %") +
+    return view::percentText(view::fixed(trend.fadePer100Cycles->slope, 1)) +
            rangeText(*trend.fadePer100Cycles);
 }
 
@@ -205,7 +205,7 @@ QString BatteryHealthPage::projectionText(const HealthTrend& trend) {
     } else if (const int latest = yearOf(*trend.projectedLatest); latest != earliest) {
         range = QStringLiteral(" (%1–%2)").arg(earliest).arg(latest);
     }
-    return tr("Projected 80 %: %1%2").arg(year).arg(range);
+    return tr("Projected 80%: %1%2").arg(year).arg(range);
 }
 
 QString BatteryHealthPage::trendNoteText(const HealthTrend& trend, bool inferred) {
@@ -225,9 +225,9 @@ QString BatteryHealthPage::trendNoteText(const HealthTrend& trend, bool inferred
     case V::rising:
         return tr("The capacity is rising (a gauge recalibrating reads so): nothing is projected.");
     case V::flat:
-        return tr("The capacity holds steady: no date for 80 % is projected.");
+        return tr("The capacity holds steady: no date for 80% is projected.");
     case V::belowAlready:
-        return tr("The capacity is below 80 % of design already.");
+        return tr("The capacity is below 80% of design already.");
     case V::projected:
         return inferred ? tr("A projection from the trend of Corvane's own measurements (inferred); "
                              "the battery reports no capacity.")

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HealthTexts,
     ::testing::Values(
         TextCase{"projected with its range", entries("A1", 0, 61, 6.0, fading(98, 4, 6), none),
-                 "160", "4.0 %", "Projected 80 %: 2030",
+                 "160", "4.0%", "Projected 80%: 2030",
                  "A projection from the trend of the battery's own figures."},
         TextCase{"twelve days so far", entries("A1", 0, 13, 1.0, fading(98, 4, 1), none), "44", "",
                  "", "Trend after 30 days of records — 12 days so far."},
@@ -87,14 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "", "", "Trend after 6 records — 4 so far."},
         TextCase{"no cycle count reported, flat",
                  entries("A1", 0, 20, 5.0, [](int) { return 95.0; }, none, false), "",
-                 "0.0 %", "",
-                 "The capacity holds steady: no date for 80 % is projected."},
+                 "0.0%", "",
+                 "The capacity holds steady: no date for 80% is projected."},
         TextCase{"below 80 percent already", entries("A1", 0, 61, 6.0, fading(82, 4, 6), none),
-                 "160", "4.0 %", "",
-                 "The capacity is below 80 % of design already."},
+                 "160", "4.0%", "",
+                 "The capacity is below 80% of design already."},
         TextCase{"only measured by Corvane", entries("A1", 0, 20, 6.0, none, fading(97, 6, 6)),
-                 "78", "6.0 % (5.2–6.5) · inferred",
-                 "Projected 80 %: 2028 (2028–2029) · inferred",
+                 "78", "6.0% (5.2–6.5) · inferred",
+                 "Projected 80%: 2028 (2028–2029) · inferred",
                  "A projection from the trend of Corvane's own measurements (inferred); the "
                  "battery reports no capacity."}),
     ByLabel());
@@ -135,7 +135,7 @@ TEST_F(HealthPage, ReadsTheLogAndHoldsAChangeWhileTheWindowIsHidden) {
     makeLoaded();
     BatteryHealthPage page(monitor->health());
     ASSERT_TRUE(waitUntil([&page] { return page.shown(); }));
-    EXPECT_EQ(page.projection(), QStringLiteral("Projected 80 %: 2030"));
+    EXPECT_EQ(page.projection(), QStringLiteral("Projected 80%: 2030"));
 
     // Another battery goes in while the window is hidden: the page waits to be shown.
     page.setOnScreen(false);
@@ -147,7 +147,7 @@ TEST_F(HealthPage, ReadsTheLogAndHoldsAChangeWhileTheWindowIsHidden) {
     batteryTick();
     ASSERT_TRUE(waitUntil([this] { return healthSeries(monitor->health().log()).size() == 2; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(page.projection(), QStringLiteral("Projected 80 %: 2030"));
+    EXPECT_EQ(page.projection(), QStringLiteral("Projected 80%: 2030"));
     page.setOnScreen(true);
     ASSERT_TRUE(waitUntil([&page] { return page.reportedPercent() == QStringLiteral("98"); }));
     EXPECT_EQ(page.projection(), QString());
