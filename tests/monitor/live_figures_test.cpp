@@ -1,5 +1,6 @@
 // The live figures as a status bar and a script read them: the short line, the JSON object
 // and the bus properties, with absent figures absent everywhere.
+#include "live_figures_samples.h"
 #include "monitor/live_figures.h"
 #include "param_names.h"
 
@@ -12,28 +13,13 @@
 namespace corvane::testing {
 namespace {
 
-LiveFigures charging() {
-    LiveFigures f;
-    f.inputWatts = 65.0;
-    f.batteryWatts = 61.24;
-    f.percent = 69;
-    f.stateText = QStringLiteral("Charging");
-    f.state = LiveState::charging;
-    f.secondsToFull = 31 * 60;
-    f.source = QStringLiteral("USB-C");
-    return f;
-}
+LiveFigures charging() { return chargingFigures(QStringLiteral("USB-C")); }
 
 struct TextCase {
     const char* label;
     LiveFigures figures;
     const char* text;
 };
-
-LiveFigures with(LiveFigures f, auto change) {
-    change(f);
-    return f;
-}
 
 class LiveFiguresText : public ::testing::TestWithParam<TextCase> {};
 

@@ -1,5 +1,6 @@
 // What the panel indicator shows: the title line with the watts, the tooltip and the icon,
 // with absent figures left out rather than shown as 0.
+#include "live_figures_samples.h"
 #include "monitor/panel_indicator_look.h"
 #include "param_names.h"
 
@@ -9,17 +10,7 @@
 namespace corvane::testing {
 namespace {
 
-LiveFigures charging() {
-    LiveFigures f;
-    f.inputWatts = 65.0;
-    f.batteryWatts = 61.24;
-    f.percent = 69;
-    f.stateText = QStringLiteral("Charging");
-    f.state = LiveState::charging;
-    f.secondsToFull = 31 * 60;
-    f.source = QStringLiteral("USB-C PD");
-    return f;
-}
+LiveFigures charging() { return chargingFigures(QStringLiteral("USB-C PD")); }
 
 LiveFigures onBattery() {
     LiveFigures f;
@@ -28,11 +19,6 @@ LiveFigures onBattery() {
     f.state = LiveState::onBattery;
     f.secondsToEmpty = 130 * 60;
     f.source = QStringLiteral("Battery");
-    return f;
-}
-
-LiveFigures with(LiveFigures f, auto change) {
-    change(f);
     return f;
 }
 
