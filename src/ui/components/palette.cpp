@@ -59,6 +59,32 @@ QColor Palette::text() const {
     return m_dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
 }
 
+Palette::Tint Palette::tintOf(view::PaletteColour colour) {
+    using view::PaletteColour;
+    switch (colour) {
+    case PaletteColour::charger: return Tint::Charger;
+    case PaletteColour::cell: return Tint::Cell;
+    case PaletteColour::caution: return Tint::Caution;
+    case PaletteColour::heat: return Tint::Heat;
+    case PaletteColour::wireless: return Tint::Wireless;
+    case PaletteColour::muted: return Tint::Muted;
+    default: return Tint::Text; // the surfaces and lines are no tint of a figure
+    }
+}
+
+QColor Palette::colour(Tint tint) const {
+    switch (tint) {
+    case Tint::Charger: return charger();
+    case Tint::Cell: return cell();
+    case Tint::Caution: return caution();
+    case Tint::Heat: return heat();
+    case Tint::Wireless: return wireless();
+    case Tint::Muted: return muted();
+    case Tint::Text: break;
+    }
+    return text();
+}
+
 bool Palette::systemIsDark() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)

@@ -37,6 +37,20 @@ class Palette : public QObject {
     Q_PROPERTY(QColor text READ text NOTIFY changed)
 
 public:
+    // The colours a page model gives a figure, a row or a mark; QML resolves one with
+    // colour(tint), so that it follows the appearance. `Text` is the primary text colour.
+    enum class Tint {
+        Text,
+        Charger,
+        Cell,
+        Caution,
+        Heat,
+        Wireless,
+        Muted,
+    };
+    Q_ENUM(Tint)
+    static Tint tintOf(view::PaletteColour colour);
+
     explicit Palette(QObject* parent = nullptr);
 
     // The one instance of an engine (created on first use).
@@ -66,6 +80,7 @@ public:
     QColor backgroundTop() const { return colour(view::PaletteColour::backgroundTop); }
     QColor backgroundBottom() const { return colour(view::PaletteColour::backgroundBottom); }
     QColor text() const;
+    Q_INVOKABLE QColor colour(corvane::Palette::Tint tint) const;
 
     Q_INVOKABLE QColor temperatureColour(double celsius) const {
         return view::temperatureColour(celsius, resolved());

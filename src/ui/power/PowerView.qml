@@ -12,9 +12,6 @@ PageScaffold {
     property bool showingSettings: false
     readonly property PowerPage model: monitor.powerPage
 
-    // A Palette colour by name; "" is the default text colour.
-    function colour(name) { return name === "" ? Colours.text : Colours[name] }
-
     title: qsTr("Corvane")
     glow: Colours[monitor.stateTint]
     // The page scaffold loads the toolbar, so the component cannot be bound to this file;
@@ -72,14 +69,12 @@ PageScaffold {
                 Repeater {
                     model: power.model.pills
                     Pill {
-                        required property var modelData
+                        required property powerPill modelData
                         objectName: "pill" + index
                         required property int index
                         text: modelData.text
                         systemImage: modelData.icon
-                        tint: modelData.tint === "thermal"
-                              ? Colours.thermalTint(power.monitor.thermalState)
-                              : Colours[modelData.tint]
+                        tint: Colours.colour(modelData.tint)
                     }
                 }
             }
@@ -154,7 +149,7 @@ PageScaffold {
                 title: qsTr("Charge level")
                 detail: power.model.chargeLevelText
                 fraction: power.model.chargeLevelFraction
-                tint: power.colour(power.model.chargeLevelTint)
+                tint: Colours.colour(power.model.chargeLevelTint)
                 subtitle: power.model.chargeLevelSubtitle
             }
             EmptyNote {
@@ -182,7 +177,7 @@ PageScaffold {
                     caption: qsTr("Cell current")
                     value: power.model.cellCurrentText
                     unit: "A"
-                    tint: power.colour(power.model.cellCurrentTint)
+                    tint: Colours.colour(power.model.cellCurrentTint)
                     size: 20
                 }
                 Metric {
@@ -231,7 +226,7 @@ PageScaffold {
                     caption: Rules.text("dashboard.intoCell")
                     value: power.model.intoCellText
                     unit: "W"
-                    tint: power.colour(power.model.intoCellTint)
+                    tint: Colours.colour(power.model.intoCellTint)
                     size: 22
                 }
             }
@@ -257,7 +252,7 @@ PageScaffold {
                     caption: power.model.efficiencyCaption
                     value: power.model.efficiencyText
                     unit: "%"
-                    tint: power.colour(power.model.efficiencyTint)
+                    tint: Colours.colour(power.model.efficiencyTint)
                     footnote: qsTr("cell watts ÷ charger watts")
                     size: 22
                 }

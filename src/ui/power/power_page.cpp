@@ -28,26 +28,6 @@ QString worded(const char* phoneText, const char* context = "Dashboard") {
     return adapted != source ? adapted : QCoreApplication::translate(context, phoneText);
 }
 
-QString colourName(view::PaletteColour colour) {
-    using view::PaletteColour;
-    switch (colour) {
-    case PaletteColour::charger:
-        return QStringLiteral("charger");
-    case PaletteColour::cell:
-        return QStringLiteral("cell");
-    case PaletteColour::caution:
-        return QStringLiteral("caution");
-    case PaletteColour::heat:
-        return QStringLiteral("heat");
-    case PaletteColour::wireless:
-        return QStringLiteral("wireless");
-    case PaletteColour::muted:
-        return QStringLiteral("muted");
-    default:
-        return {};
-    }
-}
-
 template <typename T> QVariant optionalValue(const std::optional<T>& v) {
     return v ? QVariant::fromValue(*v) : QVariant();
 }
@@ -60,10 +40,8 @@ QString wattsFigure(std::optional<double> watts) {
     return watts ? view::wattsText(*watts) : view::dash;
 }
 
-QVariantMap pill(const QString& text, const QString& icon, const QString& tint) {
-    return {{QStringLiteral("text"), text},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("tint"), tint}};
+PowerPill pill(const QString& text, const QString& icon, view::PaletteColour tint) {
+    return {text, icon, Palette::tintOf(tint)};
 }
 
 } // namespace
@@ -148,10 +126,10 @@ double PowerPage::ringFullScale() const {
                                s.adapterRatedWatts());
 }
 
-QVariantList PowerPage::pills() const {
+QList<PowerPill> PowerPage::pills() const {
     const auto& s = m_monitor.snapshot();
     const bool external = s.externalConnected();
-    QVariantList list;
+    QList<PowerPill> list;
     // A hold the charge limit explains says so instead of the bare "Charging on hold".
     const auto limit = chargeLimit(s);
     const QString status =
@@ -161,25 +139,25 @@ QVariantList PowerPage::pills() const {
     list.append(
         pill(status,
              external ? QStringLiteral("bolt.fill") : QStringLiteral("battery.50"),
-             external ? QStringLiteral("charger") : QStringLiteral("muted")));
+             external ? view::PaletteColour::charger : view::PaletteColour::muted));
     if (s.isWirelessInput()) {
         list.append(
-            pill(worded("MagSafe"), QStringLiteral("wave.3.right"), QStringLiteral("wireless")));
+            pill(worded("MagSafe"), QStringLiteral("wave.3.right"), view::PaletteColour::wireless));
     }
     if (!s.rawChargeStatus() && s.isChargingOnHold()) {
         list.append(pill(powerText(QT_TRANSLATE_NOOP("Dashboard", "inferred")),
-                         QStringLiteral("questionmark.circle"), QStringLiteral("caution")));
+                         QStringLiteral("questionmark.circle"), view::PaletteColour::caution));
     }
     const bool lowPower =
         (m_monitor.thermal() && m_monitor.thermal()->lowPowerMode()) || s.lowPowerModeActive();
     if (lowPower) {
         list.append(pill(powerText(QT_TRANSLATE_NOOP("Dashboard", "Low Power")),
-                         QStringLiteral("battery.25"), QStringLiteral("caution")));
+                         QStringLiteral("battery.25"), view::PaletteColour::caution));
     }
     const auto state = thermalState();
     list.append(
         pill(QCoreApplication::translate("Thermal", view::thermalName(state).toUtf8().constData()),
-             view::thermalIcon(state), QStringLiteral("thermal")));
+             view::thermalIcon(state), view::thermalTint(state)));
     return list;
 }
 
@@ -222,9 +200,9 @@ double PowerPage::chargeLevelFraction() const {
     return percent ? static_cast<double>(*percent) / 100.0 : 0.0;
 }
 
-QString PowerPage::chargeLevelTint() const {
+Palette::Tint PowerPage::chargeLevelTint() const {
     const auto percent = m_monitor.snapshot().percent();
-    return colourName(view::chargeLevelTint(percent.value_or(0)));
+    return Palette::tintOf(view::chargeLevelTint(percent.value_or(0)));
 }
 
 QVariant PowerPage::chargeLevelSubtitle() const {
@@ -271,9 +249,9 @@ QString PowerPage::cellVoltageText() const {
 QString PowerPage::cellCurrentText() const {
     return figure(cellCurrent(), 2);
 }
-QString PowerPage::cellCurrentTint() const {
+Palette::Tint PowerPage::cellCurrentTint() const {
     const auto amps = cellCurrent();
-    return amps && *amps > 0.0 ? QStringLiteral("cell") : QString();
+    return amps && *amps > 0.0 ? Palette::Tint::Cell : Palette::Tint::Text;
 }
 QString PowerPage::cellTemperatureText() const {
     return figure(cellTemperatureValue(), 1);
@@ -300,9 +278,9 @@ QString PowerPage::intoCellText() const {
     return watts ? view::wattsText(*watts) : view::dash;
 }
 
-QString PowerPage::intoCellTint() const {
+Palette::Tint PowerPage::intoCellTint() const {
     const auto watts = m_monitor.snapshot().batteryWatts();
-    return watts && *watts < 0.0 ? QStringLiteral("caution") : QStringLiteral("cell");
+    return watts && *watts < 0.0 ? Palette::Tint::Caution : Palette::Tint::Cell;
 }
 
 QString PowerPage::notStoredCaption() const {
@@ -323,13 +301,13 @@ QString PowerPage::efficiencyText() const {
     return figure(view::efficiencyPercent(s.inputWatts(), s.batteryWatts()), 0);
 }
 
-QString PowerPage::efficiencyTint() const {
+Palette::Tint PowerPage::efficiencyTint() const {
     const auto& s = m_monitor.snapshot();
     const auto percent = view::efficiencyPercent(s.inputWatts(), s.batteryWatts());
     // On a computer the measured input also runs the system, so what does not reach the
     // cell is mostly the system's load, not a loss.
-    return percent ? colourName(view::efficiencyTint(*percent, platform_text::linuxWording()))
-                   : QString();
+    return percent ? Palette::tintOf(view::efficiencyTint(*percent, platform_text::linuxWording()))
+                   : Palette::Tint::Text;
 }
 
 bool PowerPage::showsFlowBar() const {

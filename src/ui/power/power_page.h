@@ -1,20 +1,37 @@
 #pragma once
 
+#include "ui/components/palette.h"
 #include "ui/components/view_gate.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane {
 
 class PowerMonitor;
 
+// One status pill under the ring.
+struct PowerPill {
+    Q_GADGET
+    QML_VALUE_TYPE(powerPill)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(corvane::Palette::Tint tint MEMBER tint)
+
+public:
+    QString text;
+    QString icon; // a symbol name the icon set draws
+    Palette::Tint tint = Palette::Tint::Text;
+
+    friend bool operator==(const PowerPill&, const PowerPill&) = default;
+};
+
 // Every figure, text, colour and visibility of the power page, computed from the monitor on
-// each read. Colours are the names of Palette colours ("charger", "cell", …; "" for the
-// default text colour) so that they follow the appearance. A figure that is not reported
+// each read. Colours are palette tints, which QML resolves so that they follow the
+// appearance. A figure that is not reported
 // is "—"; an optional line or note is `undefined` when it is not shown. One signal follows
 // every change of the monitor that the page shows.
 class PowerPage : public QObject {
@@ -37,9 +54,8 @@ class PowerPage : public QObject {
     Q_PROPERTY(QVariant ringCaption READ ringCaption NOTIFY changed)
     Q_PROPERTY(QVariant ringBatteryWatts READ ringBatteryWatts NOTIFY changed)
     Q_PROPERTY(double ringFullScale READ ringFullScale NOTIFY changed)
-    // The status pills in order: each {text, icon, tint} (tint a Palette colour name, or
-    // "thermal" for the thermal state's own colour).
-    Q_PROPERTY(QVariantList pills READ pills NOTIFY changed)
+    // The status pills in order; the last is the thermal state's, in its own colour.
+    Q_PROPERTY(QList<corvane::PowerPill> pills READ pills NOTIFY changed)
 
     // The throttling banner.
     Q_PROPERTY(bool showsThrottleBanner READ showsThrottleBanner NOTIFY changed)
@@ -50,14 +66,14 @@ class PowerPage : public QObject {
     Q_PROPERTY(bool showsChargeLevel READ showsChargeLevel NOTIFY changed)
     Q_PROPERTY(QString chargeLevelText READ chargeLevelText NOTIFY changed)
     Q_PROPERTY(double chargeLevelFraction READ chargeLevelFraction NOTIFY changed)
-    Q_PROPERTY(QString chargeLevelTint READ chargeLevelTint NOTIFY changed)
+    Q_PROPERTY(corvane::Palette::Tint chargeLevelTint READ chargeLevelTint NOTIFY changed)
     Q_PROPERTY(QVariant chargeLevelSubtitle READ chargeLevelSubtitle NOTIFY changed)
     // The charge limit below 100 % that the battery's driver holds, and whether it holds the
     // charge now; undefined without one.
     Q_PROPERTY(QVariant chargeLimitNote READ chargeLimitNote NOTIFY changed)
     Q_PROPERTY(QString cellVoltageText READ cellVoltageText NOTIFY changed)
     Q_PROPERTY(QString cellCurrentText READ cellCurrentText NOTIFY changed)
-    Q_PROPERTY(QString cellCurrentTint READ cellCurrentTint NOTIFY changed)
+    Q_PROPERTY(corvane::Palette::Tint cellCurrentTint READ cellCurrentTint NOTIFY changed)
     Q_PROPERTY(QString cellTemperatureText READ cellTemperatureText NOTIFY changed)
     // The cell's temperature in °C, for its colour; undefined without one.
     Q_PROPERTY(QVariant cellTemperature READ cellTemperature NOTIFY changed)
@@ -66,12 +82,12 @@ class PowerPage : public QObject {
     Q_PROPERTY(QVariant powerPathTrailing READ powerPathTrailing NOTIFY changed)
     Q_PROPERTY(QString fromChargerText READ fromChargerText NOTIFY changed)
     Q_PROPERTY(QString intoCellText READ intoCellText NOTIFY changed)
-    Q_PROPERTY(QString intoCellTint READ intoCellTint NOTIFY changed)
+    Q_PROPERTY(corvane::Palette::Tint intoCellTint READ intoCellTint NOTIFY changed)
     Q_PROPERTY(QString notStoredCaption READ notStoredCaption CONSTANT)
     Q_PROPERTY(QString notStoredText READ notStoredText NOTIFY changed)
     Q_PROPERTY(QString efficiencyCaption READ efficiencyCaption CONSTANT)
     Q_PROPERTY(QString efficiencyText READ efficiencyText NOTIFY changed)
-    Q_PROPERTY(QString efficiencyTint READ efficiencyTint NOTIFY changed)
+    Q_PROPERTY(corvane::Palette::Tint efficiencyTint READ efficiencyTint NOTIFY changed)
     Q_PROPERTY(bool showsFlowBar READ showsFlowBar NOTIFY changed)
     Q_PROPERTY(double flowInput READ flowInput NOTIFY changed)
     Q_PROPERTY(double flowToBattery READ flowToBattery NOTIFY changed)
@@ -108,7 +124,7 @@ public:
     QVariant ringCaption() const;
     QVariant ringBatteryWatts() const;
     double ringFullScale() const;
-    QVariantList pills() const;
+    QList<PowerPill> pills() const;
 
     bool showsThrottleBanner() const;
     QString throttleExplanation() const;
@@ -117,24 +133,24 @@ public:
     bool showsChargeLevel() const;
     QString chargeLevelText() const;
     double chargeLevelFraction() const;
-    QString chargeLevelTint() const;
+    Palette::Tint chargeLevelTint() const;
     QVariant chargeLevelSubtitle() const;
     QVariant chargeLimitNote() const;
     QString cellVoltageText() const;
     QString cellCurrentText() const;
-    QString cellCurrentTint() const;
+    Palette::Tint cellCurrentTint() const;
     QString cellTemperatureText() const;
     QVariant cellTemperature() const;
 
     QVariant powerPathTrailing() const;
     QString fromChargerText() const;
     QString intoCellText() const;
-    QString intoCellTint() const;
+    Palette::Tint intoCellTint() const;
     QString notStoredCaption() const;
     QString notStoredText() const;
     QString efficiencyCaption() const;
     QString efficiencyText() const;
-    QString efficiencyTint() const;
+    Palette::Tint efficiencyTint() const;
     bool showsFlowBar() const;
     double flowInput() const;
     double flowToBattery() const;

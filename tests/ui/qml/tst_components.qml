@@ -212,6 +212,25 @@ Item {
             compare(Colours.temperatureColour(36), Qt.rgba(242 / 255, 209 / 255, 75 / 255, 1))
         }
 
+        // A page model's tint resolves to the palette colour of the same name, and to the
+        // text colour for the plain tint, in either appearance.
+        function test_tintsResolveThroughThePalette_data() {
+            return [
+                { tag: "light", appearance: "light" },
+                { tag: "dark", appearance: "dark" }
+            ]
+        }
+        function test_tintsResolveThroughThePalette(data) {
+            Colours.appearance = data.appearance
+            compare(Colours.colour(Colours.Text), Colours.text)
+            compare(Colours.colour(Colours.Charger), Colours.charger)
+            compare(Colours.colour(Colours.Cell), Colours.cell)
+            compare(Colours.colour(Colours.Caution), Colours.caution)
+            compare(Colours.colour(Colours.Heat), Colours.heat)
+            compare(Colours.colour(Colours.Wireless), Colours.wireless)
+            compare(Colours.colour(Colours.Muted), Colours.muted)
+        }
+
         function test_rulesSeenFromQml() {
             compare(Rules.wattsText(9.996), "10.00")
             compare(Rules.thermalName(2), "Serious")

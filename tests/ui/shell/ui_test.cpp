@@ -11,6 +11,7 @@
 #include "ui/components/platform_texts.h"
 #include "ui/components/view_rules_qml.h"
 #include "ui/history/history_page.h"
+#include "ui/power/power_page.h"
 #include "ui/shell/corvane_app.h"
 #include "ui/shell/desktop_window.h"
 #include "ui/shell/monitor_model.h"
@@ -22,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaEnum>
 #include <QPalette>
 #include <QQuickItem>
 #include <QQuickView>
@@ -768,47 +770,58 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");  // the ring's figure; "" for "no reading"
         QTest::addColumn<QString>("caption"); // "" for none
         QTest::addColumn<QStringList>("pills");
+        QTest::addColumn<QStringList>("tints"); // the pills' palette tints, by name
         QTest::addColumn<QStringList>("shown"); // items that must be visible
         QTest::addColumn<QStringList>("hidden"); // items that must not
         const QStringList always = {QStringLiteral("batteryPanel"), QStringLiteral("livePanel")};
         QTest::newRow("wired") << "wired" << "12.0" << "from charger"
                                << QStringList{"Charging", "Nominal"}
+                               << QStringList{"Charger", "Cell"}
                                << QStringList{"flowBar", "ringToCell"}
                                << QStringList{"throttleBanner", "wirelessNote", "sensorsPanel",
                                               "noSessionNote", "ringNoReading"};
         QTest::newRow("wireless") << "wireless" << "4.80" << "into battery"
                                   << QStringList{"Charging", "Wireless", "Nominal"}
+                                  << QStringList{"Charger", "Wireless", "Cell"}
                                   << QStringList{"wirelessNote"}
                                   << QStringList{"flowBar", "ringToCell"};
         QTest::newRow("on battery, measured") << "drawing" << "1.80" << "drawn from battery"
                                               << QStringList{"On battery", "Nominal"}
+                                              << QStringList{"Muted", "Cell"}
                                               << QStringList{"noSessionNote"}
                                               << QStringList{"flowBar", "ringToCell"};
         QTest::newRow("on battery, estimate")
             << "estimate" << "0.90" << "from battery (%-rate estimate)"
-            << QStringList{"On battery", "Nominal"} << QStringList{"noSessionNote"}
+            << QStringList{"On battery", "Nominal"} << QStringList{"Muted", "Cell"}
+            << QStringList{"noSessionNote"}
             << QStringList{"ringNoReading"};
         QTest::newRow("on battery, no reading") << "silent" << "" << ""
                                                 << QStringList{"On battery", "Nominal"}
+                                                << QStringList{"Muted", "Cell"}
                                                 << QStringList{"ringNoReading"}
                                                 << QStringList{"ringNumber", "ringCaption"};
         QTest::newRow("throttled") << "throttled" << "12.0" << "from charger"
                                    << QStringList{"Charging", "Serious"}
+                                   << QStringList{"Charger", "Heat"}
                                    << QStringList{"throttleBanner"} << QStringList{};
         QTest::newRow("no sensors") << "noSensors" << "" << ""
                                     << QStringList{"Charging", "Nominal"}
+                                    << QStringList{"Charger", "Cell"}
                                     << QStringList{"sensorsPanel", "ringNoReading"}
                                     << QStringList{"flowBar"};
         QTest::newRow("on hold, inferred")
             << "onHold" << "" << "" << QStringList{"Charging on hold", "inferred", "Nominal"}
+            << QStringList{"Charger", "Caution", "Cell"}
             << QStringList{} << QStringList{"flowBar"};
         QTest::newRow("low power") << "lowPower" << "1.80" << "drawn from battery"
                                    << QStringList{"On battery", "Low Power", "Nominal"}
+                                   << QStringList{"Muted", "Caution", "Cell"}
                                    << QStringList{} << QStringList{};
         // What the machine is, said once; nothing of a battery, a charge or a chart of
         // nothing measured.
         QTest::newRow("no battery") << "noBattery" << "" << ""
                                     << QStringList{"No battery, on mains power", "Nominal"}
+                                    << QStringList{"Muted", "Cell"}
                                     << QStringList{"noBatteryNote"}
                                     << QStringList{"flowBar", "chargeLevel", "batteryPanel",
                                                    "powerRing", "powerPathPanel", "livePanel",
@@ -820,6 +833,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, caption);
         QFETCH(QStringList, pills);
+        QFETCH(QStringList, tints);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, hidden);
 
@@ -841,6 +855,19 @@ private Q_SLOTS:
             pillTexts.append(pill->property("text").toString());
         }
         QCOMPARE(pillTexts, pills);
+        // Each pill is drawn in the colour its row's tint resolves to.
+        const auto rows = app.model().powerPage()->pills();
+        const auto tintKey = QMetaEnum::fromType<Palette::Tint>();
+        const Palette* palette = Palette::of(app.window()->engine());
+        QVERIFY(palette);
+        QStringList rowTints;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            rowTints.append(QString::fromLatin1(tintKey.valueToKey(int(rows[i].tint))));
+            QQuickItem* pill = child(root, qPrintable(QStringLiteral("pill%1").arg(i)));
+            QVERIFY(pill);
+            QCOMPARE(pill->property("tint").value<QColor>(), palette->colour(rows[i].tint));
+        }
+        QCOMPARE(rowTints, tints);
         for (const QString& name : shown)
             QVERIFY2(child(root, qPrintable(name))->isVisible(), qPrintable(name));
         for (const QString& name : hidden) {
