@@ -7,7 +7,7 @@ import Corvane
 // One product: its name, chips and level, and one bar or a gauge per part.
 Panel {
     id: deviceCard
-    property var card
+    property accessoryCard card
     property DevicesPage devices
 
     objectName: "deviceCard"
@@ -41,18 +41,18 @@ Panel {
                         model: deviceCard.card.chips
                         delegate: Row {
                             id: chip
-                            required property var modelData
+                            required property accessoryChip modelData
                             spacing: 2
                             Icon {
                                 visible: chip.modelData.icon !== ""
                                 name: chip.modelData.icon
                                 size: 9
-                                color: Colours[chip.modelData.tint]
+                                color: Colours.colour(chip.modelData.tint)
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             BodyText {
                                 text: chip.modelData.text
-                                color: Colours[chip.modelData.tint]
+                                color: Colours.colour(chip.modelData.tint)
                                 font.pixelSize: 10
                                 font.weight: chip.modelData.strong ? Font.DemiBold : Font.Normal
                             }
@@ -72,7 +72,7 @@ Panel {
             visible: deviceCard.card.singleBar
             percent: deviceCard.card.barPercent
             charging: deviceCard.card.barCharging
-            tint: Colours[deviceCard.card.barTint]
+            tint: Colours.colour(deviceCard.card.barTint)
             barHeight: 7
         }
         RowLayout {
@@ -82,7 +82,7 @@ Panel {
             Repeater {
                 model: deviceCard.card.gauges
                 delegate: PartGauge {
-                    required property var modelData
+                    required property accessoryPart modelData
                     gauge: modelData
                     devices: deviceCard.devices
                 }

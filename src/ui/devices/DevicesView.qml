@@ -62,7 +62,7 @@ PageScaffold {
                 visible: page.devices.hasPercent
                 percent: page.devices.percent
                 charging: page.devices.charging
-                tint: Colours[page.devices.barTint]
+                tint: Colours.colour(page.devices.barTint)
                 barHeight: 7
             }
         }
@@ -71,7 +71,7 @@ PageScaffold {
     Repeater {
         model: page.devices.cards
         delegate: DeviceCard {
-            required property var modelData
+            required property accessoryCard modelData
             card: modelData
             devices: page.devices
         }

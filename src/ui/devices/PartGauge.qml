@@ -7,7 +7,7 @@ import Corvane
 // One part of a product (an earbud, the case): its label, level and a thin bar.
 Rectangle {
     id: partGauge
-    property var gauge
+    property accessoryPart gauge
     property DevicesPage devices
 
     Layout.fillWidth: true
@@ -49,7 +49,7 @@ Rectangle {
             devices: partGauge.devices
             percent: partGauge.gauge.percent
             charging: partGauge.gauge.charging
-            tint: Colours[partGauge.gauge.tint]
+            tint: Colours.colour(partGauge.gauge.tint)
             barHeight: 4
         }
     }

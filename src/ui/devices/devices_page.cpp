@@ -6,7 +6,6 @@
 #include "ui/thermal/thermal_rules.h"
 
 #include <QCoreApplication>
-#include <QVariantMap>
 #include <algorithm>
 
 namespace corvane {
@@ -18,16 +17,14 @@ struct DevicesViewTexts {
     Q_DECLARE_TR_FUNCTIONS(DevicesView)
 };
 
-QVariantMap chip(const QString& text, const QString& icon, view::PaletteColour tint, bool strong) {
-    return {{QStringLiteral("text"), text},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("tint"), view::paletteColourName(tint)},
-            {QStringLiteral("strong"), strong}};
+AccessoryChip chip(const QString& text, const QString& icon, view::PaletteColour tint,
+                   bool strong) {
+    return {text, icon, Palette::tintOf(tint), strong};
 }
 
-QVariantList chipsOf(const view::DeviceGroup& group) {
+QList<AccessoryChip> chipsOf(const view::DeviceGroup& group) {
     const ExternalBatteryDevice& first = group.entries.front();
-    QVariantList chips;
+    QList<AccessoryChip> chips;
     if (const QString transport = view::transportChip(first.transport); !transport.isEmpty())
         chips.append(chip(transport, {}, view::PaletteColour::muted, false));
     if (first.vendor && !first.vendor->isEmpty())
@@ -44,37 +41,35 @@ QVariantList chipsOf(const view::DeviceGroup& group) {
     return chips;
 }
 
-QVariantMap gaugeOf(const ExternalBatteryDevice& entry) {
-    return {{QStringLiteral("id"), entry.id},
-            {QStringLiteral("label"), entry.partLabel().value_or(entry.name)},
-            {QStringLiteral("charging"), entry.isCharging},
-            {QStringLiteral("percentText"), view::percentText(entry.percent, true)},
-            {QStringLiteral("percent"), static_cast<double>(entry.percent.value_or(0))},
-            {QStringLiteral("tint"), view::paletteColourName(view::partGaugeTint(entry.percent))}};
+AccessoryPart gaugeOf(const ExternalBatteryDevice& entry) {
+    return {entry.id,
+            entry.partLabel().value_or(entry.name),
+            entry.isCharging,
+            view::percentText(entry.percent, true),
+            static_cast<double>(entry.percent.value_or(0)),
+            Palette::tintOf(view::partGaugeTint(entry.percent))};
 }
 
-QVariantMap cardOf(const view::DeviceGroup& group) {
+AccessoryCard cardOf(const view::DeviceGroup& group) {
     const ExternalBatteryDevice& first = group.entries.front();
     const auto lowest = view::lowestPercent(group);
     const bool single = view::showsSingleBar(group);
-    QVariantList gauges;
+    AccessoryCard card;
+    card.id = group.id;
+    card.name = first.name;
+    card.icon = first.iconName();
+    card.chips = chipsOf(group);
+    card.approximate = first.isApproximate && lowest.has_value();
+    card.percentText = view::percentText(lowest, false);
+    card.singleBar = single && lowest.has_value();
+    card.barPercent = static_cast<double>(lowest.value_or(0));
+    card.barCharging = first.isCharging;
+    card.barTint =
+        Palette::tintOf(view::accessoryBarTint(lowest.value_or(0), first.isCharging));
     if (!single) {
-        for (const auto& entry : group.entries) gauges.append(gaugeOf(entry));
+        for (const auto& entry : group.entries) card.gauges.append(gaugeOf(entry));
     }
-    return {
-        {QStringLiteral("id"), group.id},
-        {QStringLiteral("name"), first.name},
-        {QStringLiteral("icon"), first.iconName()},
-        {QStringLiteral("chips"), chipsOf(group)},
-        {QStringLiteral("approximate"), first.isApproximate && lowest.has_value()},
-        {QStringLiteral("percentText"), view::percentText(lowest, false)},
-        {QStringLiteral("singleBar"), single && lowest.has_value()},
-        {QStringLiteral("barPercent"), static_cast<double>(lowest.value_or(0))},
-        {QStringLiteral("barCharging"), first.isCharging},
-        {QStringLiteral("barTint"),
-         view::paletteColourName(view::accessoryBarTint(lowest.value_or(0), first.isCharging))},
-        {QStringLiteral("gauges"), gauges},
-    };
+    return card;
 }
 
 } // namespace
@@ -122,12 +117,12 @@ double DevicesPage::percent() const {
 
 bool DevicesPage::charging() const { return m_monitor.snapshot().isCharging(); }
 
-QString DevicesPage::barTint() const {
-    return view::paletteColourName(view::ownBarTint(m_monitor.snapshot().percent().value_or(0)));
+Palette::Tint DevicesPage::barTint() const {
+    return Palette::tintOf(view::ownBarTint(m_monitor.snapshot().percent().value_or(0)));
 }
 
-QVariantList DevicesPage::cards() const {
-    QVariantList list;
+QList<AccessoryCard> DevicesPage::cards() const {
+    QList<AccessoryCard> list;
     for (const auto& group : view::deviceGroups(m_monitor.devices())) list.append(cardOf(group));
     return list;
 }

@@ -1,20 +1,92 @@
 #pragma once
 
+#include "ui/components/palette.h"
 #include "ui/components/view_gate.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane {
 
 class PowerMonitor;
 
+// A chip beside an accessory's name: its transport, vendor, "charging" or "low".
+struct AccessoryChip {
+    Q_GADGET
+    QML_VALUE_TYPE(accessoryChip)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(corvane::Palette::Tint tint MEMBER tint)
+    Q_PROPERTY(bool strong MEMBER strong)
+
+public:
+    QString text;
+    QString icon; // "" for none
+    Palette::Tint tint = Palette::Tint::Muted;
+    bool strong = false;
+
+    friend bool operator==(const AccessoryChip&, const AccessoryChip&) = default;
+};
+
+// One part of an accessory (an earbud, the case) with a level of its own.
+struct AccessoryPart {
+    Q_GADGET
+    QML_VALUE_TYPE(accessoryPart)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(bool charging MEMBER charging)
+    Q_PROPERTY(QString percentText MEMBER percentText)
+    Q_PROPERTY(double percent MEMBER percent)
+    Q_PROPERTY(corvane::Palette::Tint tint MEMBER tint)
+
+public:
+    QString id;
+    QString label;
+    bool charging = false;
+    QString percentText;
+    double percent = 0.0;
+    Palette::Tint tint = Palette::Tint::Cell;
+
+    friend bool operator==(const AccessoryPart&, const AccessoryPart&) = default;
+};
+
+// One accessory product: one bar for its level, or a gauge per part.
+struct AccessoryCard {
+    Q_GADGET
+    QML_VALUE_TYPE(accessoryCard)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QList<corvane::AccessoryChip> chips MEMBER chips)
+    Q_PROPERTY(bool approximate MEMBER approximate)
+    Q_PROPERTY(QString percentText MEMBER percentText)
+    Q_PROPERTY(bool singleBar MEMBER singleBar)
+    Q_PROPERTY(double barPercent MEMBER barPercent)
+    Q_PROPERTY(bool barCharging MEMBER barCharging)
+    Q_PROPERTY(corvane::Palette::Tint barTint MEMBER barTint)
+    Q_PROPERTY(QList<corvane::AccessoryPart> gauges MEMBER gauges)
+
+public:
+    QString id;
+    QString name;
+    QString icon;
+    QList<AccessoryChip> chips;
+    bool approximate = false; // the level is a rough figure ("~" before it)
+    QString percentText;
+    bool singleBar = false;
+    double barPercent = 0.0;
+    bool barCharging = false;
+    Palette::Tint barTint = Palette::Tint::Cell;
+    QList<AccessoryPart> gauges; // empty with a single bar
+
+    friend bool operator==(const AccessoryCard&, const AccessoryCard&) = default;
+};
+
 // Everything the devices page shows: this device's level from the snapshot, one card per
 // accessory product from the monitor's device list, or why there is none. The page only
-// lays it out. Colours are palette names ("cell", …).
+// lays it out. Colours are palette tints.
 class DevicesPage : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,11 +108,9 @@ class DevicesPage : public QObject {
     Q_PROPERTY(bool percentApproximate READ percentApproximate NOTIFY changed)
     Q_PROPERTY(double percent READ percent NOTIFY changed)
     Q_PROPERTY(bool charging READ charging NOTIFY changed)
-    Q_PROPERTY(QString barTint READ barTint NOTIFY changed)
-    // One card per product, in order: [{id, name, icon, chips: [{text, icon, tint, strong}],
-    // approximate, percentText, singleBar, barPercent, barCharging, barTint,
-    // gauges: [{id, label, charging, percentText, percent, tint}]}].
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(corvane::Palette::Tint barTint READ barTint NOTIFY changed)
+    // One card per product, in order.
+    Q_PROPERTY(QList<corvane::AccessoryCard> cards READ cards NOTIFY changed)
     // Without cards: the accessories panel's note and its icon.
     Q_PROPERTY(QString accessoriesNote READ accessoriesNote NOTIFY changed)
     Q_PROPERTY(QString accessoriesNoteIcon READ accessoriesNoteIcon NOTIFY changed)
@@ -59,8 +129,8 @@ public:
     bool percentApproximate() const;
     double percent() const;
     bool charging() const;
-    QString barTint() const;
-    QVariantList cards() const;
+    Palette::Tint barTint() const;
+    QList<AccessoryCard> cards() const;
     QString accessoriesNote() const;
     QString accessoriesNoteIcon() const;
 
