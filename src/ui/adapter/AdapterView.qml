@@ -13,7 +13,7 @@ PageScaffold {
     readonly property AdapterPage adapter: monitor.adapterPage
 
     title: qsTr("Adapter")
-    glow: Colours[adapter.glow]
+    glow: Colours.colour(adapter.glow)
 
     Panel {
         objectName: "notConnectedPanel"
@@ -80,7 +80,7 @@ PageScaffold {
                 title: qsTr("Adapter utilisation")
                 detail: page.adapter.utilisationText
                 fraction: page.adapter.utilisationFraction
-                tint: Colours[page.adapter.utilisationTint]
+                tint: Colours.colour(page.adapter.utilisationTint)
             }
             EmptyNote {
                 objectName: "wirelessNote"
@@ -111,7 +111,7 @@ PageScaffold {
             Repeater {
                 model: page.adapter.handshake
                 delegate: DetailRow {
-                    required property var modelData
+                    required property labelledValue modelData
                     label: modelData.label
                     value: modelData.value
                 }
@@ -137,7 +137,7 @@ PageScaffold {
             Repeater {
                 model: page.adapter.profiles
                 delegate: ProfileRow {
-                    required property var modelData
+                    required property profileRowText modelData
                     text: modelData.text
                     watts: modelData.watts
                     mark: modelData.mark

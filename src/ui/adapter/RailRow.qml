@@ -7,7 +7,7 @@ import Corvane
 // One rail: its voltage × current and the power they make.
 RowLayout {
     id: railRow
-    property var rail
+    property adapterRail rail
 
     Layout.fillWidth: true
     spacing: 6
@@ -37,7 +37,7 @@ RowLayout {
     }
     BodyText {
         text: railRow.rail.power
-        color: Colours[railRow.rail.tint]
+        color: Colours.colour(railRow.rail.tint)
         font.family: Rules.monoFamily
         font.pixelSize: 12
         font.weight: Font.DemiBold

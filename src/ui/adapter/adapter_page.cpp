@@ -7,7 +7,6 @@
 #include "ui/components/platform_texts.h"
 
 #include <QCoreApplication>
-#include <QVariantMap>
 
 namespace corvane {
 
@@ -37,10 +36,9 @@ bool AdapterPage::wirelessTransport() const {
     return view::wirelessTransport(m_monitor.snapshot());
 }
 
-QString AdapterPage::glow() const {
-    return view::paletteColourName(m_monitor.snapshot().isWirelessInput()
-                                       ? view::PaletteColour::wireless
-                                       : view::PaletteColour::charger);
+Palette::Tint AdapterPage::glow() const {
+    return m_monitor.snapshot().isWirelessInput() ? Palette::Tint::Wireless
+                                                  : Palette::Tint::Charger;
 }
 
 QVariant AdapterPage::source() const { return optionalText(m_monitor.snapshot().adapterSource()); }
@@ -69,8 +67,8 @@ double AdapterPage::utilisationFraction() const {
     return view::utilisationFraction(m_monitor.snapshot().adapterUtilisation().value_or(0.0));
 }
 
-QString AdapterPage::utilisationTint() const {
-    return view::paletteColourName(
+Palette::Tint AdapterPage::utilisationTint() const {
+    return Palette::tintOf(
         view::utilisationTint(m_monitor.snapshot().adapterUtilisation().value_or(0.0)));
 }
 
@@ -94,25 +92,14 @@ QString AdapterPage::advice() const {
     return view::adviceText(view::adapterAdvice(facts));
 }
 
-QVariantList AdapterPage::handshake() const {
-    QVariantList list;
-    for (const auto& row : view::handshakeRows(m_monitor.snapshot())) {
-        list.append(QVariantMap{{QStringLiteral("label"), row.label},
-                                {QStringLiteral("value"), row.value}});
-    }
-    return list;
+QList<view::LabelledValue> AdapterPage::handshake() const {
+    const auto rows = view::handshakeRows(m_monitor.snapshot());
+    return {rows.begin(), rows.end()};
 }
 
-QVariantList AdapterPage::profiles() const {
-    QVariantList list;
-    for (const auto& row : view::profileRows(m_monitor.snapshot())) {
-        list.append(QVariantMap{{QStringLiteral("index"), QVariant::fromValue(row.index)},
-                                {QStringLiteral("text"), row.text},
-                                {QStringLiteral("watts"), row.watts},
-                                {QStringLiteral("mark"), row.mark},
-                                {QStringLiteral("active"), row.active}});
-    }
-    return list;
+QList<view::ProfileRowText> AdapterPage::profiles() const {
+    const auto rows = view::profileRows(m_monitor.snapshot());
+    return {rows.begin(), rows.end()};
 }
 
 QVariant AdapterPage::profileCount() const {
@@ -120,7 +107,7 @@ QVariant AdapterPage::profileCount() const {
     return count > 0 ? QVariant(QString::number(count)) : QVariant();
 }
 
-QVariantList AdapterPage::rails() const {
+QList<AdapterRail> AdapterPage::rails() const {
     const auto& s = m_monitor.snapshot();
     struct Rail {
         const char* id;
@@ -136,18 +123,13 @@ QVariantList AdapterPage::rails() const {
         {"battery", platform_text::text(QStringLiteral("adapter.rail.battery")), s.batteryRailVoltage(), s.batteryRailCurrent(),
          view::PaletteColour::cell},
     };
-    QVariantList list;
+    QList<AdapterRail> list;
     for (const Rail& rail : rails) {
-        list.append(QVariantMap{
-            {QStringLiteral("id"), QString::fromLatin1(rail.id)},
-            {QStringLiteral("name"), rail.name},
-            {QStringLiteral("voltage"), view::railFigure(rail.volts, QStringLiteral("V"))},
-            {QStringLiteral("current"), view::railFigure(rail.amps, QStringLiteral("A"))},
-            {QStringLiteral("power"), view::railPowerText(rail.volts, rail.amps)},
-            {QStringLiteral("voltageMissing"), !rail.volts.has_value()},
-            {QStringLiteral("currentMissing"), !rail.amps.has_value()},
-            {QStringLiteral("tint"), view::paletteColourName(rail.tint)},
-        });
+        list.append({QString::fromLatin1(rail.id), rail.name,
+                     view::railFigure(rail.volts, QStringLiteral("V")),
+                     view::railFigure(rail.amps, QStringLiteral("A")),
+                     view::railPowerText(rail.volts, rail.amps), !rail.volts.has_value(),
+                     !rail.amps.has_value(), Palette::tintOf(rail.tint)});
     }
     return list;
 }

@@ -1,26 +1,54 @@
 #pragma once
 
+#include "ui/adapter/adapter_rules.h"
+#include "ui/components/palette.h"
 #include "ui/components/view_gate.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvane {
 
 class PowerMonitor;
 
+// One live rail as drawn: its voltage × current and the power they make.
+struct AdapterRail {
+    Q_GADGET
+    QML_VALUE_TYPE(adapterRail)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString voltage MEMBER voltage)
+    Q_PROPERTY(QString current MEMBER current)
+    Q_PROPERTY(QString power MEMBER power)
+    Q_PROPERTY(bool voltageMissing MEMBER voltageMissing)
+    Q_PROPERTY(bool currentMissing MEMBER currentMissing)
+    Q_PROPERTY(corvane::Palette::Tint tint MEMBER tint)
+
+public:
+    QString id; // "usb", "wireless" or "battery"
+    QString name;
+    QString voltage;
+    QString current;
+    QString power;
+    bool voltageMissing = false;
+    bool currentMissing = false;
+    Palette::Tint tint = Palette::Tint::Text;
+
+    friend bool operator==(const AdapterRail&, const AdapterRail&) = default;
+};
+
 // Everything the adapter page shows, computed from the monitor's latest snapshot and its
-// thermal state; the page only lays it out. Colours are palette names ("charger", …).
+// thermal state; the page only lays it out. Colours are palette tints.
 class AdapterPage : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The adapter page's model belongs to the monitor model.")
 
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
-    Q_PROPERTY(QString glow READ glow NOTIFY changed)
+    Q_PROPERTY(corvane::Palette::Tint glow READ glow NOTIFY changed)
     // "Draw vs rating".
     Q_PROPERTY(QVariant source READ source NOTIFY changed)
     Q_PROPERTY(QString drawText READ drawText NOTIFY changed)
@@ -29,18 +57,18 @@ class AdapterPage : public QObject {
     Q_PROPERTY(bool hasUtilisation READ hasUtilisation NOTIFY changed)
     Q_PROPERTY(QString utilisationText READ utilisationText NOTIFY changed)
     Q_PROPERTY(double utilisationFraction READ utilisationFraction NOTIFY changed)
-    Q_PROPERTY(QString utilisationTint READ utilisationTint NOTIFY changed)
+    Q_PROPERTY(corvane::Palette::Tint utilisationTint READ utilisationTint NOTIFY changed)
     // The wireless note, or empty; when it is shown, no advice is.
     Q_PROPERTY(QString wirelessNote READ wirelessNote NOTIFY changed)
     Q_PROPERTY(QString advice READ advice NOTIFY changed)
-    // "Handshake": the rows that have a value, [{label, value}].
-    Q_PROPERTY(QVariantList handshake READ handshake NOTIFY changed)
-    // "Advertised profiles": [{index, text, watts, mark, active}], and their count as the
-    // panel's trailing text (undefined without profiles).
-    Q_PROPERTY(QVariantList profiles READ profiles NOTIFY changed)
+    // "Handshake": the rows that have a value.
+    Q_PROPERTY(QList<corvane::view::LabelledValue> handshake READ handshake NOTIFY changed)
+    // "Advertised profiles", and their count as the panel's trailing text (undefined
+    // without profiles).
+    Q_PROPERTY(QList<corvane::view::ProfileRowText> profiles READ profiles NOTIFY changed)
     Q_PROPERTY(QVariant profileCount READ profileCount NOTIFY changed)
-    // "Live rails": [{id, name, voltage, current, power, voltageMissing, currentMissing, tint}].
-    Q_PROPERTY(QVariantList rails READ rails NOTIFY changed)
+    // "Live rails": USB input, wireless input and the battery rail, always in that order.
+    Q_PROPERTY(QList<corvane::AdapterRail> rails READ rails NOTIFY changed)
     // Without any external power: the panel's title and note, in the platform's wording. A
     // machine without a battery is on mains power, not waiting for a charger.
     Q_PROPERTY(QString notConnectedTitle READ notConnectedTitle NOTIFY changed)
@@ -54,7 +82,7 @@ public:
     explicit AdapterPage(PowerMonitor& monitor, QObject* parent = nullptr);
 
     bool connected() const;
-    QString glow() const;
+    Palette::Tint glow() const;
     QVariant source() const;
     QString drawText() const;
     bool drawMissing() const;
@@ -62,13 +90,13 @@ public:
     bool hasUtilisation() const;
     QString utilisationText() const;
     double utilisationFraction() const;
-    QString utilisationTint() const;
+    Palette::Tint utilisationTint() const;
     QString wirelessNote() const;
     QString advice() const;
-    QVariantList handshake() const;
-    QVariantList profiles() const;
+    QList<view::LabelledValue> handshake() const;
+    QList<view::ProfileRowText> profiles() const;
     QVariant profileCount() const;
-    QVariantList rails() const;
+    QList<AdapterRail> rails() const;
     QString notConnectedTitle() const;
     QString notConnectedNote() const;
     bool showsRails() const;

@@ -6,8 +6,10 @@
 #include "model/power_snapshot.h"
 #include "ui/components/view_rules.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -79,6 +81,12 @@ bool wirelessTransport(const PowerSnapshot& snapshot);
 
 // The handshake's rows that have a value, in order: label and value (translated labels).
 struct LabelledValue {
+    Q_GADGET
+    QML_VALUE_TYPE(labelledValue)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString value MEMBER value)
+
+public:
     QString label;
     QString value;
     friend bool operator==(const LabelledValue&, const LabelledValue&) = default;
@@ -87,11 +95,21 @@ std::vector<LabelledValue> handshakeRows(const PowerSnapshot& snapshot);
 
 // The advertised profiles as drawn, in menu order.
 struct ProfileRowText {
+    Q_GADGET
+    QML_VALUE_TYPE(profileRowText)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString watts MEMBER watts)
+    Q_PROPERTY(QString mark MEMBER mark)
+    Q_PROPERTY(bool active MEMBER active)
+
+public:
     std::int64_t index = 0;
     QString text;  // "9.0 V × 2.22 A" or "3.3–21.0 V × 5.00 A"
     QString watts; // "20 W"
     QString mark;  // "PPS", "AVS" or empty
     bool active = false;
+
+    friend bool operator==(const ProfileRowText&, const ProfileRowText&) = default;
 };
 std::vector<ProfileRowText> profileRows(const PowerSnapshot& snapshot);
 
