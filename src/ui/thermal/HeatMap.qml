@@ -8,39 +8,33 @@ import Corvane
 // places every spot; this only draws them.
 Item {
     id: map
-    property string outline: "phone"
-    // [{zone, icon, x, y, celsius, label}], x and y as fractions of the drawing.
-    property var spots: []
-    property int spotCount: 0
-    property real mapHeight: 250
-    property real mapWidth: 0.49 * mapHeight
-    // {x, y, width, height} of a phone's camera island; empty for none.
-    property var island: ({})
+    required property ThermalPage page
 
-    implicitWidth: mapWidth
-    implicitHeight: mapHeight
+    implicitWidth: page.mapWidth
+    implicitHeight: page.mapHeight
 
     HeatMapCanvas {
         objectName: "heatMapCanvas"
         anchors.fill: parent
-        outline: map.outline
-        spots: map.spots
+        outline: map.page.outline
+        spots: map.page.spots
         dark: Colours.dark
         bodyColour: Colours.alpha(Colours.muted, 0.08)
         lineColour: Colours.hairline
     }
 
     Repeater {
-        model: map.spotCount
+        model: map.page.spotCount
         Rectangle {
             id: chip
             required property int index
-            readonly property var spot: index < map.spots.length ? map.spots[index] : null
-            readonly property color tint: spot ? Colours.temperatureColour(spot.celsius)
-                                               : Colours.muted
+            readonly property bool shown: index < map.page.spots.length
+            readonly property heatMapSpot spot: map.page.spots[index] ?? map.page.noSpot
+            readonly property color tint: shown ? Colours.temperatureColour(spot.celsius)
+                                                : Colours.muted
             objectName: "heatChip"
-            x: (spot ? spot.x : 0) * map.width - width / 2
-            y: (spot ? spot.y : 0) * map.height - height / 2
+            x: spot.x * map.width - width / 2
+            y: spot.y * map.height - height / 2
             width: chipColumn.implicitWidth + 10
             height: chipColumn.implicitHeight + 6
             radius: height / 2
@@ -54,14 +48,14 @@ Item {
                 spacing: 2
                 Icon {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    name: chip.spot ? chip.spot.icon : ""
+                    name: chip.spot.icon
                     size: 9
                     font.bold: true
                     color: chip.tint
                 }
                 BodyText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: chip.spot ? chip.spot.label : ""
+                    text: chip.spot.label
                     color: chip.tint
                     font.family: Rules.monoFamily
                     font.pixelSize: 9
@@ -74,11 +68,11 @@ Item {
     // A phone's camera island.
     Rectangle {
         objectName: "heatMapIsland"
-        visible: map.island.width !== undefined
-        x: map.island.x || 0
-        y: map.island.y || 0
-        width: map.island.width || 0
-        height: map.island.height || 0
+        visible: map.page.island.width > 0
+        x: map.page.island.x
+        y: map.page.island.y
+        width: map.page.island.width
+        height: map.page.island.height
         radius: height / 2
         color: Colours.backgroundBottom
     }

@@ -5,8 +5,7 @@ import Corvane
 // One of the Thermal page's temperature figures: a Metric in °C coloured by its value, in
 // the default text colour when the value is missing.
 Metric {
-    // {value, celsius (undefined for "—"), footnote (undefined for none)}.
-    property var figure: ({ value: Rules.dash })
+    property temperatureFigure figure
 
     Layout.fillWidth: true
     Layout.preferredWidth: 1 // equal shares of the row

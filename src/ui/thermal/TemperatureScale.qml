@@ -8,7 +8,7 @@ import Corvane
 // then the unit.
 RowLayout {
     id: scale
-    // [{label, celsius}] from the page's view model.
+    // The stops from the page's view model.
     property var stops: []
 
     spacing: 6
@@ -16,7 +16,7 @@ RowLayout {
         model: scale.stops
         RowLayout {
             id: stop
-            required property var modelData
+            required property scaleStop modelData
             spacing: 3
             Rectangle {
                 implicitWidth: 6

@@ -161,12 +161,7 @@ PageScaffold {
             HeatMap {
                 objectName: "heatMap"
                 Layout.alignment: Qt.AlignHCenter
-                outline: view.page.outline
-                spots: view.page.spots
-                spotCount: view.page.spotCount
-                mapHeight: view.page.mapHeight
-                mapWidth: view.page.mapWidth
-                island: view.page.island
+                page: view.page
             }
             TemperatureScale {
                 Layout.alignment: Qt.AlignHCenter
@@ -223,9 +218,7 @@ PageScaffold {
         Panel {
             id: zonePanel
             required property int index
-            readonly property var zone: index < view.page.zones.length
-                                        ? view.page.zones[index]
-                                        : ({ title: "", icon: "", readings: [] })
+            readonly property zonePanelRow zone: view.page.zones[index] ?? view.page.noZone
             objectName: "zonePanel"
             title: zonePanel.zone.title
             systemImage: zonePanel.zone.icon
@@ -238,11 +231,12 @@ PageScaffold {
                     model: zonePanel.zone.readings.length
                     BarRow {
                         required property int index
-                        readonly property var reading: zonePanel.zone.readings[index] || ({})
-                        title: reading.title || ""
+                        readonly property zoneReading reading: zonePanel.zone.readings[index]
+                                                               ?? view.page.noReading
+                        title: reading.title
                         subtitle: reading.subtitle
-                        detail: reading.detail || ""
-                        fraction: reading.fraction || 0
+                        detail: reading.detail
+                        fraction: reading.fraction
                         tint: Colours.temperatureColour(reading.celsius)
                     }
                 }

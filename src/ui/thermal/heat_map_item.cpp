@@ -64,7 +64,7 @@ HeatMapCanvas::HeatMapCanvas(QQuickItem* parent) : ShownPaintedItem(parent) {
     connect(this, &HeatMapCanvas::changed, this, [this] { requestPaint(); });
 }
 
-void HeatMapCanvas::setSpots(const QVariantList& spots) {
+void HeatMapCanvas::setSpots(const QList<HeatMapSpot>& spots) {
     if (spots == m_spots)
         return;
     const bool glowsMove = glowInputs(spots) != glowInputs(m_spots);
@@ -74,17 +74,13 @@ void HeatMapCanvas::setSpots(const QVariantList& spots) {
     Q_EMIT spotsChanged();
 }
 
-QList<qreal> HeatMapCanvas::glowInputs(const QVariantList& spots) const {
+QList<qreal> HeatMapCanvas::glowInputs(const QList<HeatMapSpot>& spots) const {
     const auto appearance = m_dark ? view::Appearance::dark : view::Appearance::light;
     QList<qreal> inputs;
     inputs.reserve(spots.size() * 3);
-    for (const QVariant& v : spots) {
-        const QVariantMap spot = v.toMap();
-        inputs << spot.value(QStringLiteral("x")).toDouble()
-               << spot.value(QStringLiteral("y")).toDouble()
-               << qreal(view::temperatureColour(spot.value(QStringLiteral("celsius")).toDouble(),
-                                                appearance)
-                            .rgba());
+    for (const HeatMapSpot& spot : spots) {
+        inputs << spot.x << spot.y
+               << qreal(view::temperatureColour(spot.celsius, appearance).rgba());
     }
     return inputs;
 }
@@ -143,12 +139,9 @@ QImage HeatMapCanvas::glowLayer(double w, double h, qreal scale) const {
     p.setPen(Qt::NoPen);
     const double radius = glowDiameter(m_outline, w, h) / 2;
     const auto appearance = m_dark ? view::Appearance::dark : view::Appearance::light;
-    for (const QVariant& v : m_spots) {
-        const QVariantMap spot = v.toMap();
-        const QPointF centre(spot.value(QStringLiteral("x")).toDouble() * w,
-                             spot.value(QStringLiteral("y")).toDouble() * h);
-        const QColor colour =
-            view::temperatureColour(spot.value(QStringLiteral("celsius")).toDouble(), appearance);
+    for (const HeatMapSpot& spot : m_spots) {
+        const QPointF centre(spot.x * w, spot.y * h);
+        const QColor colour = view::temperatureColour(spot.celsius, appearance);
         QRadialGradient gradient(centre, radius);
         gradient.setColorAt(0, view::withOpacity(colour, 0.85));
         gradient.setColorAt(1, view::withOpacity(colour, 0.0));

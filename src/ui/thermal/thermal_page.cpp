@@ -25,10 +25,8 @@ struct ThermalViewTexts {
 QVariant orUndefined(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
 QVariant orUndefined(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
 
-QVariantMap figureMap(const view::TemperatureFigure& f) {
-    return {{QStringLiteral("value"), f.value},
-            {QStringLiteral("celsius"), orUndefined(f.celsius)},
-            {QStringLiteral("footnote"), orUndefined(f.footnote)}};
+TemperatureFigureRow figureRow(const view::TemperatureFigure& f) {
+    return {f.value, orUndefined(f.celsius), orUndefined(f.footnote)};
 }
 
 // A state's explanation in the active platform's wording.
@@ -46,15 +44,14 @@ QString zoneName(ThermalZone zone) {
     return QCoreApplication::translate("ThermalZone", source.toUtf8().constData());
 }
 
-QVariantMap readingRow(const Reading& r) {
+ZoneReading readingRow(const Reading& r) {
     const auto label = thermal_zone::friendlyLabel(r.name);
     return {
-        {QStringLiteral("title"),
-         label ? QCoreApplication::translate("ThermalZone", label->toUtf8().constData()) : r.name},
-        {QStringLiteral("subtitle"), label ? QVariant(r.name) : QVariant()},
-        {QStringLiteral("detail"), view::celsiusText(r.value)},
-        {QStringLiteral("fraction"), view::sensorBarFraction(r.value)},
-        {QStringLiteral("celsius"), r.value},
+        label ? QCoreApplication::translate("ThermalZone", label->toUtf8().constData()) : r.name,
+        label ? QVariant(r.name) : QVariant(),
+        view::celsiusText(r.value),
+        view::sensorBarFraction(r.value),
+        r.value,
     };
 }
 
@@ -83,38 +80,29 @@ void ThermalPage::refresh() {
 
     m_spots.clear();
     for (const view::HeatSpot& spot : view::heatSpots(snapshot.temperaturesByZone(), m_form)) {
-        m_spots.append(QVariantMap{
-            {QStringLiteral("zone"), thermal_zone::rawValue(spot.zone)},
-            {QStringLiteral("icon"), view::zoneIcon(spot.zone, m_form)},
-            {QStringLiteral("x"), spot.at.x},
-            {QStringLiteral("y"), spot.at.y},
-            {QStringLiteral("celsius"), spot.celsius},
-            {QStringLiteral("label"), view::fixed(spot.celsius, 0) + QStringLiteral("\u00b0")},
-        });
+        m_spots.append({thermal_zone::rawValue(spot.zone), view::zoneIcon(spot.zone, m_form),
+                        spot.at.x, spot.at.y, spot.celsius,
+                        view::fixed(spot.celsius, 0) + QStringLiteral("\u00b0")});
     }
 
     m_hasHottest = snapshot.hottestSensor().has_value();
-    m_hottest = figureMap(view::hottestFigure(snapshot));
-    m_battery = figureMap(view::batteryFigure(snapshot, batteryRecordName()));
-    m_chargeIc = figureMap(view::chargeIcFigure(snapshot));
-    const auto measured = [](const QVariantMap& figure) {
-        return figure.value(QStringLiteral("celsius")).isValid();
+    m_hottest = figureRow(view::hottestFigure(snapshot));
+    m_battery = figureRow(view::batteryFigure(snapshot, batteryRecordName()));
+    m_chargeIc = figureRow(view::chargeIcFigure(snapshot));
+    const auto measured = [](const TemperatureFigureRow& figure) {
+        return figure.celsius.isValid();
     };
     m_showsBatteryFigure = battery || measured(m_battery);
     m_showsChargeIcFigure = battery || measured(m_chargeIc);
 
     m_zones.clear();
     for (const ZoneTemperatures& zone : snapshot.temperaturesByZone()) {
-        QVariantList readings;
-        for (const Reading& r : zone.readings) readings.append(readingRow(r));
-        m_zones.append(QVariantMap{
-            {QStringLiteral("zone"), thermal_zone::rawValue(zone.zone)},
-            {QStringLiteral("title"), zoneName(zone.zone)},
-            {QStringLiteral("icon"), view::zoneIcon(zone.zone, m_form)},
-            {QStringLiteral("trailing"),
-             zone.hottest ? QVariant(view::celsiusText(*zone.hottest)) : QVariant()},
-            {QStringLiteral("readings"), readings},
-        });
+        ZonePanelRow row{thermal_zone::rawValue(zone.zone), zoneName(zone.zone),
+                         view::zoneIcon(zone.zone, m_form),
+                         zone.hottest ? QVariant(view::celsiusText(*zone.hottest)) : QVariant(),
+                         {}};
+        for (const Reading& r : zone.readings) row.readings.append(readingRow(r));
+        m_zones.append(row);
     }
     Q_EMIT changed();
 }
@@ -143,25 +131,20 @@ QString ThermalPage::mapIcon() const { return view::deviceIcon(m_form, true); }
 
 qreal ThermalPage::mapWidth() const { return view::heatMapWidth(m_form, mapHeight()); }
 
-QVariantMap ThermalPage::island() const {
+QRectF ThermalPage::island() const {
     const auto island = view::heatMapIsland(m_form, mapHeight());
     if (!island) return {};
-    return {{QStringLiteral("x"), island->centreX - island->width / 2},
-            {QStringLiteral("y"), island->centreY - island->height / 2},
-            {QStringLiteral("width"), island->width},
-            {QStringLiteral("height"), island->height}};
+    return {island->centreX - island->width / 2, island->centreY - island->height / 2,
+            island->width, island->height};
 }
 
 QString ThermalPage::caveat() const {
     return platform_text::text(QStringLiteral("thermal.caveat.") + deviceFormName(m_form));
 }
 
-QVariantList ThermalPage::scale() const {
-    QVariantList stops;
-    for (int stop : view::scaleStops) {
-        stops.append(QVariantMap{{QStringLiteral("label"), view::scaleStopLabel(stop)},
-                                 {QStringLiteral("celsius"), stop}});
-    }
+QList<ScaleStop> ThermalPage::scale() const {
+    QList<ScaleStop> stops;
+    for (int stop : view::scaleStops) stops.append({view::scaleStopLabel(stop), stop});
     return stops;
 }
 

@@ -17,7 +17,7 @@ Item {
             outline: "laptop"
             bodyColour: "#20000000"
             lineColour: "#10000000"
-            spots: [{ x: 0.5, y: 0.86, celsius: 50 }] // very hot battery on the palm rest
+            spots: [rows.heatMapSpot(0.5, 0.86, 50)] // very hot battery on the palm rest
         }
     }
 

@@ -26,7 +26,7 @@ Item {
         HeatMapCanvas {
             width: 122
             height: 250
-            spots: [{ x: 0.5, y: 0.3, celsius: 30.0, label: "30°" }]
+            spots: [rows.heatMapSpot(0.5, 0.3, 30.0)]
         }
     }
 
@@ -62,15 +62,15 @@ Item {
 
         function test_heatMapRepaintsOnlyWhenAGlowChanges_data() {
             return [
-                { tag: "warmer within the band", celsius: 33.9, label: "34°", repaints: 0 },
-                { tag: "into the next band", celsius: 34.0, label: "34°", repaints: 1 }
+                { tag: "warmer within the band", celsius: 33.9, repaints: 0 },
+                { tag: "into the next band", celsius: 34.0, repaints: 1 }
             ]
         }
         function test_heatMapRepaintsOnlyWhenAGlowChanges(data) {
             const map = createTemporaryObject(heatMap, host)
             waitForRendering(map)
             const before = map.repaintCount()
-            map.spots = [{ x: 0.5, y: 0.3, celsius: data.celsius, label: data.label }]
+            map.spots = [rows.heatMapSpot(0.5, 0.3, data.celsius)]
             waitForRendering(host)
             wait(50)
             compare(map.repaintCount() - before, data.repaints)

@@ -5,11 +5,13 @@
 #include "pd_menu_entry.h"
 #include "sessions/session_json.h"
 #include "sessions/session_store.h"
+#include "ui/adapter/adapter_page.h"
 #include "ui/adapter/adapter_rules.h"
 #include "ui/components/icons.h"
 #include "ui/components/palette.h"
 #include "ui/components/platform_texts.h"
 #include "ui/components/view_rules_qml.h"
+#include "ui/devices/devices_page.h"
 #include "ui/history/history_page.h"
 #include "ui/power/power_page.h"
 #include "ui/shell/corvane_app.h"
@@ -586,6 +588,24 @@ private Q_SLOTS:
         QVERIFY(contiguous(texts, {"Charger input", "5.00 V", "×", "2.40 A", "12.0 W"}));
         QVERIFY(contiguous(texts, {"Battery", "—", "×", "—", "—"}));
         QVERIFY(!texts.contains(QStringLiteral("NOT CONNECTED")));
+
+        // The same rows as the page model hands them over, with their tints.
+        using Tint = Palette::Tint;
+        const AdapterPage page(*rig.monitor);
+        QCOMPARE(page.glow(), Tint::Charger);
+        QCOMPARE(page.utilisationTint(), Tint::Caution);
+        const auto profiles = page.profiles();
+        QCOMPARE(profiles.size(), 3);
+        QVERIFY(!profiles[0].active && profiles[1].active && !profiles[2].active);
+        QCOMPARE(profiles[2].mark, QStringLiteral("PPS"));
+        const auto rails = page.rails();
+        QCOMPARE(rails.size(), 3);
+        QCOMPARE(rails[0].id, QStringLiteral("usb"));
+        QCOMPARE(rails[0].tint, Tint::Charger);
+        QVERIFY(!rails[0].voltageMissing && !rails[0].currentMissing);
+        QCOMPARE(rails[1].tint, Tint::Wireless);
+        QCOMPARE(rails[2], (AdapterRail{"battery", "Battery rail", "—", "—", "—", true, true,
+                                        Tint::Cell}));
     }
 
     void adapterPageNotConnected() {
@@ -688,6 +708,27 @@ private Q_SLOTS:
         QVERIFY(contiguous(texts, {"MX Anywhere", "15", "%", "Logitech", "low"}));
         QVERIFY(texts.indexOf(QStringLiteral("MX Anywhere")) > texts.indexOf(QStringLiteral("Case")));
         QVERIFY(!texts.contains(QStringLiteral("ACCESSORIES")));
+
+        // The cards as the page model hands them over: the parts' gauges in the order
+        // drawn, and each mark's tint.
+        using Tint = Palette::Tint;
+        const auto cards = DevicesPage(*rig.monitor).cards();
+        QCOMPARE(cards.size(), 2);
+        const AccessoryCard& buds = cards[0];
+        QVERIFY(!buds.singleBar);
+        QStringList gaugeLabels;
+        for (const AccessoryPart& gauge : buds.gauges) gaugeLabels.append(gauge.label);
+        QCOMPARE(gaugeLabels, (QStringList{"Left", "Right", "Case"}));
+        QCOMPARE(buds.gauges[2].tint, Tint::Cell);
+        QCOMPARE(buds.chips.size(), 2);
+        QCOMPARE(buds.chips[0].tint, Tint::Muted); // "Wireless"
+        QCOMPARE(buds.chips[1], (AccessoryChip{"charging", "bolt.fill", Tint::Cell, true}));
+        const AccessoryCard& mouseCard = cards[1];
+        QVERIFY(mouseCard.singleBar && mouseCard.gauges.isEmpty());
+        QCOMPARE(mouseCard.barTint, Tint::Heat); // 15 %
+        QCOMPARE(mouseCard.chips.size(), 2);
+        QCOMPARE(mouseCard.chips[0], (AccessoryChip{"Logitech", "", Tint::Muted, false}));
+        QCOMPARE(mouseCard.chips[1].tint, Tint::Heat); // "low"
     }
 
     // The Thermal page in the states that change what it shows.
@@ -759,7 +800,7 @@ private Q_SLOTS:
         if (QTest::currentDataTag() == QByteArray("zone without a hottest value")) {
             const auto zones = app.model().thermalPage()->zones();
             QCOMPARE(zones.size(), 2);
-            QVERIFY(!zones[1].toMap().value(QStringLiteral("trailing")).isValid());
+            QVERIFY(!zones[1].trailing.isValid());
         }
     }
 
