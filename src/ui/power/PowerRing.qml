@@ -2,24 +2,22 @@ import QtQuick
 import Corvane
 
 // A gauge of power: a tick scale, an outer arc for the main reading, an inner arc for the
-// power reaching the cell, and the reading as a large number in the middle.
+// power reaching the cell, and the reading as a large number in the middle. The page model
+// works out every figure; the ring draws them.
 Item {
     id: ring
-    property var inputWatts // a number, or undefined: "no reading"
-    property var batteryWatts // a number, or undefined
-    property real fullScale: 30
+    property string numberText // "" for "no reading"
+    property real inputFraction // of the scale, 0…1
+    property real batteryFraction
+    property var toCellText // a text, or undefined
     property var caption // a text, or undefined
     property color tint: Colours.charger
     property real size: 232
     property real sweep: 0.7777777777777778 // 280°
     property real startAngle: 130
 
-    readonly property bool hasReading: inputWatts !== undefined && inputWatts !== null
+    readonly property bool hasReading: numberText !== ""
     readonly property bool hasCaption: caption !== undefined && caption !== null
-    readonly property real inputFraction: PowerRules.ringFraction(inputWatts, fullScale)
-    readonly property real batteryFraction: PowerRules.ringFraction(batteryWatts, fullScale)
-    readonly property var toCellText: PowerRules.toCellText(batteryWatts)
-    readonly property string numberText: hasReading ? Rules.wattsText(inputWatts) : ""
 
     implicitWidth: size
     implicitHeight: size
@@ -123,7 +121,7 @@ Item {
         BodyText {
             id: toCell
             objectName: "ringToCell"
-            visible: ring.toCellText !== undefined
+            visible: ring.toCellText !== undefined && ring.toCellText !== null
             anchors.horizontalCenter: parent.horizontalCenter
             text: visible ? ring.toCellText : ""
             color: Colours.cell

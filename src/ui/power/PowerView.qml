@@ -36,10 +36,11 @@ PageScaffold {
                 objectName: "powerRing"
                 visible: power.model.showsRing
                 Layout.alignment: Qt.AlignHCenter
-                inputWatts: power.model.ringWatts
+                numberText: power.model.ringNumber
                 caption: power.model.ringCaption
-                batteryWatts: power.model.ringBatteryWatts
-                fullScale: power.model.ringFullScale
+                inputFraction: power.model.ringFraction
+                batteryFraction: power.model.ringBatteryFraction
+                toCellText: power.model.ringToCellText
                 tint: Colours[power.monitor.stateTint]
                 size: 232
             }

@@ -103,9 +103,14 @@ view::PowerState powerState(const PowerMonitor& monitor) {
 }
 } // namespace
 
-QVariant PowerPage::ringWatts() const {
+std::optional<double> PowerPage::ringWatts() const {
     const auto reading = view::headlineReading(powerState(m_monitor));
-    return reading ? QVariant(reading->watts) : QVariant();
+    return reading ? std::optional(reading->watts) : std::nullopt;
+}
+
+QString PowerPage::ringNumber() const {
+    const auto watts = ringWatts();
+    return watts ? view::wattsText(*watts) : QString();
 }
 
 QVariant PowerPage::ringCaption() const {
@@ -113,17 +118,29 @@ QVariant PowerPage::ringCaption() const {
     return reading ? QVariant(worded(view::headlineCaption(reading->source))) : QVariant();
 }
 
-QVariant PowerPage::ringBatteryWatts() const {
+std::optional<double> PowerPage::ringBatteryWatts() const {
     const auto& s = m_monitor.snapshot();
     if (!s.externalConnected() || !s.inputWatts())
-        return {};
-    return optionalValue(s.batteryWatts());
+        return std::nullopt;
+    return s.batteryWatts();
 }
 
 double PowerPage::ringFullScale() const {
     const auto& s = m_monitor.snapshot();
     return view::ringFullScale(s.externalConnected(), s.inputWatts().has_value(),
                                s.adapterRatedWatts());
+}
+
+double PowerPage::ringFraction() const {
+    return view::ringFraction(ringWatts(), ringFullScale());
+}
+
+double PowerPage::ringBatteryFraction() const {
+    return view::ringFraction(ringBatteryWatts(), ringFullScale());
+}
+
+QVariant PowerPage::ringToCellText() const {
+    return optionalValue(view::toCellText(ringBatteryWatts()));
 }
 
 QList<PowerPill> PowerPage::pills() const {

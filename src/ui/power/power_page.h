@@ -49,11 +49,14 @@ class PowerPage : public QObject {
     Q_PROPERTY(bool showsLivePanel READ showsLivePanel NOTIFY changed)
     Q_PROPERTY(bool showsSessionPanel READ showsSessionPanel NOTIFY changed)
 
-    // The power ring.
-    Q_PROPERTY(QVariant ringWatts READ ringWatts NOTIFY changed)
+    // The power ring as drawn: its figure ("" without a reading), its caption, the share of
+    // its scale that the reading's arc and the arc of the power into the cell fill, and the
+    // "… W to cell" line (undefined when not shown).
+    Q_PROPERTY(QString ringNumber READ ringNumber NOTIFY changed)
     Q_PROPERTY(QVariant ringCaption READ ringCaption NOTIFY changed)
-    Q_PROPERTY(QVariant ringBatteryWatts READ ringBatteryWatts NOTIFY changed)
-    Q_PROPERTY(double ringFullScale READ ringFullScale NOTIFY changed)
+    Q_PROPERTY(double ringFraction READ ringFraction NOTIFY changed)
+    Q_PROPERTY(double ringBatteryFraction READ ringBatteryFraction NOTIFY changed)
+    Q_PROPERTY(QVariant ringToCellText READ ringToCellText NOTIFY changed)
     // The status pills in order; the last is the thermal state's, in its own colour.
     Q_PROPERTY(QList<corvane::PowerPill> pills READ pills NOTIFY changed)
 
@@ -120,10 +123,11 @@ public:
     bool showsLivePanel() const;
     bool showsSessionPanel() const;
 
-    QVariant ringWatts() const;
+    QString ringNumber() const;
     QVariant ringCaption() const;
-    QVariant ringBatteryWatts() const;
-    double ringFullScale() const;
+    double ringFraction() const;
+    double ringBatteryFraction() const;
+    QVariant ringToCellText() const;
     QList<PowerPill> pills() const;
 
     bool showsThrottleBanner() const;
@@ -178,6 +182,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    std::optional<double> ringWatts() const;
+    std::optional<double> ringBatteryWatts() const;
+    double ringFullScale() const;
     std::optional<double> cellVoltage() const;
     std::optional<double> cellCurrent() const;
     std::optional<double> cellTemperatureValue() const;

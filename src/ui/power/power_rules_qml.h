@@ -7,7 +7,7 @@
 
 namespace corvane {
 
-// The power components' rules as QML calls them (PowerRules.ringFraction(w, s), …).
+// The power components' rules as QML calls them (PowerRules.ringEases(from, to), …).
 class PowerRulesObject : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(PowerRules)
@@ -16,12 +16,8 @@ class PowerRulesObject : public QObject {
 public:
     using QObject::QObject;
 
-    // `watts` may be undefined (no reading).
-    Q_INVOKABLE double ringFraction(const QVariant& watts, double fullScale) const;
     Q_INVOKABLE bool arcGlows(double fraction) const;
     Q_INVOKABLE bool ringEases(double from, double to) const;
-    // The "… W to cell" line, or undefined when it is not shown.
-    Q_INVOKABLE QVariant toCellText(const QVariant& batteryWatts) const;
     Q_INVOKABLE double flowStoredWidth(double input, double toBattery, double width) const;
     Q_INVOKABLE double flowOtherWidth(double input, double toBattery, double width) const;
 };

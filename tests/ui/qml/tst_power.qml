@@ -27,25 +27,25 @@ Item {
         name: "Power"
         when: windowShown
 
+        // The ring draws the page model's figures as they come: the number, or "no
+        // reading" without one, both arcs and the line to the cell only when there is one.
         function test_ringFigures_data() {
             return [
-                { tag: "no reading", input: undefined, battery: undefined, number: "",
-                  noReading: true, outer: 0, inner: 0, toCell: "" },
-                { tag: "over full scale", input: 40, battery: 12, number: "40.0",
-                  noReading: false, outer: 1, inner: 0.4, toCell: "12.0 W to cell" },
-                { tag: "negative", input: -2, battery: -1, number: "-2.00",
-                  noReading: false, outer: 0, inner: 0, toCell: "" },
-                { tag: "a twentieth of a watt to the cell", input: 5, battery: 0.05,
-                  number: "5.00", noReading: false, outer: 5 / 30, inner: 0.05 / 30,
+                { tag: "no reading", number: "", noReading: true, outer: 0, inner: 0,
                   toCell: "" },
-                { tag: "just above", input: 5, battery: 0.06, number: "5.00",
-                  noReading: false, outer: 5 / 30, inner: 0.002, toCell: "0.06 W to cell" }
+                { tag: "full with power into the cell", number: "40.0", noReading: false,
+                  outer: 1, inner: 0.4, toCell: "12.0 W to cell" },
+                { tag: "no line to the cell", number: "5.00", noReading: false,
+                  outer: 5 / 30, inner: 0.05 / 30, toCell: "" }
             ]
         }
         function test_ringFigures(data) {
             const r = createTemporaryObject(powerRing, host,
-                                            { inputWatts: data.input, batteryWatts: data.battery,
-                                              fullScale: 30, caption: "from charger" })
+                                            { numberText: data.number, inputFraction: data.outer,
+                                              batteryFraction: data.inner,
+                                              toCellText: data.toCell !== "" ? data.toCell
+                                                                             : undefined,
+                                              caption: "from charger" })
             compare(findChild(r, "ringNoReading").visible, data.noReading)
             compare(findChild(r, "ringNumber").parent.visible, !data.noReading)
             if (!data.noReading)
@@ -57,13 +57,6 @@ Item {
             compare(toCell.visible, data.toCell !== "")
             if (data.toCell !== "")
                 compare(toCell.text, data.toCell)
-        }
-
-        function test_ringWithoutScaleFillsNothing() {
-            const r = createTemporaryObject(powerRing, host,
-                                            { inputWatts: 10, batteryWatts: 5, fullScale: 0 })
-            compare(r.inputFraction, 0)
-            compare(r.batteryFraction, 0)
         }
 
         function test_flowBarNeverDrawsANegativeCapsule_data() {

@@ -890,6 +890,11 @@ private Q_SLOTS:
         QVERIFY(ring);
         QCOMPARE(visibleText(ring, "ringNumber"), number);
         QCOMPARE(visibleText(ring, "ringCaption"), caption);
+        // The page model hands the ring its figure and the line to the cell as drawn.
+        const PowerPage* page = app.model().powerPage();
+        QCOMPARE(page->ringNumber(), number);
+        if (ring->isVisible())
+            QCOMPARE(child(ring, "ringToCell")->isVisible(), page->ringToCellText().isValid());
         QStringList pillTexts;
         for (int i = 0; QQuickItem* pill = child(root, qPrintable(QStringLiteral("pill%1").arg(i)));
              ++i) {
