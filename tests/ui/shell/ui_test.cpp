@@ -604,8 +604,9 @@ private Q_SLOTS:
         QCOMPARE(rails[0].tint, Tint::Charger);
         QVERIFY(!rails[0].voltageMissing && !rails[0].currentMissing);
         QCOMPARE(rails[1].tint, Tint::Wireless);
-        QCOMPARE(rails[2], (AdapterRail{"battery", "Battery rail", "—", "—", "—", true, true,
-                                        Tint::Cell}));
+        QCOMPARE(rails[2], (AdapterRail{"battery",
+                                        platform_text::text(QStringLiteral("adapter.rail.battery")),
+                                        "—", "—", "—", true, true, Tint::Cell}));
     }
 
     void adapterPageNotConnected() {
