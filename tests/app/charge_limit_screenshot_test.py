@@ -11,8 +11,9 @@ usage: charge_limit_screenshot_test.py CORVANE FIXTURES_DIR WORKDIR
 """
 import os
 import shutil
-import subprocess
 import sys
+
+from page_text import page_lines, take_screenshots
 
 corvane, fixtures, work = sys.argv[1:4]
 shutil.rmtree(work, ignore_errors=True)
@@ -23,15 +24,8 @@ def shoot(fixture):
     source = ["--demo"] if fixture == "demo" else ["--sysfs-root",
                                                    os.path.join(fixtures, fixture, "sys")]
     shots = os.path.join(work, fixture)
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
-    subprocess.run([corvane, *source, "--screenshot", shots, "--screenshot-ticks", "2",
-                    "--data-dir", os.path.join(work, fixture + "-data")],
-                   env=env, capture_output=True, text=True, timeout=300, check=True)
-    pages = {}
-    for name in ("settings", "power"):
-        with open(os.path.join(shots, name + ".txt"), encoding="utf-8") as f:
-            pages[name] = [line.rstrip("\n") for line in f]
-    return pages
+    take_screenshots(corvane, source, shots, os.path.join(work, fixture + "-data"), 2)
+    return {name: page_lines(shots, name) for name in ("settings", "power")}
 
 
 def expect(lines, text, what, present=True):

@@ -11,25 +11,16 @@ usage: energy_page_text_test.py CORVANE FIXTURES_DIR WORKDIR
 """
 import os
 import shutil
-import subprocess
 import sys
+
+from page_text import page_lines, take_screenshots
 
 corvane, fixtures, work = sys.argv[1:4]
 shutil.rmtree(work, ignore_errors=True)
 shots = os.path.join(work, "shots")
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
-subprocess.run([corvane, "--sysfs-root", os.path.join(fixtures, "usbc-avs-charger", "sys"),
-                "--screenshot", shots, "--screenshot-ticks", "3",
-                "--data-dir", os.path.join(work, "data")],
-               env=env, capture_output=True, text=True, timeout=300, check=True)
-
-
-def page(name):
-    with open(os.path.join(shots, name + ".txt"), encoding="utf-8") as f:
-        return [line.rstrip("\n") for line in f]
-
-
-settings, power, adapter = page("settings"), page("power"), page("adapter")
+take_screenshots(corvane, ["--sysfs-root", os.path.join(fixtures, "usbc-avs-charger", "sys")],
+                 shots, os.path.join(work, "data"), 3)
+settings, power, adapter = (page_lines(shots, name) for name in ("settings", "power", "adapter"))
 failures = []
 
 

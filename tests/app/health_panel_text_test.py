@@ -10,21 +10,17 @@ usage: health_panel_text_test.py CORVANE FIXTURES_DIR WORKDIR
 """
 import os
 import shutil
-import subprocess
 import sys
+
+from page_text import page_lines, take_screenshots
 
 corvane, fixtures, work = sys.argv[1:4]
 shutil.rmtree(work, ignore_errors=True)
 data = os.path.join(work, "data")
 shutil.copytree(os.path.join(fixtures, "health-history"), data)
 shots = os.path.join(work, "shots")
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8", TZ="UTC")
-subprocess.run([corvane, "--demo", "--speed", "0", "--data-dir", data, "--screenshot", shots,
-                "--screenshot-ticks", "900"],
-               env=env, capture_output=True, text=True, timeout=300, check=True)
-
-with open(os.path.join(shots, "history.txt"), encoding="utf-8") as f:
-    lines = [line.rstrip("\n") for line in f]
+take_screenshots(corvane, ["--demo", "--speed", "0"], shots, data, 900, TZ="UTC")
+lines = page_lines(shots, "history")
 failures = []
 
 

@@ -16,14 +16,14 @@ import shutil
 import subprocess
 import sys
 
+from page_text import page_lines, take_screenshots
+
 corvane, fixtures, work = sys.argv[1:4]
 shutil.rmtree(work, ignore_errors=True)
 shots = os.path.join(work, "shots")
 env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
-subprocess.run([corvane, "--sysfs-root", os.path.join(fixtures, "desktop-no-battery", "sys"),
-                "--screenshot", shots, "--screenshot-ticks", "3",
-                "--data-dir", os.path.join(work, "data")],
-               env=env, capture_output=True, text=True, timeout=300, check=True)
+take_screenshots(corvane, ["--sysfs-root", os.path.join(fixtures, "desktop-no-battery", "sys")],
+                 shots, os.path.join(work, "data"), 3)
 
 # --print at the same tree: what is not measured is null in the live samples as in the
 # snapshot, never 0.
@@ -32,10 +32,8 @@ printed = subprocess.run([corvane, "--sysfs-root", os.path.join(fixtures, "deskt
                          env=env, capture_output=True, text=True, timeout=300, check=True)
 state = json.loads(printed.stdout)
 
-pages = {}
-for name in ("power", "thermal", "adapter", "devices", "history", "settings"):
-    with open(os.path.join(shots, name + ".txt"), encoding="utf-8") as f:
-        pages[name] = [line.rstrip("\n") for line in f]
+pages = {name: page_lines(shots, name)
+         for name in ("power", "thermal", "adapter", "devices", "history", "settings")}
 
 WHAT_IT_IS = "This computer runs on mains power; it has no battery."
 # Texts that are false of a machine without a battery, in any case; matched inside lines.

@@ -12,7 +12,7 @@ import shutil
 import subprocess
 import sys
 
-from page_text import DASH, duration_text, watts_text
+from page_text import DASH, duration_text, page_lines, watts_text
 
 corvane, trace, ticks, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 shutil.rmtree(work, ignore_errors=True)
@@ -37,8 +37,7 @@ failures = []
 
 
 def page(name):
-    with open(os.path.join(shots, name + ".txt"), encoding="utf-8") as f:
-        return [line.rstrip("\n") for line in f]
+    return page_lines(shots, name)
 
 
 def expect(lines, text, what):
