@@ -7,7 +7,7 @@ import Corvane
 // the history model's rows.
 AbstractButton {
     id: button
-    required property var row
+    required property chargeSessionRow row
 
     Layout.fillWidth: true
     implicitHeight: contentItem.implicitHeight
@@ -53,7 +53,7 @@ AbstractButton {
                     BodyText {
                         objectName: "rowEnergy"
                         text: button.row.energy
-                        color: Colours[button.row.energyTint]
+                        color: Colours.colour(button.row.energyTint)
                         font.pixelSize: 16
                         font.weight: Font.DemiBold
                         Layout.alignment: Qt.AlignRight
@@ -75,7 +75,7 @@ AbstractButton {
                     objectName: "rowSparkline"
                     points: button.row.sparkline
                     ceiling: button.row.sparklineTop
-                    tint: Colours[button.row.sparklineTint]
+                    tint: Colours.colour(button.row.sparklineTint)
                     Layout.fillWidth: true
                     Layout.preferredHeight: 26
                 }

@@ -134,7 +134,7 @@ PageScaffold {
     Repeater {
         model: history.model.rows
         delegate: SessionRow {
-            required property var modelData
+            required property chargeSessionRow modelData
             required property int index
             objectName: "sessionRow" + index
             row: modelData
@@ -160,7 +160,7 @@ PageScaffold {
         id: onBattery
         objectName: "onBatteryPanel"
         readonly property BatteryStretchesPage stretches: history.monitor.batteryStretchesPage
-        visible: stretches.rows.length > 0 || stretches.current !== undefined
+        visible: stretches.rows.length > 0 || stretches.hasCurrent
         title: qsTr("On battery")
         systemImage: "battery.50"
         trailing: stretches.rows.length > 0 ? String(stretches.rows.length) : undefined
@@ -169,14 +169,13 @@ PageScaffold {
             Layout.fillWidth: true
             StretchRow {
                 objectName: "currentStretchRow"
-                visible: onBattery.stretches.current !== undefined
-                row: onBattery.stretches.current !== undefined ? onBattery.stretches.current
-                                                               : ({ title: "", span: "", percents: "", used: "", drawn: "", average: "", peak: "", runtime: "", note: "" })
+                visible: onBattery.stretches.hasCurrent
+                row: onBattery.stretches.current
             }
             Repeater {
                 model: onBattery.stretches.rows
                 delegate: StretchRow {
-                    required property var modelData
+                    required property batteryStretchRow modelData
                     required property int index
                     objectName: "stretchRow" + index
                     row: modelData

@@ -7,7 +7,7 @@ import Corvane
 // stretches model's rows.
 ColumnLayout {
     id: stretchRow
-    required property var row
+    required property batteryStretchRow row
     property bool canDelete: false
     signal deleteRequested()
 

@@ -36,11 +36,10 @@ BatteryStretchesPage::BatteryStretchesPage(PowerMonitor& monitor, QObject* paren
 
 void BatteryStretchesPage::refreshCurrent() {
     const auto& open = m_monitor.stretches().current();
-    QVariant current;
+    std::optional<BatteryStretchRow> current;
     if (open && isWorthKeeping(*open)) {
-        QVariantMap row = rowFor(*open);
-        row[QStringLiteral("title")] = tr("Now, since %1").arg(view::sessionDateText(open->start));
-        current = row;
+        current = rowFor(*open);
+        current->title = tr("Now, since %1").arg(view::sessionDateText(open->start));
     }
     if (current != m_current) {
         m_current = current;
@@ -50,30 +49,28 @@ void BatteryStretchesPage::refreshCurrent() {
 
 bool BatteryStretchesPage::canDelete() const { return m_monitor.stretches().canDelete(); }
 
-QVariantMap BatteryStretchesPage::rowFor(const BatteryStretch& s) {
+BatteryStretchRow BatteryStretchesPage::rowFor(const BatteryStretch& s) {
     const auto runtime = s.fullBatteryRuntimeSeconds();
-    return {
-        {QStringLiteral("id"), s.id.toString(QUuid::WithoutBraces)},
-        {QStringLiteral("title"), view::sessionDateText(s.start)},
-        {QStringLiteral("span"), view::durationText(s.end - s.start)},
-        {QStringLiteral("percents"),
-         QStringLiteral("%1% → %2%").arg(s.startPercent).arg(s.endPercent)},
-        {QStringLiteral("used"), view::percentText(QStringLiteral("−%1").arg(s.percentUsed()))},
-        {QStringLiteral("drawn"), orDash(s.drawn(), 2, "Wh")},
-        {QStringLiteral("average"), orDash(s.averageWatts(), 1, "W")},
-        {QStringLiteral("peak"), orDash(s.peakWatts, 1, "W")},
-        {QStringLiteral("runtime"), runtime ? view::durationText(*runtime) : QStringLiteral("—")},
-        // Said when the draw was measured for less than the whole stretch.
-        {QStringLiteral("note"),
-         s.measuredSeconds < 0.9 * s.observedSeconds
-             ? tr("Draw measured for %1 of %2 observed.")
-                   .arg(view::durationText(s.measuredSeconds), view::durationText(s.observedSeconds))
-             : QString()},
-    };
+    BatteryStretchRow row;
+    row.id = s.id.toString(QUuid::WithoutBraces);
+    row.title = view::sessionDateText(s.start);
+    row.span = view::durationText(s.end - s.start);
+    row.percents = QStringLiteral("%1% → %2%").arg(s.startPercent).arg(s.endPercent);
+    row.used = view::percentText(QStringLiteral("−%1").arg(s.percentUsed()));
+    row.drawn = orDash(s.drawn(), 2, "Wh");
+    row.average = orDash(s.averageWatts(), 1, "W");
+    row.peak = orDash(s.peakWatts, 1, "W");
+    row.runtime = runtime ? view::durationText(*runtime) : QStringLiteral("—");
+    // Said when the draw was measured for less than the whole stretch.
+    if (s.measuredSeconds < 0.9 * s.observedSeconds) {
+        row.note = tr("Draw measured for %1 of %2 observed.")
+                       .arg(view::durationText(s.measuredSeconds), view::durationText(s.observedSeconds));
+    }
+    return row;
 }
 
 void BatteryStretchesPage::rebuild() {
-    QVariantList rows;
+    QList<BatteryStretchRow> rows;
     for (const BatteryStretch& s : m_monitor.stretches().stretches()) {
         if (m_pendingId.isNull() || s.id != m_pendingId) rows.append(rowFor(s));
     }

@@ -165,48 +165,42 @@ std::vector<ChargeSession> HistoryPage::shownSessions() const {
     return shown;
 }
 
-QVariantMap HistoryPage::rowFor(const ChargeSession& session) const {
+ChargeSessionRow HistoryPage::rowFor(const ChargeSession& session) const {
     const Timestamp now = m_monitor.clock().now();
     const bool delivered = session.totals.inputWattHours > 0.001;
     const double energy = delivered ? session.totals.inputWattHours : session.totals.batteryWattHours;
     const std::vector<double> points = chart::sparklinePoints(view::sparklineValues(session));
-    QVariantList sparkline;
-    for (double v : points) sparkline.append(v);
     const auto roundTrip = view::roundTripPercent(session.totals);
     const double hot = session.throttledFraction(now);
-    return {
-        {QStringLiteral("id"), session.id.toString(QUuid::WithoutBraces)},
-        {QStringLiteral("title"), view::sessionTitle(session)},
-        {QStringLiteral("subtitle"), view::sessionDateText(session.start) + QStringLiteral(" · ") +
-                                         view::durationText(view::sessionSpan(session, now))},
-        {QStringLiteral("energy"), view::fixed(energy, 2) + QStringLiteral(" Wh")},
-        {QStringLiteral("energyTint"), delivered ? QStringLiteral("charger") : QStringLiteral("cell")},
-        {QStringLiteral("percents"), QStringLiteral("%1% → %2%")
-                                         .arg(session.startPercent)
-                                         .arg(session.endPercent)},
-        {QStringLiteral("sparkline"), sparkline},
-        {QStringLiteral("sparklineTop"), chart::sparklineTop(points)},
-        {QStringLiteral("sparklineTint"),
-         session.measuredInput() ? QStringLiteral("charger") : QStringLiteral("cell")},
-        {QStringLiteral("roundTripPill"),
-         roundTrip ? view::percentText(view::fixed(*roundTrip, 0)) : QString()},
-        {QStringLiteral("roundTripHint"),
-         roundTrip ? SessionsViewTexts::tr("%1 of what the charger gave was stored in the battery")
-                         .arg(view::percentText(view::fixed(*roundTrip, 0)))
-                   : QString()},
-        {QStringLiteral("hotPill"), hot > 0.05 ? SessionsViewTexts::tr("%1 hot").arg(view::percentText(view::fixed(hot * 100.0, 0)))
-                                               : QString()},
-        {QStringLiteral("hotHint"),
-         hot > 0.05 ? SessionsViewTexts::tr("Slowed by heat for %1 of the charge")
-                          .arg(view::percentText(view::fixed(hot * 100.0, 0)))
-                    : QString()},
-        {QStringLiteral("wirelessPill"), session.isWireless ? wirelessText() : QString()},
-    };
+    ChargeSessionRow row;
+    row.id = session.id.toString(QUuid::WithoutBraces);
+    row.title = view::sessionTitle(session);
+    row.subtitle = view::sessionDateText(session.start) + QStringLiteral(" · ") +
+                   view::durationText(view::sessionSpan(session, now));
+    row.energy = view::fixed(energy, 2) + QStringLiteral(" Wh");
+    row.energyTint = delivered ? Palette::Tint::Charger : Palette::Tint::Cell;
+    row.percents = QStringLiteral("%1% → %2%").arg(session.startPercent).arg(session.endPercent);
+    row.sparkline = QList<qreal>(points.begin(), points.end());
+    row.sparklineTop = chart::sparklineTop(points);
+    row.sparklineTint = session.measuredInput() ? Palette::Tint::Charger : Palette::Tint::Cell;
+    if (roundTrip) {
+        const QString percent = view::percentText(view::fixed(*roundTrip, 0));
+        row.roundTripPill = percent;
+        row.roundTripHint =
+            SessionsViewTexts::tr("%1 of what the charger gave was stored in the battery").arg(percent);
+    }
+    if (hot > 0.05) {
+        const QString percent = view::percentText(view::fixed(hot * 100.0, 0));
+        row.hotPill = SessionsViewTexts::tr("%1 hot").arg(percent);
+        row.hotHint = SessionsViewTexts::tr("Slowed by heat for %1 of the charge").arg(percent);
+    }
+    if (session.isWireless) row.wirelessPill = wirelessText();
+    return row;
 }
 
 void HistoryPage::rebuild() {
     const std::vector<ChargeSession> shown = shownSessions();
-    QVariantList rows;
+    QList<ChargeSessionRow> rows;
     double delivered = 0.0;
     double stored = 0.0;
     for (const ChargeSession& session : shown) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/components/palette.h"
 #include "ui/components/view_gate.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -17,6 +19,46 @@ namespace corvane {
 class PowerMonitor;
 struct ChargeSession;
 
+// One finished charge in the history list: its title and date line, the energy it delivered
+// (or stored, without an input measurement), its percents, its sparkline and its pills. A
+// pill's text is empty where the row shows no such pill.
+struct ChargeSessionRow {
+    Q_GADGET
+    QML_VALUE_TYPE(chargeSessionRow)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString energy MEMBER energy)
+    Q_PROPERTY(corvane::Palette::Tint energyTint MEMBER energyTint)
+    Q_PROPERTY(QString percents MEMBER percents)
+    Q_PROPERTY(QList<qreal> sparkline MEMBER sparkline)
+    Q_PROPERTY(double sparklineTop MEMBER sparklineTop)
+    Q_PROPERTY(corvane::Palette::Tint sparklineTint MEMBER sparklineTint)
+    Q_PROPERTY(QString roundTripPill MEMBER roundTripPill)
+    Q_PROPERTY(QString roundTripHint MEMBER roundTripHint)
+    Q_PROPERTY(QString hotPill MEMBER hotPill)
+    Q_PROPERTY(QString hotHint MEMBER hotHint)
+    Q_PROPERTY(QString wirelessPill MEMBER wirelessPill)
+
+public:
+    QString id;
+    QString title;
+    QString subtitle;
+    QString energy;
+    Palette::Tint energyTint = Palette::Tint::Charger;
+    QString percents;
+    QList<qreal> sparkline;
+    double sparklineTop = 0.0;
+    Palette::Tint sparklineTint = Palette::Tint::Charger;
+    QString roundTripPill;
+    QString roundTripHint;
+    QString hotPill;
+    QString hotHint;
+    QString wirelessPill;
+
+    friend bool operator==(const ChargeSessionRow&, const ChargeSessionRow&) = default;
+};
+
 // What the history pages show, computed from the monitor: the rows of the finished
 // sessions, their summary, the charge in progress and one session's detail, every figure
 // as the text the page draws ("—" where there is no value). It also holds the one piece of
@@ -29,8 +71,8 @@ class HistoryPage : public QObject {
 
     // Whether the stored sessions have been read; before that nothing is said to be empty.
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
-    // One map per finished session shown, newest first (see rowFor in the source).
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // One row per finished session shown, newest first.
+    Q_PROPERTY(QList<corvane::ChargeSessionRow> rows READ rows NOTIFY rowsChanged)
     // "count", "delivered", "stored", "roundTrip" over the rows.
     Q_PROPERTY(QVariant summary READ summary NOTIFY rowsChanged)
     Q_PROPERTY(bool showsEmptyNote READ showsEmptyNote NOTIFY rowsChanged)
@@ -63,7 +105,7 @@ public:
     static constexpr int undoMilliseconds = 6000;
 
     bool loaded() const;
-    QVariantList rows() const { return m_rows; }
+    QList<ChargeSessionRow> rows() const { return m_rows; }
     QVariant summary() const { return m_summary; }
     bool showsEmptyNote() const;
     bool canDelete() const;
@@ -120,10 +162,10 @@ private:
     // Forgets the deletion that could be undone (stopping its timer); returns its session.
     QUuid takePendingDeletion();
     std::vector<ChargeSession> shownSessions() const;
-    QVariantMap rowFor(const ChargeSession& session) const;
+    ChargeSessionRow rowFor(const ChargeSession& session) const;
 
     PowerMonitor& m_monitor;
-    QVariantList m_rows;
+    QList<ChargeSessionRow> m_rows;
     QVariantMap m_summary;
     QVariant m_inProgress;
     QVariant m_inProgressChart;

@@ -14,26 +14,47 @@ TEST(StretchRow, SaysDashWhereNothingWasMeasured) {
     s.startPercent = 90;
     s.endPercent = 88;
     s.observedSeconds = 3600.0;
-    QVariantMap row = BatteryStretchesPage::rowFor(s);
-    EXPECT_EQ(row.value(QStringLiteral("drawn")).toString(), QStringLiteral("—"));
-    EXPECT_EQ(row.value(QStringLiteral("average")).toString(), QStringLiteral("—"));
-    EXPECT_EQ(row.value(QStringLiteral("peak")).toString(), QStringLiteral("—"));
-    EXPECT_EQ(row.value(QStringLiteral("runtime")).toString(), QStringLiteral("—"))
+    BatteryStretchRow row = BatteryStretchesPage::rowFor(s);
+    EXPECT_EQ(row.drawn, QStringLiteral("—"));
+    EXPECT_EQ(row.average, QStringLiteral("—"));
+    EXPECT_EQ(row.peak, QStringLiteral("—"));
+    EXPECT_EQ(row.runtime, QStringLiteral("—"))
         << "2 % is too little to scale to a whole battery";
-    EXPECT_EQ(row.value(QStringLiteral("used")).toString(), QStringLiteral("−2%"));
+    EXPECT_EQ(row.used, QStringLiteral("−2%"));
 
     s.measuredSeconds = 1800.0;
     s.drawnWattHours = 6.0;
     s.peakWatts = 20.0;
     s.fullWattHours = 48.0;
     row = BatteryStretchesPage::rowFor(s);
-    EXPECT_EQ(row.value(QStringLiteral("average")).toString(), QStringLiteral("12.0 W"));
-    EXPECT_EQ(row.value(QStringLiteral("runtime")).toString(), QStringLiteral("4h 00m"));
-    EXPECT_FALSE(row.value(QStringLiteral("note")).toString().isEmpty())
+    EXPECT_EQ(row.average, QStringLiteral("12.0 W"));
+    EXPECT_EQ(row.runtime, QStringLiteral("4h 00m"));
+    EXPECT_FALSE(row.note.isEmpty())
         << "the draw was measured for half of the stretch";
 }
 
 class Stretches : public MonitorFixture {};
+
+// The stretch under way shows once it is worth keeping, and becomes a row of the list when
+// the charger comes back.
+TEST_F(Stretches, TheStretchUnderWayIsARowOfItsOwnUntilItEnds) {
+    makeLoaded();
+    BatteryStretchesPage page(*monitor);
+    for (int i = 0; i < 30; ++i) batteryTick(1.0, 50);
+    EXPECT_FALSE(page.hasCurrent()) << "half a minute without a percent used says nothing";
+    EXPECT_EQ(page.current(), BatteryStretchRow{});
+    for (int i = 0; i < 60; ++i) batteryTick(1.0, 50);
+    ASSERT_TRUE(page.hasCurrent());
+    EXPECT_TRUE(page.current().title.startsWith(QStringLiteral("Now, since ")));
+    EXPECT_TRUE(page.rows().isEmpty());
+
+    const QString id = page.current().id;
+    chargingTick();
+    EXPECT_FALSE(page.hasCurrent());
+    EXPECT_EQ(page.current(), BatteryStretchRow{});
+    ASSERT_EQ(page.rows().size(), 1);
+    EXPECT_EQ(page.rows().front().id, id);
+}
 
 TEST_F(Stretches, ADeletionCanBeUndoneAndOtherwiseLeavesTheFile) {
     makeLoaded();
@@ -41,7 +62,7 @@ TEST_F(Stretches, ADeletionCanBeUndoneAndOtherwiseLeavesTheFile) {
     chargingTick();
     BatteryStretchesPage page(*monitor);
     ASSERT_EQ(page.rows().size(), 1);
-    const QString id = page.rows().front().toMap().value(QStringLiteral("id")).toString();
+    const QString id = page.rows().front().id;
 
     page.deleteStretch(id);
     EXPECT_TRUE(page.rows().isEmpty());

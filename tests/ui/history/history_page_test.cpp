@@ -51,7 +51,7 @@ protected:
     }
     QStringList rowIds() const {
         QStringList ids;
-        for (const QVariant& row : model->rows()) ids << row.toMap().value(QStringLiteral("id")).toString();
+        for (const ChargeSessionRow& row : model->rows()) ids << row.id;
         return ids;
     }
     std::unique_ptr<HistoryPage> model;
@@ -77,16 +77,22 @@ TEST_F(History, RowsAndSummaryFollowTheStoredSessions) {
     EXPECT_EQ(summary.value(QStringLiteral("stored")).toString(), QStringLiteral("11.2"));
     EXPECT_EQ(summary.value(QStringLiteral("roundTrip")).toString(), QStringLiteral("80"));
 
-    const QVariantMap pad = model->rows()[1].toMap();
-    EXPECT_EQ(pad.value(QStringLiteral("title")).toString(), QStringLiteral("Wireless charger"));
-    EXPECT_EQ(pad.value(QStringLiteral("energy")).toString(), QStringLiteral("3.20 Wh"));
-    EXPECT_EQ(pad.value(QStringLiteral("energyTint")).toString(), QStringLiteral("cell"));
-    EXPECT_EQ(pad.value(QStringLiteral("roundTripPill")).toString(), QString());
-    EXPECT_EQ(pad.value(QStringLiteral("wirelessPill")).toString(), QStringLiteral("Wireless"));
-    EXPECT_EQ(pad.value(QStringLiteral("percents")).toString(), QStringLiteral("20% → 80%"));
+    const ChargeSessionRow pad = model->rows()[1];
+    EXPECT_EQ(pad.title, QStringLiteral("Wireless charger"));
+    EXPECT_EQ(pad.energy, QStringLiteral("3.20 Wh"));
+    EXPECT_EQ(pad.energyTint, Palette::Tint::Cell) << "the cell's energy, not the charger's";
+    EXPECT_EQ(pad.roundTripPill, QString());
+    EXPECT_EQ(pad.wirelessPill, QStringLiteral("Wireless"));
+    EXPECT_EQ(pad.percents, QStringLiteral("20% → 80%"));
     // Drawn from the battery's power, not from a flat line of unmeasured zeros.
-    EXPECT_EQ(pad.value(QStringLiteral("sparkline")).toList(), QVariantList{12.0});
-    EXPECT_EQ(pad.value(QStringLiteral("sparklineTint")).toString(), QStringLiteral("cell"));
+    EXPECT_EQ(pad.sparkline, QList<qreal>{12.0});
+    EXPECT_EQ(pad.sparklineTint, Palette::Tint::Cell);
+
+    const ChargeSessionRow wired = model->rows()[0];
+    EXPECT_EQ(wired.energyTint, Palette::Tint::Charger);
+    EXPECT_EQ(wired.sparklineTint, Palette::Tint::Charger);
+    EXPECT_EQ(wired.roundTripPill, QStringLiteral("80%"));
+    EXPECT_EQ(wired.wirelessPill, QString());
 }
 
 TEST_F(History, ASessionWithoutInputShowsNoFigureFromTheCharger) {

@@ -539,7 +539,7 @@ private Q_SLOTS:
         QTRY_COMPARE(tab->property("depth").toInt(), 1);
         QTRY_VERIFY(child(root, "undoBar")->isVisible());
         QTRY_VERIFY(!child(root, "sessionRow1"));
-        QCOMPARE(child(root, "sessionRow0")->property("row").toMap().value(QStringLiteral("title")).toString(),
+        QCOMPARE(child(root, "sessionRow0")->property("row").value<ChargeSessionRow>().title,
                  QStringLiteral("Travel charger"));
         QCOMPARE(rig.monitor->sessions().size(), std::size_t{2}); // still in the file
 
