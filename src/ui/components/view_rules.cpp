@@ -45,23 +45,6 @@ constexpr std::array<std::array<QRgb, 2>, 5> bandColours = {{
 
 } // namespace
 
-QString paletteColourName(PaletteColour colour) {
-    switch (colour) {
-    case PaletteColour::charger: return QStringLiteral("charger");
-    case PaletteColour::cell: return QStringLiteral("cell");
-    case PaletteColour::caution: return QStringLiteral("caution");
-    case PaletteColour::heat: return QStringLiteral("heat");
-    case PaletteColour::wireless: return QStringLiteral("wireless");
-    case PaletteColour::muted: return QStringLiteral("muted");
-    case PaletteColour::surface: return QStringLiteral("surface");
-    case PaletteColour::hairline: return QStringLiteral("hairline");
-    case PaletteColour::grid: return QStringLiteral("grid");
-    case PaletteColour::backgroundTop: return QStringLiteral("backgroundTop");
-    case PaletteColour::backgroundBottom: return QStringLiteral("backgroundBottom");
-    }
-    return QStringLiteral("muted");
-}
-
 QColor paletteColour(PaletteColour colour, Appearance appearance) {
     const Pair pair = pairOf(colour);
     QColor c(appearance == Appearance::dark ? pair.dark : pair.light);

@@ -29,8 +29,6 @@ enum class PaletteColour {
 };
 
 QColor paletteColour(PaletteColour colour, Appearance appearance);
-// The colour's name as the QML palette knows it ("charger", "cell", …).
-QString paletteColourName(PaletteColour colour);
 
 // `colour` with its opacity multiplied by `opacity` (0…1).
 QColor withOpacity(QColor colour, double opacity);

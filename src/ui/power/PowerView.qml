@@ -13,7 +13,7 @@ PageScaffold {
     readonly property PowerPage model: monitor.powerPage
 
     title: qsTr("Corvane")
-    glow: Colours[monitor.stateTint]
+    glow: Colours.colour(monitor.stateTint)
     // The page scaffold loads the toolbar, so the component cannot be bound to this file;
     // it still sees this file's ids, which qmllint of Qt 6.4 cannot tell.
     toolbar: Component {
@@ -41,7 +41,7 @@ PageScaffold {
                 inputFraction: power.model.ringFraction
                 batteryFraction: power.model.ringBatteryFraction
                 toCellText: power.model.ringToCellText
-                tint: Colours[power.monitor.stateTint]
+                tint: Colours.colour(power.monitor.stateTint)
                 size: 232
             }
             // What this machine is, in place of a reading it cannot have.

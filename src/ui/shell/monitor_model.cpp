@@ -69,7 +69,6 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
     connect(&monitor, &PowerMonitor::snapshotChanged, this, [this] { m_snapshotGate.note(); });
     connect(&monitor, &PowerMonitor::storeStatusChanged, this, &MonitorModel::storeStatusChanged);
     if (auto* thermal = monitor.thermal()) {
-        connect(thermal, &ThermalMonitor::stateChanged, this, &MonitorModel::thermalChanged);
         connect(thermal, &ThermalMonitor::stateChanged, this, [this] { m_snapshotGate.note(); });
     }
     announceSnapshot();
@@ -131,16 +130,10 @@ QVariant MonitorModel::cycleCount() const {
 qint64 MonitorModel::thermalState() const {
     return m_monitor.thermal() ? m_monitor.thermal()->state() : 0;
 }
-QString MonitorModel::stateTint() const {
+Palette::Tint MonitorModel::stateTint() const {
     const PowerSnapshot& s = m_monitor.snapshot();
-    switch (view::stateTint(isThrottled(thermalState()), s.isWirelessInput(),
-                            s.externalConnected(), hasBattery(s))) {
-    case view::PaletteColour::heat: return QStringLiteral("heat");
-    case view::PaletteColour::wireless: return QStringLiteral("wireless");
-    case view::PaletteColour::charger: return QStringLiteral("charger");
-    case view::PaletteColour::muted: return QStringLiteral("muted");
-    default: return QStringLiteral("caution");
-    }
+    return Palette::tintOf(view::stateTint(isThrottled(thermalState()), s.isWirelessInput(),
+                                           s.externalConnected(), hasBattery(s)));
 }
 
 QStringList MonitorModel::historyNotices() const {

@@ -2,6 +2,7 @@
 
 #include "ui/adapter/adapter_page.h"
 #include "ui/charts/live_history.h"
+#include "ui/components/palette.h"
 #include "ui/components/view_gate.h"
 #include "ui/devices/devices_page.h"
 #include "ui/settings/background_recorder.h"
@@ -57,11 +58,8 @@ class MonitorModel : public QObject {
                    hottestTemperatureChanged)
     Q_PROPERTY(QVariant cycleCount READ cycleCount NOTIFY batteryRecordChanged)
 
-    // The thermal state.
-    Q_PROPERTY(qint64 thermalState READ thermalState NOTIFY thermalChanged)
-    // The power page's accent, as the name of a Palette colour ("heat", "wireless",
-    // "charger", "muted" or "caution").
-    Q_PROPERTY(QString stateTint READ stateTint NOTIFY stateTintChanged)
+    // The power page's accent: heat, wireless, charger, muted or caution.
+    Q_PROPERTY(corvane::Palette::Tint stateTint READ stateTint NOTIFY stateTintChanged)
 
     // What the History page must say about the history file (see history_notices.h).
     Q_PROPERTY(QStringList historyNotices READ historyNotices NOTIFY storeStatusChanged)
@@ -122,8 +120,7 @@ public:
     QVariant hottestTemperature() const;
     QVariant cycleCount() const;
 
-    qint64 thermalState() const;
-    QString stateTint() const;
+    Palette::Tint stateTint() const;
 
     QStringList historyNotices() const;
 
@@ -165,7 +162,6 @@ Q_SIGNALS:
     void batteryRecordChanged();
     void batteryEnergyChanged();
     void sensorsAvailableChanged();
-    void thermalChanged();
     void stateTintChanged();
     void storeStatusChanged();
 
@@ -175,6 +171,7 @@ private:
     void announceSnapshot();
     // Opens the gates while the window is on screen, shuts them while it is not.
     void applyOnScreen();
+    qint64 thermalState() const;
 
     PowerMonitor& m_monitor;
     std::unique_ptr<HistoryPage> m_historyPage;
@@ -199,7 +196,7 @@ private:
     std::optional<double> m_hottest;
     BatteryRecord m_batteryRecord;
     bool m_sensorsAvailable = false;
-    QString m_stateTint;
+    Palette::Tint m_stateTint = Palette::Tint::Muted;
 };
 
 } // namespace corvane

@@ -122,13 +122,13 @@ TEST_F(Model, MissingFiguresAreUndefinedNotZero) {
     MonitorModel model(*monitor);
     EXPECT_FALSE(model.hottestTemperature().isValid());
     EXPECT_FALSE(model.cycleCount().isValid());
-    EXPECT_EQ(model.stateTint(), QStringLiteral("muted")); // nothing read: no battery known
+    EXPECT_EQ(model.stateTint(), Palette::Tint::Muted); // nothing read: no battery known
     fakes.battery->setState(false, 50, false);
     monitor->refresh();
-    EXPECT_EQ(model.stateTint(), QStringLiteral("caution"));
+    EXPECT_EQ(model.stateTint(), Palette::Tint::Caution);
     fakes.battery->setState(true, 50, true, 2000);
     monitor->refresh();
-    EXPECT_EQ(model.stateTint(), QStringLiteral("charger"));
+    EXPECT_EQ(model.stateTint(), Palette::Tint::Charger);
 }
 
 // --- Notices on the History page ------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QDirIterator>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -179,6 +181,21 @@ QStringList pageTexts(Rig& rig, int index) {
     return texts;
 }
 
+// A finished charge of an hour from "Desk charger", 23 % to 80 %: 10 Wh from the charger,
+// 8 Wh into the cell, measured for 40 minutes.
+ChargeSession finishedDeskCharge() {
+    ChargeSession s;
+    s.id = QUuid::createUuid();
+    s.start = Timestamp::fromSince2001(699990000.0);
+    s.end = s.start + 3600.0;
+    s.startPercent = 23;
+    s.endPercent = 80;
+    s.totals = {10.0, 8.0, 2000.0, 2400.0};
+    s.peakInputWatts = 20.0;
+    s.adapterName = QStringLiteral("Desk charger");
+    return s;
+}
+
 // Whether `texts` holds `run` one after another.
 bool contiguous(const QStringList& texts, const QStringList& run) {
     for (qsizetype i = 0; i + run.size() <= texts.size(); ++i) {
@@ -238,6 +255,34 @@ private Q_SLOTS:
         QVERIFY(palette.isDark());
         QGuiApplication::setPalette(original);
         QTRY_VERIFY(!palette.isDark());
+    }
+
+    // The monitor model carries only what the screens read: each of its properties and
+    // invokables is used as `monitor.name` by some QML file of the interface.
+    void monitorModelHoldsOnlyWhatQmlReads() {
+        QString qml;
+        QDirIterator files(QStringLiteral(CORVANE_SOURCE_DIR "/src/ui"), {QStringLiteral("*.qml")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            qml += QString::fromUtf8(file.readAll());
+        }
+        QVERIFY(qml.contains(QLatin1String("monitor.")));
+        const QMetaObject& meta = MonitorModel::staticMetaObject;
+        QStringList names;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            names << QString::fromLatin1(meta.property(i).name());
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            if (meta.method(i).methodType() == QMetaMethod::Method)
+                names << QString::fromLatin1(meta.method(i).name());
+        }
+        QStringList unread;
+        for (const QString& name : names) {
+            const QRegularExpression use(QStringLiteral("\\bmonitor\\.%1\\b").arg(name));
+            if (!qml.contains(use)) unread << name;
+        }
+        QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("no QML reads ") + unread.join(", ")));
     }
 
     // Builds the whole interface, visits every tab and the settings sheet, in both
@@ -428,15 +473,7 @@ private Q_SLOTS:
     // has a name a screen reader can say.
     void keyboardReachesEveryControlWithANameTopDown() {
         QAccessible::setActive(true); // the controls give their names to the accessibility layer
-        ChargeSession s;
-        s.id = QUuid::createUuid();
-        s.start = Timestamp::fromSince2001(699990000.0);
-        s.end = s.start + 3600.0;
-        s.startPercent = 23;
-        s.endPercent = 80;
-        s.totals = {10.0, 8.0, 2000.0, 2400.0};
-        s.adapterName = QStringLiteral("Desk charger");
-        Rig rig({s});
+        Rig rig({finishedDeskCharge()});
         rig.charging();
         CorvaneApp app(*rig.monitor, quiet());
         QVERIFY(app.show());
@@ -483,16 +520,7 @@ private Q_SLOTS:
     // With a finished session the screenshot run also takes its page, and its text file
     // holds the session's figures as the page draws them.
     void screenshotsTakeTheNewestFinishedSession() {
-        ChargeSession s;
-        s.id = QUuid::createUuid();
-        s.start = Timestamp::fromSince2001(699990000.0);
-        s.end = s.start + 3600.0;
-        s.startPercent = 23;
-        s.endPercent = 80;
-        s.totals = {10.0, 8.0, 2000.0, 2400.0};
-        s.peakInputWatts = 20.0;
-        s.adapterName = QStringLiteral("Desk charger");
-        Rig rig({s});
+        Rig rig({finishedDeskCharge()});
         QTemporaryDir out;
         QVERIFY(takeScreenshots(rig, out.path()));
         QFile file(QDir(out.path()).filePath(QStringLiteral("history-detail.txt")));

@@ -184,7 +184,7 @@ TEST_F(TickByTick, AFigureGroupIsAnnouncedOnlyWhenOneOfItsFiguresChanged) {
     batteryTick(); // unplugged: the accent changes
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(tint.count, 1);
-    EXPECT_EQ(model.stateTint(), QStringLiteral("caution"));
+    EXPECT_EQ(model.stateTint(), Palette::Tint::Caution);
     EXPECT_EQ(record.count, 0);
 }
 
