@@ -2034,14 +2034,6 @@
         <translation>Im Akkubetrieb %1</translation>
     </message>
     <message>
-        <source>Only a file on this computer can be written.</source>
-        <translation>Nur eine Datei auf diesem Computer kann geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>Nothing was exported: %1.</source>
-        <translation>Nichts wurde exportiert: %1.</translation>
-    </message>
-    <message>
         <source>Exported %1 health entries to %2.</source>
         <translation>%1 Akkuzustands-Einträge nach %2 exportiert.</translation>
     </message>

@@ -114,36 +114,30 @@ void BatteryStretchesPage::commitPendingDeletion() {
     Q_EMIT pendingDeletionChanged();
 }
 
-QVariantMap BatteryStretchesPage::exportTo(const QUrl& file, const QString& kind,
-                                           const QString& format) {
-    const auto result = [](bool ok, const QString& message) {
-        return QVariantMap{{QStringLiteral("ok"), ok}, {QStringLiteral("message"), message}};
-    };
-    if (!file.isLocalFile()) {
-        return result(false, tr("Only a file on this computer can be written."));
-    }
-    const ExportTarget target = exportTarget(file.toLocalFile(), format);
-    const QString& path = target.path;
-    const QString name = QFileInfo(path).fileName();
-    if (kind == QLatin1String("health")) {
-        auto read = readListFile(m_monitor.health().filePath(), healthLogCodec());
-        if (const auto* error = std::get_if<QString>(&read)) {
-            return result(false, tr("Nothing was exported: %1.").arg(*error));
+ExportOutcome BatteryStretchesPage::exportTo(const QUrl& file, const QString& kind,
+                                             const QString& format) {
+    return exportToLocalFile(file, format, [&](const ExportTarget& target) -> ExportOutcome {
+        const QString name = QFileInfo(target.path).fileName();
+        if (kind == QLatin1String("health")) {
+            auto read = readListFile(m_monitor.health().filePath(), healthLogCodec());
+            if (const auto* error = std::get_if<QString>(&read))
+                return ExportOutcome::nothingExported(*error);
+            const auto& entries = std::get<std::vector<HealthEntry>>(read);
+            if (const auto error =
+                    writeExportDocument(target.path, healthExport(entries, target.format)))
+                return ExportOutcome::nothingExported(*error);
+            return {true, tr("Exported %1 health entries to %2.").arg(entries.size()).arg(name)};
         }
-        const auto& entries = std::get<std::vector<HealthEntry>>(read);
-        if (const auto error = writeExportDocument(path, healthExport(entries, target.format))) {
-            return result(false, tr("Nothing was exported: %1.").arg(*error));
+        std::vector<BatteryStretch> shown;
+        for (const BatteryStretch& s : m_monitor.stretches().stretches()) {
+            if (m_pendingId.isNull() || s.id != m_pendingId)
+                shown.push_back(s);
         }
-        return result(true, tr("Exported %1 health entries to %2.").arg(entries.size()).arg(name));
-    }
-    std::vector<BatteryStretch> shown;
-    for (const BatteryStretch& s : m_monitor.stretches().stretches()) {
-        if (m_pendingId.isNull() || s.id != m_pendingId) shown.push_back(s);
-    }
-    if (const auto error = writeExportDocument(path, stretchesExport(shown, target.format))) {
-        return result(false, tr("Nothing was exported: %1.").arg(*error));
-    }
-    return result(true, tr("Exported %1 stretches on battery to %2.").arg(shown.size()).arg(name));
+        if (const auto error =
+                writeExportDocument(target.path, stretchesExport(shown, target.format)))
+            return ExportOutcome::nothingExported(*error);
+        return {true, tr("Exported %1 stretches on battery to %2.").arg(shown.size()).arg(name)};
+    });
 }
 
 } // namespace corvane

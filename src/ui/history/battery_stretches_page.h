@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/history/history_export.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -83,8 +84,9 @@ public:
     Q_INVOKABLE void commitPendingDeletion();
 
     // Writes the stretches shown, or the battery health log ("health"), to the local file
-    // `file`; the format as HistoryPage::exportTo. Returns {"ok": bool, "message": text}.
-    Q_INVOKABLE QVariantMap exportTo(const QUrl& file, const QString& kind, const QString& format);
+    // `file`; the format as HistoryPage::exportTo.
+    Q_INVOKABLE corvane::ExportOutcome exportTo(const QUrl& file, const QString& kind,
+                                                const QString& format);
 
 Q_SIGNALS:
     void rowsChanged();

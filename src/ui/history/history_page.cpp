@@ -367,34 +367,31 @@ QUrl HistoryPage::suggestedExportFile(const QString& id) const {
     return QUrl::fromLocalFile(QDir(folder).filePath(name + QStringLiteral(".csv")));
 }
 
-QVariantMap HistoryPage::exportTo(const QUrl& file, const QString& id, const QString& format) {
-    const auto result = [](bool ok, const QString& message) {
-        return QVariantMap{{QStringLiteral("ok"), ok}, {QStringLiteral("message"), message}};
-    };
-    if (!file.isLocalFile()) {
-        return result(false, SessionsViewTexts::tr("Only a file on this computer can be written."));
-    }
-    const ExportTarget target = exportTarget(file.toLocalFile(), format);
-    const QString& path = target.path;
-
-    std::vector<ChargeSession> sessions;
-    if (id.isEmpty()) {
-        if (const auto& current = m_monitor.currentSession()) sessions.push_back(*current);
-        const auto shown = shownSessions();
-        sessions.insert(sessions.end(), shown.begin(), shown.end());
-    } else {
-        for (const ChargeSession& s : shownSessions()) {
-            if (s.id == QUuid(id)) sessions.push_back(s);
+ExportOutcome HistoryPage::exportTo(const QUrl& file, const QString& id, const QString& format) {
+    return exportToLocalFile(file, format, [&](const ExportTarget& target) -> ExportOutcome {
+        std::vector<ChargeSession> sessions;
+        if (id.isEmpty()) {
+            if (const auto& current = m_monitor.currentSession())
+                sessions.push_back(*current);
+            const auto shown = shownSessions();
+            sessions.insert(sessions.end(), shown.begin(), shown.end());
+        } else {
+            for (const ChargeSession& s : shownSessions()) {
+                if (s.id == QUuid(id))
+                    sessions.push_back(s);
+            }
+            if (sessions.empty())
+                return {false, SessionsViewTexts::tr("This session is no longer stored.")};
         }
-        if (sessions.empty()) return result(false, SessionsViewTexts::tr("This session is no longer stored."));
-    }
-    if (const auto error = writeExport(path, sessions, target.format)) {
-        return result(false, SessionsViewTexts::tr("Nothing was exported: %1.").arg(*error));
-    }
-    const QString name = QFileInfo(path).fileName();
-    return result(true, sessions.size() == 1
-                            ? SessionsViewTexts::tr("Exported 1 session to %1.").arg(name)
-                            : SessionsViewTexts::tr("Exported %1 sessions to %2.").arg(sessions.size()).arg(name));
+        if (const auto error = writeExport(target.path, sessions, target.format))
+            return ExportOutcome::nothingExported(*error);
+        const QString name = QFileInfo(target.path).fileName();
+        return {true, sessions.size() == 1
+                          ? SessionsViewTexts::tr("Exported 1 session to %1.").arg(name)
+                          : SessionsViewTexts::tr("Exported %1 sessions to %2.")
+                                .arg(sessions.size())
+                                .arg(name)};
+    });
 }
 
 } // namespace corvane

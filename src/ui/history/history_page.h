@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/palette.h"
+#include "ui/history/history_export.h"
 #include "ui/components/view_gate.h"
 
 #include <QList>
@@ -134,8 +135,9 @@ public:
     // Writes the sessions shown (the charge in progress and the finished ones), or only
     // session `id` when given, to the local file `file`. The format is the file's
     // extension (.csv or .json); without one, `format` ("csv" or "json") is used and its
-    // extension added. Returns {"ok": bool, "message": text}.
-    Q_INVOKABLE QVariantMap exportTo(const QUrl& file, const QString& id, const QString& format);
+    // extension added.
+    Q_INVOKABLE corvane::ExportOutcome exportTo(const QUrl& file, const QString& id,
+                                                const QString& format);
     // The file the save dialog offers: in the user's documents folder (else home), named
     // after the session (or "corvane-sessions"), as CSV.
     Q_INVOKABLE QUrl suggestedExportFile(const QString& id) const;

@@ -3,6 +3,11 @@
 #include "monitor/battery_stretch_recorder.h"
 #include "ui/history/battery_stretches_page.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QUrl>
+
 namespace corvane::testing {
 namespace {
 
@@ -79,6 +84,37 @@ TEST_F(Stretches, ADeletionCanBeUndoneAndOtherwiseLeavesTheFile) {
     auto read = readListFile(dir.filePath(kBatteryStretchFileName), batteryStretchCodec());
     ASSERT_TRUE(std::holds_alternative<std::vector<BatteryStretch>>(read));
     EXPECT_TRUE(std::get<std::vector<BatteryStretch>>(read).empty());
+}
+
+// The stretches shown or the health log go to a file on this computer; a failed write says so.
+TEST_F(Stretches, ExportWritesTheStretchesOrTheHealthLogAndSaysSo) {
+    makeLoaded();
+    for (int i = 0; i < 90; ++i) batteryTick(1.0, 50);
+    chargingTick();
+    BatteryStretchesPage page(*monitor);
+    QTemporaryDir out;
+    const auto local = [&out](const char* name) {
+        return QUrl::fromLocalFile(out.filePath(QString::fromLatin1(name)));
+    };
+
+    EXPECT_EQ(page.exportTo(local("stretches"), QStringLiteral("on-battery"), QStringLiteral("json")),
+              (ExportOutcome{true, QStringLiteral("Exported 1 stretches on battery to stretches.json.")}));
+    QFile written(out.filePath(QStringLiteral("stretches.json")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(written.readAll()).array().size(), 1);
+
+    const ExportOutcome health = page.exportTo(local("health.csv"), QStringLiteral("health"),
+                                               QStringLiteral("json"));
+    EXPECT_TRUE(health.ok) << health.message.toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("health.csv"))));
+
+    const ExportOutcome failed = page.exportTo(local("gone/x.csv"), QStringLiteral("on-battery"),
+                                               QStringLiteral("csv"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.message.startsWith(QStringLiteral("Nothing was exported: ")));
+    EXPECT_EQ(page.exportTo(QUrl(QStringLiteral("sftp://host/x.csv")), QStringLiteral("on-battery"),
+                            QStringLiteral("csv")),
+              (ExportOutcome{false, QStringLiteral("Only a file on this computer can be written.")}));
 }
 
 } // namespace

@@ -195,30 +195,31 @@ TEST_F(History, AHistoryOpenedReadOnlyCannotBeDeletedFrom) {
 TEST_F(History, ExportWritesTheShownSessionsOrOneAndSaysSo) {
     load(twoCharges());
     QTemporaryDir out;
-    QVariantMap result = model->exportTo(QUrl::fromLocalFile(out.filePath(QStringLiteral("all"))),
+    ExportOutcome result = model->exportTo(QUrl::fromLocalFile(out.filePath(QStringLiteral("all"))),
                                          QString(), QStringLiteral("json"));
-    EXPECT_TRUE(result.value(QStringLiteral("ok")).toBool());
-    EXPECT_EQ(result.value(QStringLiteral("message")).toString(),
-              QStringLiteral("Exported 2 sessions to all.json."));
+    EXPECT_EQ(result, (ExportOutcome{true, QStringLiteral("Exported 2 sessions to all.json.")}));
     QFile all(out.filePath(QStringLiteral("all.json")));
     ASSERT_TRUE(all.open(QIODevice::ReadOnly));
     EXPECT_EQ(decodeSessions(all.readAll()), twoCharges());
 
     result = model->exportTo(QUrl::fromLocalFile(out.filePath(QStringLiteral("one.csv"))), id(kPad),
                              QStringLiteral("json"));
-    EXPECT_TRUE(result.value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(result.ok);
     QFile one(out.filePath(QStringLiteral("one.csv")));
     ASSERT_TRUE(one.open(QIODevice::ReadOnly));
     EXPECT_EQ(one.readAll().trimmed().split('\n').size(), 2); // the header and one sample
 
     result = model->exportTo(QUrl::fromLocalFile(out.filePath(QStringLiteral("gone/x.csv"))),
                              QString(), QStringLiteral("csv"));
-    EXPECT_FALSE(result.value(QStringLiteral("ok")).toBool());
-    EXPECT_TRUE(result.value(QStringLiteral("message")).toString().startsWith(QStringLiteral("Nothing was exported")));
-    EXPECT_FALSE(model->exportTo(QUrl(QStringLiteral("https://example.org/x.csv")), QString(),
-                                 QStringLiteral("csv"))
-                     .value(QStringLiteral("ok"))
-                     .toBool());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Nothing was exported")));
+    EXPECT_EQ(model->exportTo(QUrl(QStringLiteral("https://example.org/x.csv")), QString(),
+                              QStringLiteral("csv")),
+              (ExportOutcome{false, QStringLiteral("Only a file on this computer can be written.")}));
+    result = model->exportTo(QUrl::fromLocalFile(out.filePath(QStringLiteral("x.csv"))),
+                             QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("csv"));
+    EXPECT_EQ(result, (ExportOutcome{false, QStringLiteral("This session is no longer stored.")}));
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("x.csv"))));
 }
 
 } // namespace
