@@ -25,9 +25,8 @@ QVariant optionalText(const std::optional<QString>& text) {
 
 AdapterPage::AdapterPage(PowerMonitor& monitor, QObject* parent)
     : QObject(parent), m_monitor(monitor) {
-    const auto note = [this] { m_gate.note(); };
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, note);
-    if (auto* thermal = monitor.thermal()) connect(thermal, &ThermalMonitor::stateChanged, this, note);
+    m_gate.noteOn(&monitor, &PowerMonitor::snapshotChanged);
+    if (auto* thermal = monitor.thermal()) m_gate.noteOn(thermal, &ThermalMonitor::stateChanged);
 }
 
 bool AdapterPage::connected() const { return m_monitor.snapshot().externalConnected(); }

@@ -10,7 +10,7 @@ namespace corvane {
 
 LiveHistory::LiveHistory(const PowerMonitor& monitor, QObject* parent)
     : ChartSource(parent), m_monitor(monitor) {
-    connect(&monitor, &PowerMonitor::liveChanged, this, [this] { m_gate.note(); });
+    m_gate.noteOn(&monitor, &PowerMonitor::liveChanged);
     refresh();
 }
 

@@ -26,6 +26,11 @@ public:
 
     // Something the view shows changed.
     void note();
+    // Notes every time `sender` sends one of `signals`, for as long as the gate's owner lives.
+    template <typename Sender, typename... Signals>
+    void noteOn(const Sender* sender, Signals... signals) {
+        (QObject::connect(sender, signals, m_context.data(), [this] { note(); }), ...);
+    }
     // Delivers a change noted and not yet delivered, now, if the gate is open.
     void flush();
 

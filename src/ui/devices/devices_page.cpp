@@ -76,9 +76,7 @@ AccessoryCard cardOf(const view::DeviceGroup& group) {
 
 DevicesPage::DevicesPage(PowerMonitor& monitor, QObject* parent)
     : QObject(parent), m_monitor(monitor) {
-    const auto note = [this] { m_gate.note(); };
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, note);
-    connect(&monitor, &PowerMonitor::devicesChanged, this, note);
+    m_gate.noteOn(&monitor, &PowerMonitor::snapshotChanged, &PowerMonitor::devicesChanged);
 }
 
 QString DevicesPage::modelIdentifier() const { return m_monitor.modelIdentifier(); }

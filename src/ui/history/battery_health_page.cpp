@@ -93,7 +93,7 @@ void fitRange(BatteryHealthPage::View& view) {
 
 BatteryHealthPage::BatteryHealthPage(BatteryHealthRecorder& health, QObject* parent)
     : QObject(parent), m_health(health) {
-    connect(&health, &BatteryHealthRecorder::logChanged, this, [this] { m_gate.note(); });
+    m_gate.noteOn(&health, &BatteryHealthRecorder::logChanged);
     rebuild();
 }
 

@@ -128,10 +128,8 @@ HistoryPage::HistoryPage(PowerMonitor& monitor, QObject* parent)
         Q_EMIT loadedChanged();
         rebuild();
     });
-    for (auto signal : {&PowerMonitor::currentSessionChanged, &PowerMonitor::sessionTotalsChanged,
-                        &PowerMonitor::tickChanged}) {
-        connect(&monitor, signal, this, [this] { m_inProgressGate.note(); });
-    }
+    m_inProgressGate.noteOn(&monitor, &PowerMonitor::currentSessionChanged,
+                            &PowerMonitor::sessionTotalsChanged, &PowerMonitor::tickChanged);
     // Exporting also takes the charge in progress.
     connect(&monitor, &PowerMonitor::currentSessionChanged, this, &HistoryPage::exportableChanged);
     rebuild();

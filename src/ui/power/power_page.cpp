@@ -48,16 +48,12 @@ PowerPill pill(const QString& text, const QString& icon, view::PaletteColour tin
 
 PowerPage::PowerPage(PowerMonitor& monitor, QObject* parent)
     : QObject(parent), m_monitor(monitor) {
-    for (auto signal : {&PowerMonitor::snapshotChanged, &PowerMonitor::liveChanged,
-                        &PowerMonitor::currentSessionChanged, &PowerMonitor::sessionTotalsChanged,
-                        &PowerMonitor::rateEstimateWattsChanged, &PowerMonitor::tickChanged}) {
-        connect(&monitor, signal, this, [this] { m_gate.note(); });
-    }
+    m_gate.noteOn(&monitor, &PowerMonitor::snapshotChanged, &PowerMonitor::liveChanged,
+                  &PowerMonitor::currentSessionChanged, &PowerMonitor::sessionTotalsChanged,
+                  &PowerMonitor::rateEstimateWattsChanged, &PowerMonitor::tickChanged);
     if (auto* thermal = monitor.thermal()) {
-        for (auto signal : {&ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged,
-                            &ThermalMonitor::stateSinceChanged}) {
-            connect(thermal, signal, this, [this] { m_gate.note(); });
-        }
+        m_gate.noteOn(thermal, &ThermalMonitor::stateChanged, &ThermalMonitor::lowPowerModeChanged,
+                      &ThermalMonitor::stateSinceChanged);
     }
 }
 

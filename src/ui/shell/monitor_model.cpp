@@ -66,11 +66,9 @@ MonitorModel::MonitorModel(PowerMonitor& monitor, bool setsThisMachine, QObject*
     connect(this, &MonitorModel::configuredBatteryWattHoursChanged, this,
             &MonitorModel::batteryEnergyChanged);
     connect(this, &MonitorModel::batteryRecordChanged, this, &MonitorModel::batteryEnergyChanged);
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, [this] { m_snapshotGate.note(); });
+    m_snapshotGate.noteOn(&monitor, &PowerMonitor::snapshotChanged);
     connect(&monitor, &PowerMonitor::storeStatusChanged, this, &MonitorModel::storeStatusChanged);
-    if (auto* thermal = monitor.thermal()) {
-        connect(thermal, &ThermalMonitor::stateChanged, this, [this] { m_snapshotGate.note(); });
-    }
+    if (auto* thermal = monitor.thermal()) m_snapshotGate.noteOn(thermal, &ThermalMonitor::stateChanged);
     announceSnapshot();
     applyOnScreen(); // a window on screen
 }

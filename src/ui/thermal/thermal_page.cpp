@@ -60,9 +60,8 @@ ZoneReading readingRow(const Reading& r) {
 ThermalPage::ThermalPage(const PowerMonitor& monitor, DeviceForm form, QObject* parent)
     : QObject(parent), m_monitor(monitor), m_form(form) {
     // Every tick publishes a snapshot, so this also counts the time in the state up.
-    const auto note = [this] { m_gate.note(); };
-    connect(&monitor, &PowerMonitor::snapshotChanged, this, note);
-    if (auto* thermal = monitor.thermal()) connect(thermal, &ThermalMonitor::stateChanged, this, note);
+    m_gate.noteOn(&monitor, &PowerMonitor::snapshotChanged);
+    if (auto* thermal = monitor.thermal()) m_gate.noteOn(thermal, &ThermalMonitor::stateChanged);
     refresh();
 }
 

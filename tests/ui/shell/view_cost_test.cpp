@@ -80,6 +80,23 @@ TEST(ViewGate, ADeliveryQueuedForAnOwnerThatIsGoneIsDropped) {
     EXPECT_EQ(delivered, 0);
 }
 
+TEST(ViewGate, FollowsASignalOnlyWhileItsOwnerLives) {
+    QObject sender;
+    int delivered = 0;
+    {
+        QObject owner;
+        ViewGate gate(&owner, [&] { ++delivered; });
+        gate.noteOn(&sender, &QObject::objectNameChanged);
+        sender.setObjectName(QStringLiteral("a"));
+        sender.setObjectName(QStringLiteral("b"));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(delivered, 1);
+    }
+    sender.setObjectName(QStringLiteral("c")); // reaches no gate: it is gone with its owner
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 1);
+}
+
 // ---- A window on screen and a hidden one -------------------------------------------------
 
 struct ExposureCase {
