@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPointer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <cerrno>
@@ -66,7 +67,6 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
       m_machine(std::move(platform.machine)),
       m_options(std::move(options)),
       m_preferences(m_options.settingsFile),
-      m_platformDescription(std::move(platform.description)),
       m_snapshot(PowerSnapshot::empty(m_clock->now())),
       // Parented as well, so that QML never takes ownership of it.
       m_thermal(std::make_unique<ThermalMonitor>(std::move(platform.thermal), m_clock, this)),
@@ -87,10 +87,19 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
     m_health->load();
     m_stretches = std::make_unique<BatteryStretchRecorder>(*m_store);
     m_stretches->load();
+    m_sessionRecorder =
+        std::make_unique<SessionRecorder>(*m_store, m_clock, *m_thermal, *m_health, *m_stretches);
+    connect(m_sessionRecorder.get(), &SessionRecorder::sessionsChanged, this,
+            &PowerMonitor::sessionsChanged);
+    connect(m_sessionRecorder.get(), &SessionRecorder::currentSessionChanged, this,
+            &PowerMonitor::currentSessionChanged);
+    connect(m_sessionRecorder.get(), &SessionRecorder::sessionTotalsChanged, this,
+            &PowerMonitor::sessionTotalsChanged);
+    connect(m_sessionRecorder.get(), &SessionRecorder::isLoadedChanged, this,
+            &PowerMonitor::isLoadedChanged);
+    connect(m_sessionRecorder.get(), &SessionRecorder::lastPersistChanged, this,
+            &PowerMonitor::lastPersistChanged);
     connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);
-    connect(m_store.get(), &SessionStore::sessionsAdopted, this,
-            &PowerMonitor::mergeAdoptedSessions);
-    connect(this, &PowerMonitor::sessionsChanged, this, [this] { m_storedCopy.reset(); });
     if (!m_batteryCenter) {
         m_batteryCenter = std::make_unique<MissingAccessoryBridge>(
             QCoreApplication::translate("AccessoryBridge", kNoAccessorySource));
@@ -121,7 +130,7 @@ void PowerMonitor::start() {
 
 void PowerMonitor::stop() {
     m_loop.stop();
-    m_pausedSinceLastTick = true; // the time until the next tick is a pause, not a clock step
+    m_sessionRecorder->notePause();
     if (m_running) {
         m_running = false;
         Q_EMIT runningChanged();
@@ -164,7 +173,7 @@ void PowerMonitor::refresh() {
     }
     std::optional<PropertyDictionary> powerSource = internalBatterySource(sources);
     const Timestamp now = m_clock->now();
-    bridgeClockStep(now);
+    m_sessionRecorder->bridgeClockStep(now);
     std::optional<PropertyDictionary> adapterDetails;
     if (m_battery) {
         adapterDetails = m_battery->externalAdapterDetails();
@@ -197,7 +206,7 @@ void PowerMonitor::refresh() {
     appendLiveSample(snapshot);
     updateRateEstimate(snapshot);
     if (!m_viewer && !m_takingOver) {
-        recordSession(snapshot);
+        m_sessionRecorder->record(snapshot);
     }
     assign(m_lastExternalConnected, std::optional<bool>(connected),
            &PowerMonitor::lastExternalConnectedChanged);
@@ -212,12 +221,79 @@ void PowerMonitor::appendLiveSample(const PowerSnapshot& snapshot) {
     Q_EMIT liveChanged();
 }
 
+// --- Sessions -------------------------------------------------------------------------
+
+void PowerMonitor::persistSessions() {
+    m_sessionRecorder->persist();
+}
+
+void PowerMonitor::deleteSession(const QUuid& id) {
+    if (!m_viewer) {
+        m_sessionRecorder->deleteSession(id);
+        return;
+    }
+    m_sessionRecorder->hideSession(id);
+    QPointer<PowerMonitor> self(this);
+    const auto done = [self](const QString& error) {
+        if (self) self->setWriterError(error);
+    };
+    if (m_writer) {
+        m_writer->deleteSession(id, done);
+    } else {
+        done(tr("no Corvane recorder answers for this history, so nothing can be deleted "
+                "from this window"));
+    }
+}
+
+void PowerMonitor::deleteAllSessions() {
+    if (!m_viewer) {
+        m_sessionRecorder->deleteAll();
+        return;
+    }
+    m_sessionRecorder->showSessions({});
+    m_fileOpenSession.reset();
+    m_announcedOpenSession.reset();
+    showViewedOpenSession();
+    QPointer<PowerMonitor> self(this);
+    const auto done = [self](const QString& error) {
+        if (self) self->setWriterError(error);
+    };
+    if (m_writer) {
+        m_writer->deleteAll(done);
+    } else {
+        done(tr("no Corvane recorder answers for this history, so nothing can be deleted "
+                "from this window"));
+    }
+}
+
+void PowerMonitor::loadStoredSessions() {
+    // The store delivers on this thread once its worker has read the file; the monitor
+    // may be gone by then.
+    QPointer<PowerMonitor> self(this);
+    m_store->loaded([self](std::vector<ChargeSession> stored) {
+        if (self) {
+            self->takeStoredSessions(std::move(stored));
+        }
+    });
+}
+
+void PowerMonitor::takeStoredSessions(std::vector<ChargeSession> stored) {
+    if (!m_viewer) {
+        m_sessionRecorder->mergeStoredSessions(std::move(stored));
+        return;
+    }
+    if (!m_sessionRecorder->isLoaded()) {
+        applyWriterSessions(std::move(stored));
+        m_sessionRecorder->markLoaded();
+    }
+}
+
 // --- Shutdown --------------------------------------------------------------------------
 
 bool PowerMonitor::shutdown(int timeoutMs) {
     stop();
     QDeadlineTimer deadline(std::max(timeoutMs, 0));
-    if (!m_isLoaded) {
+    if (!isLoaded()) {
         // Saving is refused until the stored history is merged, so that a save can never
         // replace it with this run's sessions alone. Wait for the load (it delivers on
         // this thread), then save; if it does not come in time, nothing is written and
@@ -228,11 +304,11 @@ bool PowerMonitor::shutdown(int timeoutMs) {
         expiry.setSingleShot(true);
         connect(&expiry, &QTimer::timeout, &wait, &QEventLoop::quit);
         expiry.start(static_cast<int>(deadline.remainingTime()));
-        if (!m_isLoaded) {
+        if (!isLoaded()) {
             wait.exec();
         }
     }
-    if (!m_isLoaded) {
+    if (!isLoaded()) {
         return m_store->isReadOnly(); // nothing could be saved: the load never came
     }
     persistSessions();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/clock.h"
-#include "model/energy_accumulator.h"
 #include "model/power_snapshot.h"
 #include "model/timestamp.h"
 #include "monitor/live_sample.h"
 #include "monitor/preferences.h"
 #include "monitor/rate_estimator.h"
+#include "monitor/session_recorder.h"
 #include "monitor/session_writer.h"
 #include "platform/external_battery_device.h"
 #include "platform/platform_factory.h"
@@ -62,10 +62,6 @@ class PowerMonitor : public QObject {
     Q_OBJECT
 public:
     static constexpr std::size_t liveCapacity = 180;
-    static constexpr std::size_t maxSessionSamples = 1500;
-    static constexpr double sampleIntervalSeconds = 5.0;
-    static constexpr double persistIntervalSeconds = 30.0;
-    static constexpr std::size_t percentLogCapacity = RateEstimator::logCapacity;
     static constexpr int defaultTickIntervalMs = 1000;
 
     // Takes the readers, reads the two preferences and launches the load of the stored
@@ -155,21 +151,21 @@ public:
     const PowerSnapshot& snapshot() const { return m_snapshot; }
     const std::vector<LiveSample>& live() const { return m_live; }
     const std::vector<ExternalBatteryDevice>& devices() const { return m_devices; }
-    const std::vector<ChargeSession>& sessions() const { return m_sessions; }
-    const std::optional<ChargeSession>& currentSession() const { return m_currentSession; }
-    const EnergyTotals& sessionTotals() const { return m_sessionTotals; }
+    const std::vector<ChargeSession>& sessions() const { return m_sessionRecorder->sessions(); }
+    const std::optional<ChargeSession>& currentSession() const {
+        return m_sessionRecorder->currentSession();
+    }
+    const EnergyTotals& sessionTotals() const { return m_sessionRecorder->sessionTotals(); }
     std::optional<double> rateEstimateWatts() const { return m_rateEstimator.watts(); }
-    bool isLoaded() const { return m_isLoaded; }
+    bool isLoaded() const { return m_sessionRecorder->isLoaded(); }
     std::int64_t tick() const { return m_tick; }
-    Timestamp lastSampleWrite() const { return m_lastSampleWrite; }
-    Timestamp lastPersist() const { return m_lastPersist; }
+    Timestamp lastPersist() const { return m_sessionRecorder->lastPersist(); }
     std::optional<bool> lastExternalConnected() const { return m_lastExternalConnected; }
     std::optional<Timestamp> lastConnectedObservation() const {
-        return m_lastConnectedObservation;
+        return m_sessionRecorder->lastConnectedObservation();
     }
-    bool discardedStoredSessions() const { return m_discardedStoredSessions; }
+    bool discardedStoredSessions() const { return m_sessionRecorder->discardedStoredSessions(); }
     const std::vector<PercentLogEntry>& percentLog() const { return m_rateEstimator.log(); }
-    std::optional<bool> lastChargingFlag() const { return m_rateEstimator.lastChargingFlag(); }
 
     // --- Constant references --------------------------------------------------------------
     ThermalMonitor* thermal() const { return m_thermal.get(); }
@@ -180,7 +176,7 @@ public:
     DeviceForm deviceForm() const { return m_deviceForm; }
     qint64 sensorServiceCount() const { return m_sensors ? m_sensors->serviceCount() : 0; }
     AccessoryBridge& batteryCenter() const { return *m_batteryCenter; }
-    const EnergyAccumulator& energy() const { return m_energy; }
+    const EnergyAccumulator& energy() const { return m_sessionRecorder->energy(); }
     SessionStore& store() const { return *m_store; }
     // Keeps the battery health log beside the sessions.
     BatteryHealthRecorder& health() const { return *m_health; }
@@ -192,7 +188,6 @@ public:
     // Why the preferences file is not used (it is not a regular file), else empty.
     QString preferencesError() const { return m_preferences.error(); }
     const Clock& clock() const { return *m_clock; }
-    QString platformDescription() const { return m_platformDescription; }
 
 Q_SIGNALS:
     void snapshotChanged();
@@ -236,18 +231,10 @@ private:
     // Discharge-rate estimate (power_monitor_rate_estimate.cpp).
     void updateRateEstimate(const PowerSnapshot& snapshot);
 
-    // Session recorder (power_monitor_sessions.cpp).
-    void recordSession(const PowerSnapshot& snapshot);
-    void bridgeClockStep(Timestamp now);
-    void keepStoredCap();
-    void beginSession(const PowerSnapshot& snapshot);
-    void updateSession(const PowerSnapshot& snapshot);
-    void finishSession();
-    std::optional<ChargeSession> takeResumableSession(std::vector<ChargeSession>& stored);
-    void settleResumableSession(const PowerSnapshot& snapshot);
+    // The first read of the stored sessions: the recorder's while recording, the viewer's
+    // while viewing.
     void loadStoredSessions();
-    void mergeStoredSessions(std::vector<ChargeSession> stored);
-    void mergeAdoptedSessions(std::vector<ChargeSession> adopted);
+    void takeStoredSessions(std::vector<ChargeSession> stored);
 
     // Viewing another process's history (power_monitor_viewer.cpp).
     void watchWriterFile();
@@ -264,51 +251,30 @@ private:
     mutable std::optional<QString> m_modelIdentifier;
     MonitorOptions m_options;
     Preferences m_preferences;
-    QString m_platformDescription;
 
     // Observable fields, in the order they are set up.
     PowerSnapshot m_snapshot;
     std::vector<LiveSample> m_live;
     std::vector<ExternalBatteryDevice> m_devices;
-    std::vector<ChargeSession> m_sessions;
-    std::optional<ChargeSession> m_currentSession;
-    EnergyTotals m_sessionTotals;
     RateEstimator m_rateEstimator;
-    bool m_isLoaded = false;
 
     // Constant references, created in this order.
     std::unique_ptr<ThermalMonitor> m_thermal;
     std::unique_ptr<BatteryReader> m_battery;
     std::unique_ptr<SensorReader> m_sensors;
     std::unique_ptr<AccessoryBridge> m_batteryCenter;
-    EnergyAccumulator m_energy;
     std::unique_ptr<SessionStore> m_store;
     std::unique_ptr<BatteryHealthRecorder> m_health;
     std::unique_ptr<BatteryStretchRecorder> m_stretches;
-    // The finished sessions as last handed to the store; shared with it until they change,
-    // so that the periodic saves of an open session do not copy the whole history.
-    std::shared_ptr<const std::vector<ChargeSession>> m_storedCopy;
+    // The sessions, the charge in progress and their hand-off to the store.
+    std::unique_ptr<SessionRecorder> m_sessionRecorder;
 
     // The loop and the bookkeeping.
     QTimer m_loop;
     int m_tickIntervalMs = defaultTickIntervalMs;
     bool m_running = false;
     std::int64_t m_tick = 0;
-    Timestamp m_lastSampleWrite = Timestamp::distantPast();
-    Timestamp m_lastPersist = Timestamp::distantPast();
     std::optional<bool> m_lastExternalConnected;
-    std::optional<Timestamp> m_lastConnectedObservation;
-    bool m_discardedStoredSessions = false;
-    // The charge another process left open when it handed this one the data directory (a
-    // window closing while the recorder waits, the recorder stopping under a window): the
-    // first tick goes on with it when the charger is still connected (see
-    // settleResumableSession()).
-    std::optional<ChargeSession> m_resumableSession;
-    // The clock as the recorder last read it (a plausible date only), and whether the loop
-    // was stopped since: what tells a clock that was set from a pause (bridgeClockStep).
-    std::optional<Timestamp> m_lastClockDate;
-    std::optional<double> m_lastElapsedSeconds;
-    bool m_pausedSinceLastTick = false;
 
     // Viewing (see isViewer()).
     bool m_viewer = false;

@@ -41,7 +41,7 @@ void PowerMonitor::watchWriterFile() {
 }
 
 void PowerMonitor::tryTakeOver() {
-    if (!m_viewer || !m_isLoaded || !m_store->takeOver()) {
+    if (!m_viewer || !isLoaded() || !m_store->takeOver()) {
         return;
     }
     // The writer is gone and this process holds the directory now: it stops viewing and
@@ -60,13 +60,22 @@ void PowerMonitor::tryTakeOver() {
     });
 }
 
+void PowerMonitor::adoptWriterSessions(std::vector<ChargeSession> stored) {
+    // The recorder shows the writer's last file as the history, its open charge in progress;
+    // the ticks record from now on.
+    m_fileOpenSession.reset();
+    m_sessionRecorder->adoptWriterSessions(std::move(stored));
+    m_takingOver = false;
+    m_writerError.clear();
+    Q_EMIT storeStatusChanged();
+}
 
 void PowerMonitor::setSessionWriter(std::shared_ptr<SessionWriter> writer) {
     m_writer = std::move(writer);
 }
 
 void PowerMonitor::reloadWriterSessions() {
-    if (!m_viewer || !m_isLoaded) {
+    if (!m_viewer || !isLoaded()) {
         return; // the first load is on its way
     }
     m_stretches->load(); // the writer saves its stretches beside the sessions
@@ -101,7 +110,7 @@ void PowerMonitor::applyWriterSessions(std::vector<ChargeSession> stored) {
     if (finished.size() > SessionStore::maxSessions) {
         finished.resize(SessionStore::maxSessions);
     }
-    assign(m_sessions, std::move(finished), &PowerMonitor::sessionsChanged);
+    m_sessionRecorder->showSessions(std::move(finished));
     showViewedOpenSession();
 }
 
@@ -123,14 +132,12 @@ void PowerMonitor::showViewedOpenSession() {
     const std::optional<ChargeSession>& shown =
         m_announcedOpenSession ? *m_announcedOpenSession : m_fileOpenSession;
     // One finished in the meantime is listed once, as finished.
-    const bool listed = shown && std::any_of(m_sessions.begin(), m_sessions.end(),
-                                             [&shown](const ChargeSession& s) {
-                                                 return s.id == shown->id;
-                                             });
-    const EnergyTotals totals = shown && !listed ? shown->totals : EnergyTotals{};
-    assign(m_currentSession, listed ? std::optional<ChargeSession>() : shown,
-           &PowerMonitor::currentSessionChanged);
-    assign(m_sessionTotals, totals, &PowerMonitor::sessionTotalsChanged);
+    const std::vector<ChargeSession>& listed = m_sessionRecorder->sessions();
+    const bool finished = shown && std::any_of(listed.begin(), listed.end(),
+                                               [&shown](const ChargeSession& s) {
+                                                   return s.id == shown->id;
+                                               });
+    m_sessionRecorder->showOpenSession(finished ? std::optional<ChargeSession>() : shown);
 }
 
 void PowerMonitor::setWriterError(const QString& error) {

@@ -1,15 +1,12 @@
-// PowerMonitor's charge session recorder (the rest of the class is in power_monitor.cpp): it
-// turns the ticks into charge sessions, keeps the finished ones newest first and hands the
-// list to the store.
-#include "monitor/power_monitor.h"
+#include "monitor/session_recorder.h"
 
 #include "model/charge_limit.h"
 #include "model/registry_keys.h"
 #include "monitor/battery_health_recorder.h"
 #include "monitor/battery_stretch_recorder.h"
+#include "platform/thermal_monitor.h"
 #include "sessions/session_store.h"
 
-#include <QPointer>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -118,13 +115,27 @@ bool eraseOneSession(std::vector<ChargeSession>& sessions, const QUuid& id) {
 }
 
 } // namespace
+SessionRecorder::SessionRecorder(SessionStore& store, std::shared_ptr<const Clock> clock,
+                                 const ThermalMonitor& thermal, BatteryHealthRecorder& health,
+                                 BatteryStretchRecorder& stretches, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_clock(std::move(clock)),
+      m_thermal(thermal),
+      m_health(health),
+      m_stretches(stretches) {
+    // Connected first, so that whoever hears of a change and saves hands over the new list.
+    connect(this, &SessionRecorder::sessionsChanged, this, [this] { m_storedCopy.reset(); });
+    connect(&m_store, &SessionStore::sessionsAdopted, this,
+            &SessionRecorder::mergeAdoptedSessions);
+}
 
-void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
+void SessionRecorder::record(const PowerSnapshot& snapshot) {
     if (!isPlausibleDate(snapshot.date())) {
         return; // a clock gone wild (or a trace's absurd time) dates no session
     }
-    m_health->observe(snapshot);
-    m_stretches->observe(snapshot);
+    m_health.observe(snapshot);
+    m_stretches.observe(snapshot);
     settleResumableSession(snapshot);
     if (snapshot.externalConnected()) {
         m_lastConnectedObservation = snapshot.date();
@@ -132,17 +143,17 @@ void PowerMonitor::recordSession(const PowerSnapshot& snapshot) {
             beginSession(snapshot);
         }
         m_energy.add(snapshot);
-        assign(m_sessionTotals, m_energy.totals(), &PowerMonitor::sessionTotalsChanged);
+        assign(m_sessionTotals, m_energy.totals(), &SessionRecorder::sessionTotalsChanged);
         updateSession(snapshot);
     } else {
-        finishSession();
+        finishSession(snapshot);
     }
     if (m_currentSession && snapshot.date() - m_lastPersist >= persistIntervalSeconds) {
-        persistSessions();
+        persist();
     }
 }
 
-std::optional<ChargeSession> PowerMonitor::takeResumableSession(std::vector<ChargeSession>& stored) {
+std::optional<ChargeSession> SessionRecorder::takeResumableSession(std::vector<ChargeSession>& stored) {
     std::optional<ChargeSession> open = takeNewestOpenSession(stored);
     // One left long ago cannot go on, whatever the next tick says: it is closed at once with
     // the others. (A clock that reads earlier than its samples, as a trace's does before its
@@ -154,7 +165,7 @@ std::optional<ChargeSession> PowerMonitor::takeResumableSession(std::vector<Char
     return open;
 }
 
-void PowerMonitor::settleResumableSession(const PowerSnapshot& snapshot) {
+void SessionRecorder::settleResumableSession(const PowerSnapshot& snapshot) {
     if (!m_resumableSession) {
         return;
     }
@@ -168,28 +179,28 @@ void PowerMonitor::settleResumableSession(const PowerSnapshot& snapshot) {
         // One plug-in stays one session whoever records it: its id, start, samples, peaks
         // and totals go on; the unwatched stretch adds nothing to the totals.
         m_energy.resume(session.totals);
-        assign(m_sessionTotals, session.totals, &PowerMonitor::sessionTotalsChanged);
+        assign(m_sessionTotals, session.totals, &SessionRecorder::sessionTotalsChanged);
         m_lastSampleWrite =
             session.samples.empty() ? Timestamp::distantPast() : session.start + session.samples.back().offset;
         assign(m_currentSession, std::optional<ChargeSession>(std::move(session)),
-               &PowerMonitor::currentSessionChanged);
+               &SessionRecorder::currentSessionChanged);
         return;
     }
     // Unplugged since, or too long ago to tell: the charge ended where its samples end.
     if (shown) {
-        assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
-        assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+        assign(m_currentSession, std::optional<ChargeSession>(), &SessionRecorder::currentSessionChanged);
+        assign(m_sessionTotals, EnergyTotals{}, &SessionRecorder::sessionTotalsChanged);
     }
     closeInterruptedSession(session);
     if (isWorthKeeping(session)) {
         assign(m_sessions, withStoredSessions(m_sessions, {std::move(session)}),
-               &PowerMonitor::sessionsChanged);
+               &SessionRecorder::sessionsChanged);
     }
 }
 
-void PowerMonitor::beginSession(const PowerSnapshot& snapshot) {
+void SessionRecorder::beginSession(const PowerSnapshot& snapshot) {
     m_energy.reset();
-    assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+    assign(m_sessionTotals, EnergyTotals{}, &SessionRecorder::sessionTotalsChanged);
 
     ChargeSession session;
     session.id = QUuid::createUuid();
@@ -200,13 +211,13 @@ void PowerMonitor::beginSession(const PowerSnapshot& snapshot) {
     session.adapterRatedWatts = snapshot.adapterRatedWatts();
     session.isWireless = snapshot.isWirelessInput();
     assign(m_currentSession, std::optional<ChargeSession>(std::move(session)),
-           &PowerMonitor::currentSessionChanged);
+           &SessionRecorder::currentSessionChanged);
 
     // The same tick's update writes the first sample, at offset 0.
     m_lastSampleWrite = Timestamp::distantPast();
 }
 
-void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
+void SessionRecorder::updateSession(const PowerSnapshot& snapshot) {
     if (!m_currentSession) {
         return;
     }
@@ -230,7 +241,7 @@ void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
     if (!session.adapterRatedWatts) {
         session.adapterRatedWatts = snapshot.adapterRatedWatts();
     }
-    const bool throttled = m_thermal->throttled();
+    const bool throttled = m_thermal.throttled();
     if (throttled) {
         session.throttledSeconds += 1.0; // one tick counts as one second
     }
@@ -251,7 +262,7 @@ void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
         }
         sample.throttled = throttled;
         session.samples.push_back(sample);
-        if (session.samples.size() > maxSessionSamples) {
+        if (session.samples.size() > maxSamples) {
             // Keep every other sample, the first and (with an odd count) the newest
             // included: older stretches end up more thinly sampled.
             std::size_t kept = 0;
@@ -262,15 +273,15 @@ void PowerMonitor::updateSession(const PowerSnapshot& snapshot) {
         }
     }
     assign(m_currentSession, std::optional<ChargeSession>(std::move(session)),
-           &PowerMonitor::currentSessionChanged);
+           &SessionRecorder::currentSessionChanged);
 }
 
-void PowerMonitor::finishSession() {
+void SessionRecorder::finishSession(const PowerSnapshot& snapshot) {
     if (!m_currentSession) {
         return;
     }
     ChargeSession session = std::move(*m_currentSession);
-    const Timestamp candidate = m_lastConnectedObservation.value_or(m_snapshot.date());
+    const Timestamp candidate = m_lastConnectedObservation.value_or(snapshot.date());
     session.end = std::max(session.start, candidate);
     m_lastConnectedObservation.reset();
     session.totals = m_energy.totals();
@@ -278,41 +289,41 @@ void PowerMonitor::finishSession() {
     m_currentSession.reset();
     Q_EMIT currentSessionChanged();
     m_energy.reset();
-    assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
+    assign(m_sessionTotals, EnergyTotals{}, &SessionRecorder::sessionTotalsChanged);
 
     if (isWorthKeeping(session)) {
-        m_health->chargeFinished(session, m_snapshot);
+        m_health.chargeFinished(session, snapshot);
         m_sessions.insert(m_sessions.begin(), std::move(session));
         keepStoredCap();
         Q_EMIT sessionsChanged();
     }
     // Also after a discard, so that the copy saved while it was open leaves the file.
-    persistSessions();
+    persist();
 }
 
-void PowerMonitor::persistSessions() {
+void SessionRecorder::persist() {
     if (!m_isLoaded) {
         // Until the stored history is merged a save would overwrite it; the next tick
         // tries again.
         return;
     }
-    assign(m_lastPersist, m_clock->now(), &PowerMonitor::lastPersistChanged);
+    assign(m_lastPersist, m_clock->now(), &SessionRecorder::lastPersistChanged);
     if (!m_storedCopy) {
         // Copied once per change of the finished list (sessionsChanged() drops the copy),
         // not once per save.
         m_storedCopy = std::make_shared<const std::vector<ChargeSession>>(m_sessions);
     }
-    m_store->save(m_storedCopy, m_currentSession);
+    m_store.save(m_storedCopy, m_currentSession);
 }
 
-void PowerMonitor::keepStoredCap() {
+void SessionRecorder::keepStoredCap() {
     // The file keeps the most recent sessions only; the list shown keeps no more.
     if (m_sessions.size() > SessionStore::maxSessions) {
         m_sessions.resize(SessionStore::maxSessions);
     }
 }
 
-void PowerMonitor::bridgeClockStep(Timestamp now) {
+void SessionRecorder::bridgeClockStep(Timestamp now) {
     // A wall clock that is set (an NTP correction, a user's change, a clock that jumps ahead
     // for a moment) would otherwise leave its step in the session: set back, every "time
     // since" turns negative (no sample, no periodic save, an end before the start); set
@@ -320,7 +331,7 @@ void PowerMonitor::bridgeClockStep(Timestamp now) {
     // date is moved by the step, so that time goes on from where it was; the step itself
     // counts as a gap, like any pause in the readings.
     if (!isPlausibleDate(now)) {
-        return; // this tick is left out of the sessions altogether (recordSession)
+        return; // this tick is left out of the sessions altogether (record)
     }
     const std::optional<double> elapsed = m_clock->elapsedSeconds();
     const bool paused = std::exchange(m_pausedSinceLastTick, false);
@@ -350,75 +361,32 @@ void PowerMonitor::bridgeClockStep(Timestamp now) {
         ChargeSession session = *m_currentSession;
         session.start = session.start + step;
         assign(m_currentSession, std::optional<ChargeSession>(std::move(session)),
-               &PowerMonitor::currentSessionChanged);
+               &SessionRecorder::currentSessionChanged);
     }
     if (m_lastConnectedObservation) {
         m_lastConnectedObservation = *m_lastConnectedObservation + step;
     }
     m_lastSampleWrite = m_lastSampleWrite + step;
-    assign(m_lastPersist, m_lastPersist + step, &PowerMonitor::lastPersistChanged);
+    assign(m_lastPersist, m_lastPersist + step, &SessionRecorder::lastPersistChanged);
 }
 
-void PowerMonitor::deleteSession(const QUuid& id) {
-    if (m_viewer) {
-        eraseOneSession(m_sessions, id);
-        Q_EMIT sessionsChanged();
-        QPointer<PowerMonitor> self(this);
-        const auto done = [self](const QString& error) {
-            if (self) self->setWriterError(error);
-        };
-        if (m_writer) {
-            m_writer->deleteSession(id, done);
-        } else {
-            done(tr("no Corvane recorder answers for this history, so nothing can be deleted "
-                    "from this window"));
-        }
-        return;
-    }
+void SessionRecorder::deleteSession(const QUuid& id) {
     eraseOneSession(m_sessions, id);
     Q_EMIT sessionsChanged();
-    persistSessions();
+    persist();
 }
 
-void PowerMonitor::deleteAllSessions() {
-    if (m_viewer) {
-        assign(m_sessions, std::vector<ChargeSession>(), &PowerMonitor::sessionsChanged);
-        m_fileOpenSession.reset();
-        m_announcedOpenSession.reset();
-        showViewedOpenSession();
-        QPointer<PowerMonitor> self(this);
-        const auto done = [self](const QString& error) {
-            if (self) self->setWriterError(error);
-        };
-        if (m_writer) {
-            m_writer->deleteAll(done);
-        } else {
-            done(tr("no Corvane recorder answers for this history, so nothing can be deleted "
-                    "from this window"));
-        }
-        return;
-    }
+void SessionRecorder::deleteAll() {
     m_resumableSession.reset();
     m_discardedStoredSessions = true;
-    assign(m_sessions, std::vector<ChargeSession>(), &PowerMonitor::sessionsChanged);
-    assign(m_currentSession, std::optional<ChargeSession>(), &PowerMonitor::currentSessionChanged);
+    assign(m_sessions, std::vector<ChargeSession>(), &SessionRecorder::sessionsChanged);
+    assign(m_currentSession, std::optional<ChargeSession>(), &SessionRecorder::currentSessionChanged);
     m_energy.reset();
-    assign(m_sessionTotals, EnergyTotals{}, &PowerMonitor::sessionTotalsChanged);
-    m_store->deleteAll();
+    assign(m_sessionTotals, EnergyTotals{}, &SessionRecorder::sessionTotalsChanged);
+    m_store.deleteAll();
 }
 
-void PowerMonitor::loadStoredSessions() {
-    // The store delivers on this thread once its worker has read the file; the monitor
-    // may be gone by then.
-    QPointer<PowerMonitor> self(this);
-    m_store->loaded([self](std::vector<ChargeSession> stored) {
-        if (self) {
-            self->mergeStoredSessions(std::move(stored));
-        }
-    });
-}
-
-void PowerMonitor::adoptWriterSessions(std::vector<ChargeSession> stored) {
+void SessionRecorder::adoptWriterSessions(std::vector<ChargeSession> stored) {
     // As at any start: the charge the writer left open goes on at the next tick when the
     // charger is still connected, else it ends at its last sample and is kept.
     m_resumableSession = takeResumableSession(stored);
@@ -430,53 +398,67 @@ void PowerMonitor::adoptWriterSessions(std::vector<ChargeSession> stored) {
     if (stored.size() > SessionStore::maxSessions) {
         stored.resize(SessionStore::maxSessions);
     }
-    m_fileOpenSession.reset();
     m_energy.reset();
     // Shown in progress, as it was while viewing, until the next tick settles it.
-    assign(m_currentSession, m_resumableSession, &PowerMonitor::currentSessionChanged);
+    assign(m_currentSession, m_resumableSession, &SessionRecorder::currentSessionChanged);
     assign(m_sessionTotals, m_resumableSession ? m_resumableSession->totals : EnergyTotals{},
-           &PowerMonitor::sessionTotalsChanged);
-    assign(m_sessions, std::move(stored), &PowerMonitor::sessionsChanged);
+           &SessionRecorder::sessionTotalsChanged);
+    assign(m_sessions, std::move(stored), &SessionRecorder::sessionsChanged);
     m_storedCopy.reset();
-    m_takingOver = false;
-    m_writerError.clear();
-    Q_EMIT storeStatusChanged();
 }
 
-void PowerMonitor::mergeAdoptedSessions(std::vector<ChargeSession> adopted) {
+void SessionRecorder::mergeAdoptedSessions(std::vector<ChargeSession> adopted) {
     // Sessions another program put into the file while this one wrote it: the store kept
     // them, and from now on they are part of the history like any other.
     assign(m_sessions, withStoredSessions(m_sessions, std::move(adopted)),
-           &PowerMonitor::sessionsChanged);
+           &SessionRecorder::sessionsChanged);
 }
 
-void PowerMonitor::mergeStoredSessions(std::vector<ChargeSession> stored) {
+void SessionRecorder::mergeStoredSessions(std::vector<ChargeSession> stored) {
     if (m_isLoaded) {
-        return;
-    }
-    if (m_viewer) {
-        applyWriterSessions(std::move(stored));
-        m_isLoaded = true;
-        Q_EMIT isLoadedChanged();
         return;
     }
     if (!m_discardedStoredSessions) {
         if (!m_currentSession) {
             // Shown in progress until the first tick settles it.
             m_resumableSession = takeResumableSession(stored);
-            assign(m_currentSession, m_resumableSession, &PowerMonitor::currentSessionChanged);
+            assign(m_currentSession, m_resumableSession, &SessionRecorder::currentSessionChanged);
             if (m_resumableSession) {
                 assign(m_sessionTotals, m_resumableSession->totals,
-                       &PowerMonitor::sessionTotalsChanged);
+                       &SessionRecorder::sessionTotalsChanged);
             }
         }
         // Sessions finished since launch are already listed; the stored copies (saved
         // while they were open) must not show twice.
         assign(m_sessions, withStoredSessions(m_sessions, std::move(stored)),
-               &PowerMonitor::sessionsChanged);
+               &SessionRecorder::sessionsChanged);
+    }
+    markLoaded();
+}
+
+void SessionRecorder::markLoaded() {
+    if (m_isLoaded) {
+        return;
     }
     m_isLoaded = true;
     Q_EMIT isLoadedChanged();
+}
+
+// --- Showing another process's history -------------------------------------------------
+
+void SessionRecorder::showSessions(std::vector<ChargeSession> finished) {
+    assign(m_sessions, std::move(finished), &SessionRecorder::sessionsChanged);
+}
+
+void SessionRecorder::showOpenSession(std::optional<ChargeSession> open) {
+    const EnergyTotals totals = open ? open->totals : EnergyTotals{};
+    assign(m_currentSession, std::move(open), &SessionRecorder::currentSessionChanged);
+    assign(m_sessionTotals, totals, &SessionRecorder::sessionTotalsChanged);
+}
+
+void SessionRecorder::hideSession(const QUuid& id) {
+    eraseOneSession(m_sessions, id);
+    Q_EMIT sessionsChanged();
 }
 
 } // namespace corvane
