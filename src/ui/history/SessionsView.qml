@@ -43,11 +43,10 @@ PageScaffold {
 
     Panel {
         objectName: "inProgressPanel"
-        readonly property var session: history.model.inProgress
-        visible: session !== undefined
+        visible: history.model.hasInProgress
         title: qsTr("In progress")
         systemImage: "bolt.fill"
-        trailing: session !== undefined ? session.span : undefined
+        trailing: history.model.hasInProgress ? history.model.inProgress.span : undefined
         border.color: Colours.alpha(Colours.charger, 0.4) // marks the live session
         ColumnLayout {
             spacing: 12
@@ -57,7 +56,7 @@ PageScaffold {
                 Layout.fillWidth: true
                 Metric {
                     caption: qsTr("Delivered")
-                    value: history.model.inProgress ? history.model.inProgress.delivered : ""
+                    value: history.model.inProgress.delivered
                     unit: "Wh"
                     tint: Colours.charger
                     size: 21
@@ -66,7 +65,7 @@ PageScaffold {
                 }
                 Metric {
                     caption: qsTr("Stored")
-                    value: history.model.inProgress ? history.model.inProgress.stored : ""
+                    value: history.model.inProgress.stored
                     unit: "Wh"
                     tint: Colours.cell
                     size: 21
@@ -75,7 +74,7 @@ PageScaffold {
                 }
                 Metric {
                     caption: qsTr("Gained")
-                    value: history.model.inProgress ? history.model.inProgress.gained : ""
+                    value: history.model.inProgress.gained
                     unit: "%"
                     size: 21
                     Layout.fillWidth: true

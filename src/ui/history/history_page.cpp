@@ -208,10 +208,8 @@ void HistoryPage::rebuild() {
     }
     const auto roundTrip = view::meanRoundTripPercent(shown);
     m_rows = rows;
-    m_summary = {{QStringLiteral("count"), QString::number(rows.size())},
-                 {QStringLiteral("delivered"), view::fixed(delivered, 1)},
-                 {QStringLiteral("stored"), view::fixed(stored, 1)},
-                 {QStringLiteral("roundTrip"), roundTrip ? view::fixed(*roundTrip, 0) : view::dash}};
+    m_summary = {QString::number(rows.size()), view::fixed(delivered, 1), view::fixed(stored, 1),
+                 roundTrip ? view::fixed(*roundTrip, 0) : view::dash};
     ++m_revision;
     Q_EMIT rowsChanged();
     Q_EMIT exportableChanged();
@@ -220,8 +218,8 @@ void HistoryPage::rebuild() {
 void HistoryPage::refreshInProgress() {
     const auto& current = m_monitor.currentSession();
     if (!current) {
-        if (!m_inProgress.isValid()) return;
-        m_inProgress = QVariant();
+        if (!m_inProgress) return;
+        m_inProgress.reset();
         m_inProgressChart = QVariant();
         m_inProgressSamples = 0;
         Q_EMIT inProgressChanged();
@@ -237,13 +235,11 @@ void HistoryPage::refreshInProgress() {
         Q_EMIT inProgressChartChanged();
     }
     const EnergyTotals& totals = m_monitor.sessionTotals();
-    m_inProgress = QVariantMap{
-        {QStringLiteral("span"),
-         view::durationText(view::sessionSpan(*current, m_monitor.clock().now()))},
-        {QStringLiteral("delivered"), view::deliveredText(totals.inputWattHours)},
-        {QStringLiteral("stored"), view::fixed(totals.batteryWattHours, 2)},
-        {QStringLiteral("gained"), view::gainedText(current->startPercent, current->endPercent)},
-        {QStringLiteral("hasSamples"), !current->samples.empty()},
+    m_inProgress = ChargeInProgress{
+        view::durationText(view::sessionSpan(*current, m_monitor.clock().now())),
+        view::deliveredText(totals.inputWattHours),
+        view::fixed(totals.batteryWattHours, 2),
+        view::gainedText(current->startPercent, current->endPercent),
     };
     Q_EMIT inProgressChanged();
 }

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -60,6 +61,44 @@ public:
     friend bool operator==(const ChargeSessionRow&, const ChargeSessionRow&) = default;
 };
 
+// The totals over the finished sessions shown: how many, the energy delivered and stored
+// (Wh) and the share of it stored ("—" without a measured input).
+struct HistorySummary {
+    Q_GADGET
+    QML_VALUE_TYPE(historySummary)
+    Q_PROPERTY(QString count MEMBER count)
+    Q_PROPERTY(QString delivered MEMBER delivered)
+    Q_PROPERTY(QString stored MEMBER stored)
+    Q_PROPERTY(QString roundTrip MEMBER roundTrip)
+
+public:
+    QString count;
+    QString delivered;
+    QString stored;
+    QString roundTrip;
+
+    friend bool operator==(const HistorySummary&, const HistorySummary&) = default;
+};
+
+// The charge in progress as its panel shows it: how long so far, the energy delivered and
+// stored (Wh) and the percent gained.
+struct ChargeInProgress {
+    Q_GADGET
+    QML_VALUE_TYPE(chargeInProgress)
+    Q_PROPERTY(QString span MEMBER span)
+    Q_PROPERTY(QString delivered MEMBER delivered)
+    Q_PROPERTY(QString stored MEMBER stored)
+    Q_PROPERTY(QString gained MEMBER gained)
+
+public:
+    QString span;
+    QString delivered;
+    QString stored;
+    QString gained;
+
+    friend bool operator==(const ChargeInProgress&, const ChargeInProgress&) = default;
+};
+
 // What the history pages show, computed from the monitor: the rows of the finished
 // sessions, their summary, the charge in progress and one session's detail, every figure
 // as the text the page draws ("—" where there is no value). It also holds the one piece of
@@ -74,8 +113,7 @@ class HistoryPage : public QObject {
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     // One row per finished session shown, newest first.
     Q_PROPERTY(QList<corvane::ChargeSessionRow> rows READ rows NOTIFY rowsChanged)
-    // "count", "delivered", "stored", "roundTrip" over the rows.
-    Q_PROPERTY(QVariant summary READ summary NOTIFY rowsChanged)
+    Q_PROPERTY(corvane::HistorySummary summary READ summary NOTIFY rowsChanged)
     Q_PROPERTY(bool showsEmptyNote READ showsEmptyNote NOTIFY rowsChanged)
     // Deleting needs the history to be ours to write, or the recording process to take the
     // deletion: not when it was opened read-only.
@@ -84,8 +122,9 @@ class HistoryPage : public QObject {
     Q_PROPERTY(bool canExport READ canExport NOTIFY exportableChanged)
     // Bumped whenever a session changes, so that a detail page reads its session again.
     Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
-    // The charge in progress, or undefined.
-    Q_PROPERTY(QVariant inProgress READ inProgress NOTIFY inProgressChanged)
+    // The charge in progress, while there is one; an empty one otherwise.
+    Q_PROPERTY(bool hasInProgress READ hasInProgress NOTIFY inProgressChanged)
+    Q_PROPERTY(corvane::ChargeInProgress inProgress READ inProgress NOTIFY inProgressChanged)
     // The power chart of the charge in progress (a chart map as in detail()), or undefined.
     Q_PROPERTY(QVariant inProgressChart READ inProgressChart NOTIFY inProgressChartChanged)
     // What the delete-all confirmation adds under its title: that the charge in progress
@@ -107,13 +146,14 @@ public:
 
     bool loaded() const;
     QList<ChargeSessionRow> rows() const { return m_rows; }
-    QVariant summary() const { return m_summary; }
+    HistorySummary summary() const { return m_summary; }
     bool showsEmptyNote() const;
     bool canDelete() const;
     bool canDeleteAll() const;
     bool canExport() const;
     int revision() const { return m_revision; }
-    QVariant inProgress() const { return m_inProgress; }
+    bool hasInProgress() const { return m_inProgress.has_value(); }
+    ChargeInProgress inProgress() const { return m_inProgress.value_or(ChargeInProgress{}); }
     QVariant inProgressChart() const { return m_inProgressChart; }
     QVariant deleteAllMessage() const;
     QString pendingDeletion() const { return m_pendingTitle; }
@@ -168,8 +208,8 @@ private:
 
     PowerMonitor& m_monitor;
     QList<ChargeSessionRow> m_rows;
-    QVariantMap m_summary;
-    QVariant m_inProgress;
+    HistorySummary m_summary;
+    std::optional<ChargeInProgress> m_inProgress;
     QVariant m_inProgressChart;
     std::size_t m_inProgressSamples = 0;
     int m_revision = 0;

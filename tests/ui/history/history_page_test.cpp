@@ -71,11 +71,8 @@ TEST_F(History, TheEmptyNoteWaitsForTheStoredSessions) {
 TEST_F(History, RowsAndSummaryFollowTheStoredSessions) {
     load(twoCharges());
     EXPECT_EQ(rowIds(), (QStringList{id(kWired), id(kPad)}));
-    const QVariantMap summary = model->summary().toMap();
-    EXPECT_EQ(summary.value(QStringLiteral("count")).toString(), QStringLiteral("2"));
-    EXPECT_EQ(summary.value(QStringLiteral("delivered")).toString(), QStringLiteral("10.0"));
-    EXPECT_EQ(summary.value(QStringLiteral("stored")).toString(), QStringLiteral("11.2"));
-    EXPECT_EQ(summary.value(QStringLiteral("roundTrip")).toString(), QStringLiteral("80"));
+    EXPECT_EQ(model->summary(), (HistorySummary{QStringLiteral("2"), QStringLiteral("10.0"),
+                                                QStringLiteral("11.2"), QStringLiteral("80")}));
 
     const ChargeSessionRow pad = model->rows()[1];
     EXPECT_EQ(pad.title, QStringLiteral("Wireless charger"));
@@ -164,11 +161,14 @@ TEST_F(History, DeleteAllSaysWhenItAlsoEndsTheChargeInProgress) {
     EXPECT_FALSE(model->deleteAllMessage().isValid());
     chargingTick();
     ASSERT_TRUE(monitor->currentSession());
+    ASSERT_TRUE(waitUntil([&] { return model->hasInProgress(); }));
+    EXPECT_FALSE(model->inProgress().span.isEmpty());
     EXPECT_TRUE(model->deleteAllMessage().toString().contains(QStringLiteral("in progress")));
     model->deleteSession(id(kPad));
     model->deleteAll();
     EXPECT_TRUE(model->rows().isEmpty());
-    EXPECT_FALSE(model->inProgress().isValid());
+    ASSERT_TRUE(waitUntil([&] { return !model->hasInProgress(); }));
+    EXPECT_EQ(model->inProgress(), ChargeInProgress{});
     EXPECT_TRUE(model->pendingDeletion().isEmpty());
     EXPECT_FALSE(storedSessions().has_value());
 }
