@@ -2050,7 +2050,7 @@
     </message>
 </context>
 <context>
-    <name>corvane::PowerMonitor</name>
+    <name>corvane::HistoryViewer</name>
     <message>
         <source>no Corvane recorder answers for this history, so nothing can be deleted from this window</source>
         <translation>kein Corvane-Aufzeichner antwortet für diesen Verlauf, daher kann aus diesem Fenster nichts gelöscht werden</translation>

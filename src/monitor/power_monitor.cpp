@@ -8,18 +8,9 @@
 #include "sessions/session_store.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QPointer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QPointer>
 
 namespace corvane {
 
@@ -82,7 +73,6 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
             &PowerMonitor::keepScreenAwakeWhileChargingChanged);
     connect(&m_preferences, &Preferences::configuredBatteryWattHoursChanged, this,
             &PowerMonitor::configuredBatteryWattHoursChanged);
-    m_viewer = m_store->status().lock == DataDirectoryLock::State::heldElsewhere;
     m_health = std::make_unique<BatteryHealthRecorder>(*m_store);
     m_health->load();
     m_stretches = std::make_unique<BatteryStretchRecorder>(*m_store);
@@ -99,6 +89,13 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
             &PowerMonitor::isLoadedChanged);
     connect(m_sessionRecorder.get(), &SessionRecorder::lastPersistChanged, this,
             &PowerMonitor::lastPersistChanged);
+    m_historyViewer = std::make_unique<HistoryViewer>(
+        *m_store, *m_sessionRecorder, *m_health, *m_stretches,
+        m_store->status().lock == DataDirectoryLock::State::heldElsewhere);
+    connect(m_historyViewer.get(), &HistoryViewer::takingOver, this,
+            [this] { m_preferences.setWritable(!m_options.readOnly); });
+    connect(m_historyViewer.get(), &HistoryViewer::statusChanged, this,
+            &PowerMonitor::storeStatusChanged);
     connect(m_store.get(), &SessionStore::statusChanged, this, &PowerMonitor::storeStatusChanged);
     if (!m_batteryCenter) {
         m_batteryCenter = std::make_unique<MissingAccessoryBridge>(
@@ -109,8 +106,8 @@ PowerMonitor::PowerMonitor(Platform platform, std::shared_ptr<Clock> clock,
     connect(&m_loop, &QTimer::timeout, this, &PowerMonitor::onLoopTimeout);
 
     loadStoredSessions();
-    if (m_viewer) {
-        watchWriterFile();
+    if (isViewer()) {
+        m_historyViewer->watchWriterFile();
     }
 }
 
@@ -204,8 +201,10 @@ void PowerMonitor::refresh() {
     // Each step below sees the snapshot published above, never a newer one.
     const PowerSnapshot& snapshot = m_snapshot;
     appendLiveSample(snapshot);
-    updateRateEstimate(snapshot);
-    if (!m_viewer && !m_takingOver) {
+    if (m_rateEstimator.update(snapshot, effectiveBatteryWattHours(snapshot))) {
+        Q_EMIT rateEstimateWattsChanged();
+    }
+    if (isRecording()) {
         m_sessionRecorder->record(snapshot);
     }
     assign(m_lastExternalConnected, std::optional<bool>(connected),
@@ -228,41 +227,18 @@ void PowerMonitor::persistSessions() {
 }
 
 void PowerMonitor::deleteSession(const QUuid& id) {
-    if (!m_viewer) {
-        m_sessionRecorder->deleteSession(id);
-        return;
-    }
-    m_sessionRecorder->hideSession(id);
-    QPointer<PowerMonitor> self(this);
-    const auto done = [self](const QString& error) {
-        if (self) self->setWriterError(error);
-    };
-    if (m_writer) {
-        m_writer->deleteSession(id, done);
+    if (isViewer()) {
+        m_historyViewer->deleteSession(id);
     } else {
-        done(tr("no Corvane recorder answers for this history, so nothing can be deleted "
-                "from this window"));
+        m_sessionRecorder->deleteSession(id);
     }
 }
 
 void PowerMonitor::deleteAllSessions() {
-    if (!m_viewer) {
-        m_sessionRecorder->deleteAll();
-        return;
-    }
-    m_sessionRecorder->showSessions({});
-    m_fileOpenSession.reset();
-    m_announcedOpenSession.reset();
-    showViewedOpenSession();
-    QPointer<PowerMonitor> self(this);
-    const auto done = [self](const QString& error) {
-        if (self) self->setWriterError(error);
-    };
-    if (m_writer) {
-        m_writer->deleteAll(done);
+    if (isViewer()) {
+        m_historyViewer->deleteAll();
     } else {
-        done(tr("no Corvane recorder answers for this history, so nothing can be deleted "
-                "from this window"));
+        m_sessionRecorder->deleteAll();
     }
 }
 
@@ -278,12 +254,12 @@ void PowerMonitor::loadStoredSessions() {
 }
 
 void PowerMonitor::takeStoredSessions(std::vector<ChargeSession> stored) {
-    if (!m_viewer) {
+    if (!isViewer()) {
         m_sessionRecorder->mergeStoredSessions(std::move(stored));
         return;
     }
     if (!m_sessionRecorder->isLoaded()) {
-        applyWriterSessions(std::move(stored));
+        m_historyViewer->showWriterSessions(std::move(stored));
         m_sessionRecorder->markLoaded();
     }
 }
@@ -318,6 +294,10 @@ bool PowerMonitor::shutdown(int timeoutMs) {
 
 // --- Identity ---------------------------------------------------------------
 
+double PowerMonitor::effectiveBatteryWattHours(const PowerSnapshot& snapshot) const {
+    return batteryWattHours(snapshot, m_preferences.configuredBatteryWattHours());
+}
+
 QString PowerMonitor::modelIdentifier() const {
     if (m_machine) return m_machine->model.value_or(QString());
     // Once per monitor: the firmware's names do not change while it runs.
@@ -328,8 +308,8 @@ QString PowerMonitor::modelIdentifier() const {
 
 StoreStatus PowerMonitor::storeStatus() const {
     StoreStatus status = m_store->status();
-    if (!m_writerError.isEmpty()) {
-        status.writerError = m_writerError;
+    if (const QString error = writerError(); !error.isEmpty()) {
+        status.writerError = error;
     }
     return status;
 }

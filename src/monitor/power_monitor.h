@@ -3,6 +3,7 @@
 #include "model/clock.h"
 #include "model/power_snapshot.h"
 #include "model/timestamp.h"
+#include "monitor/history_viewer.h"
 #include "monitor/live_sample.h"
 #include "monitor/preferences.h"
 #include "monitor/rate_estimator.h"
@@ -24,8 +25,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QFileSystemWatcher;
 
 namespace corvane {
 
@@ -51,9 +50,11 @@ struct MonitorOptions {
 };
 
 // The one engine of the program. While its loop runs it reads every source once a second,
-// publishes the reading as a snapshot, keeps a three-minute live history, polls accessory
-// batteries, estimates the drawn power from the percentage on battery, and records each
-// charge as a session. Everything runs on the thread that created it.
+// publishes the reading as a snapshot, keeps a three-minute live history and polls accessory
+// batteries; each tick it hands the snapshot to its parts: the rate estimator (the drawn
+// power from the percentage on battery), the session recorder (each charge as a session) or,
+// while another process records, the history viewer. Everything runs on the thread that
+// created it.
 //
 // Notification: assigning a value equal to the current one stores it silently; appends,
 // inserts and removals always notify, and so does every assignment of snapshot, live and
@@ -105,23 +106,25 @@ public:
     // this monitor still reads the device for the live figures, but records no session. Its
     // sessions are the ones that process saves, reloaded whenever the file is replaced; the
     // open one shows as the charge in progress. Deletions go to that process.
-    bool isViewer() const { return m_viewer; }
+    // When the writer goes away (the recorder stopped), this monitor takes the directory
+    // within a few seconds and records from then on (see history_viewer.h).
+    bool isViewer() const { return m_historyViewer->isViewing(); }
     // Whether the ticks go into the sessions now: neither viewing nor between the writer
     // going away and its last save being read.
-    bool isRecording() const { return !m_viewer && !m_takingOver; }
+    bool isRecording() const { return !isViewer() && !m_historyViewer->isTakingOver(); }
     // Where deletions go while viewing; without one they are refused with a reason.
-    void setSessionWriter(std::shared_ptr<SessionWriter> writer);
+    void setSessionWriter(std::shared_ptr<SessionWriter> writer) {
+        m_historyViewer->setSessionWriter(std::move(writer));
+    }
     // The writer's open session as it announces it (fresher than the file, saved every 30 s);
     // nothing once it has none. Ignored unless viewing.
-    void showWriterOpenSession(std::optional<ChargeSession> session);
+    void showWriterOpenSession(std::optional<ChargeSession> session) {
+        m_historyViewer->showWriterOpenSession(std::move(session));
+    }
     // The writer is gone or was never heard: its file alone says what is open.
-    void forgetWriterOpenSession();
-    // When the writer goes away (the recorder stopped), this monitor takes the directory
-    // within a few seconds and records from then on: see tryTakeOver().
-    // Reads the file again now (the watcher does this on every replacement of the file).
-    void reloadWriterSessions();
+    void forgetWriterOpenSession() { m_historyViewer->forgetWriterOpenSession(); }
     // Why the last deletion sent to the writer did not happen; empty when it did.
-    QString writerError() const { return m_writerError; }
+    QString writerError() const { return m_historyViewer->writerError(); }
 
     // --- Preferences and identity --------------------------------------------------------
     bool keepScreenAwakeWhileCharging() const {
@@ -228,21 +231,10 @@ private:
     void onLoopTimeout();
     void appendLiveSample(const PowerSnapshot& snapshot);
 
-    // Discharge-rate estimate (power_monitor_rate_estimate.cpp).
-    void updateRateEstimate(const PowerSnapshot& snapshot);
-
     // The first read of the stored sessions: the recorder's while recording, the viewer's
     // while viewing.
     void loadStoredSessions();
     void takeStoredSessions(std::vector<ChargeSession> stored);
-
-    // Viewing another process's history (power_monitor_viewer.cpp).
-    void watchWriterFile();
-    void applyWriterSessions(std::vector<ChargeSession> stored);
-    void tryTakeOver();
-    void adoptWriterSessions(std::vector<ChargeSession> stored);
-    void showViewedOpenSession();
-    void setWriterError(const QString& error);
 
     // Construction inputs.
     std::shared_ptr<Clock> m_clock;
@@ -268,6 +260,8 @@ private:
     std::unique_ptr<BatteryStretchRecorder> m_stretches;
     // The sessions, the charge in progress and their hand-off to the store.
     std::unique_ptr<SessionRecorder> m_sessionRecorder;
+    // Another process's history, while it records (see isViewer()).
+    std::unique_ptr<HistoryViewer> m_historyViewer;
 
     // The loop and the bookkeeping.
     QTimer m_loop;
@@ -276,19 +270,6 @@ private:
     std::int64_t m_tick = 0;
     std::optional<bool> m_lastExternalConnected;
 
-    // Viewing (see isViewer()).
-    bool m_viewer = false;
-    std::shared_ptr<SessionWriter> m_writer;
-    std::unique_ptr<QFileSystemWatcher> m_fileWatcher;
-    QTimer m_reloadDelay;
-    QTimer m_takeOverTimer;
-    bool m_takingOver = false;
-    bool m_reloading = false;
-    bool m_reloadAgain = false;
-    std::optional<ChargeSession> m_fileOpenSession;
-    // What the writer announced last: outer empty while it has said nothing.
-    std::optional<std::optional<ChargeSession>> m_announcedOpenSession;
-    QString m_writerError;
 };
 
 } // namespace corvane

@@ -2,6 +2,24 @@
 
 namespace corvane {
 
+namespace {
+// Milliamp-hours to watt-hours at a typical lithium-ion cell voltage.
+constexpr double kNominalCellVolts = 3.87;
+} // namespace
+
+double batteryWattHours(const PowerSnapshot& snapshot, double configuredWattHours) {
+    // The pack's own energy where it states one: a laptop's pack of cells in series holds
+    // several times what its mAh make at one cell's voltage.
+    if (const auto energy = snapshot.designEnergyWattHours()) {
+        return *energy;
+    }
+    // A charge alone, with no pack voltage: a phone's single cell.
+    if (const auto design = snapshot.designCapacity(); design && *design >= 1) {
+        return static_cast<double>(*design) * kNominalCellVolts / 1000.0;
+    }
+    return configuredWattHours;
+}
+
 bool RateEstimator::update(const PowerSnapshot& snapshot, double batteryWattHours) {
     const std::optional<double> before = m_watts;
     const std::optional<std::int64_t> percent = snapshot.percent();

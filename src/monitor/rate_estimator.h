@@ -17,6 +17,10 @@ struct PercentLogEntry {
     friend bool operator==(const PercentLogEntry&, const PercentLogEntry&) = default;
 };
 
+// The battery energy that 100 % stands for: the pack's design energy when the battery states
+// it, else its design capacity at one cell's 3.87 V, else `configuredWattHours`.
+double batteryWattHours(const PowerSnapshot& snapshot, double configuredWattHours);
+
 // The on-battery power estimate: the slope of the battery percentage over its latest
 // steps, converted to watts with the battery's energy. Negative while the battery drains.
 class RateEstimator {
