@@ -17,6 +17,7 @@ Chart {
     xTo: history ? history.windowEnd : NaN
     yFrom: 0
     yTo: history ? history.powerTop : 5
+    scrolls: true
     yAxis: Chart.Trailing
     yMarkCount: 3
     yLabels: Chart.Watts

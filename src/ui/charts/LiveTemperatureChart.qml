@@ -15,6 +15,7 @@ Chart {
     xTo: history ? history.windowEnd : NaN
     yFrom: history ? history.temperatureFrom : 20
     yTo: history ? history.temperatureTo : 50
+    scrolls: true
     yAxis: Chart.Trailing
     yMarkCount: 3
     yLabels: Chart.Degrees

@@ -1,11 +1,10 @@
 #include "ui/charts/chart_item.h"
 
+#include "ui/charts/series_painter.h"
 #include "ui/components/view_rules.h"
 
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +43,11 @@ std::vector<double> marksFor(const QList<qreal>& explicitMarks, chart::Domain do
                              chart::LabelForm form) {
     if (!explicitMarks.isEmpty()) return {explicitMarks.begin(), explicitMarks.end()};
     return chart::niceMarks(domain, count, form);
+}
+
+// Where the points of a whole draw land.
+PlotMapping mappingOf(const Chart::Layout& l) {
+    return {l.x.lo, l.plot.left(), l.plot.width() / l.x.span(), l.y, l.plot};
 }
 
 } // namespace
@@ -206,16 +210,25 @@ QList<qreal> Chart::shownXMarks() const {
 void Chart::paint(QPainter* painter) {
     if (width() <= 0 || height() <= 0) return;
     const Layout l = layout();
-    const QRectF plot = l.plot;
-    if (plot.width() <= 0 || plot.height() <= 0) return;
-    const auto px = [&](double x) { return plot.left() + (x - l.x.lo) / l.x.span() * plot.width(); };
-    const auto py = [&](double y) { return plot.bottom() - (y - l.y.lo) / l.y.span() * plot.height(); };
-
+    if (l.plot.width() <= 0 || l.plot.height() <= 0) return;
     painter->setRenderHint(QPainter::Antialiasing);
+    paintGrid(painter, l);
+    if (canScroll()) {
+        paintScrolling(painter, l);
+    } else {
+        m_scrollingPlot.clear();
+        paintSeriesWhole(painter, l);
+    }
+    paintLabels(painter, l);
+}
 
-    // Grid lines, under everything.
-    QPen grid(m_gridColour, gridLineWidth);
-    painter->setPen(grid);
+// Grid lines, under everything.
+void Chart::paintGrid(QPainter* painter, const Layout& l) {
+    const QRectF plot = l.plot;
+    const PlotMapping map = mappingOf(l);
+    const auto px = [&](double x) { return map.x(x); };
+    const auto py = [&](double y) { return map.y(y); };
+    painter->setPen(QPen(m_gridColour, gridLineWidth));
     for (double mark : l.yMarks) {
         if (mark < l.y.lo || mark > l.y.hi) continue;
         const qreal y = py(mark);
@@ -226,88 +239,47 @@ void Chart::paint(QPainter* painter) {
         const qreal x = px(mark);
         painter->drawLine(QLineF(x, plot.top(), x, plot.bottom()));
     }
+}
 
-    // The series, first declared at the back.
+bool Chart::canScroll() const {
+    if (!m_scrolls || !m_source) return false;
+    if (!(std::isfinite(m_xFrom) && std::isfinite(m_xTo) && std::isfinite(m_yFrom)
+          && std::isfinite(m_yTo)))
+        return false;
+    return std::none_of(m_series.begin(), m_series.end(), [](const ChartSeries* s) {
+        return s->kind() == ChartSeries::Bands || s->source() || !s->values().isEmpty();
+    });
+}
+
+void Chart::paintScrolling(QPainter* painter, const Layout& l) {
+    std::vector<double> keys;
+    std::vector<ScrollingPlot::Series> series;
+    series.reserve(static_cast<std::size_t>(m_series.size()));
+    for (const ChartSeries* s : std::as_const(m_series)) {
+        ScrollingPlot::Series one{s, {}};
+        s->collect(m_source, keys, one.values);
+        series.push_back(std::move(one));
+    }
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    m_scrollingPlot.paint(*painter, l.x, l.y, l.plot, height(), ratio, keys, std::move(series));
+}
+
+// The series, first declared at the back.
+void Chart::paintSeriesWhole(QPainter* painter, const Layout& l) {
+    const PlotMapping map = mappingOf(l);
     std::vector<double> keys;
     std::vector<double> values;
     for (const ChartSeries* s : std::as_const(m_series)) {
         s->collect(m_source, keys, values);
-        painter->save();
-        switch (s->kind()) {
-        case ChartSeries::Bands: {
-            painter->setClipRect(plot);
-            const QColor fill = view::withOpacity(s->colour(), s->topOpacity());
-            for (const chart::Band& band : chart::flaggedRuns(keys, values)) {
-                qreal left = px(band.from);
-                qreal right = px(band.to);
-                const qreal grow = std::max<qreal>(0, s->bandWidth() - (right - left)) / 2;
-                painter->fillRect(QRectF(QPointF(left - grow, plot.top()),
-                                         QPointF(right + grow, plot.bottom())),
-                                  fill);
-            }
-            break;
-        }
-        case ChartSeries::Area: {
-            const qreal base = py(std::clamp(0.0, l.y.lo, l.y.hi));
-            QLinearGradient gradient(0, plot.top(), 0, plot.bottom());
-            gradient.setColorAt(0, view::withOpacity(s->colour(), s->topOpacity()));
-            gradient.setColorAt(1, view::withOpacity(s->colour(), s->bottomOpacity()));
-            painter->setClipRect(plot);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(gradient);
-            for (const chart::Run& run : chart::measuredRuns(keys, values)) {
-                if (run.last == run.first) continue; // a lone point has no area
-                QPolygonF outline;
-                for (std::size_t i = run.first; i <= run.last; ++i)
-                    outline << QPointF(px(keys[i]), py(values[i]));
-                outline << QPointF(outline.last().x(), base) << QPointF(outline.first().x(), base);
-                painter->drawPolygon(outline);
-            }
-            break;
-        }
-        case ChartSeries::Line: {
-            const auto runs = chart::measuredRuns(keys, values);
-            if (runs.empty()) break;
-            QPen pen(s->colour(), s->lineWidth());
-            pen.setCapStyle(s->roundCaps() ? Qt::RoundCap : Qt::FlatCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-            if (!s->dashPattern().isEmpty() && s->lineWidth() > 0) {
-                // QPen counts dashes in line widths; the pattern is in points.
-                QList<qreal> pattern;
-                for (qreal length : s->dashPattern()) pattern.append(length / s->lineWidth());
-                pen.setDashPattern(pattern);
-            }
-            // Lines stay inside the plot sideways but may run over its top and bottom, so
-            // a line along an edge keeps its full width.
-            painter->setClipRect(QRectF(plot.left(), 0, plot.width(), height()));
-            painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            for (const chart::Run& run : runs) {
-                if (run.last == run.first) {
-                    // A series of one point is no line yet: nothing to draw.
-                    if (keys.size() < 2) continue;
-                    // A point between gaps: a dot as wide as the line.
-                    const QPointF at(px(keys[run.first]), py(values[run.first]));
-                    const qreal r = std::max<qreal>(s->lineWidth(), 1.0) / 2;
-                    painter->save();
-                    painter->setPen(Qt::NoPen);
-                    painter->setBrush(s->colour());
-                    painter->drawEllipse(at, r, r);
-                    painter->restore();
-                    continue;
-                }
-                QPolygonF line;
-                for (std::size_t i = run.first; i <= run.last; ++i)
-                    line << QPointF(px(keys[i]), py(values[i]));
-                painter->drawPolyline(line);
-            }
-            break;
-        }
-        }
-        painter->restore();
+        paintSeries(*painter, *s, keys, values, 0, map, l.plot.left(), l.plot.right(), height());
     }
+}
 
-    // Labels.
+void Chart::paintLabels(QPainter* painter, const Layout& l) {
+    const QRectF plot = l.plot;
+    const PlotMapping map = mappingOf(l);
+    const auto px = [&](double x) { return map.x(x); };
+    const auto py = [&](double y) { return map.y(y); };
     painter->setFont(labelFont());
     painter->setPen(m_labelColour);
     const QFontMetricsF metrics(painter->font());

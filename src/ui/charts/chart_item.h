@@ -44,8 +44,16 @@
 //
 // The chart repaints when its source says so, a series changes or it is resized; every
 // paint recomputes the geometry from the source (a few hundred points at most).
+//
+// Scrolling. A live chart (`scrolls: true`) has a window that moves forward as its source
+// appends points at the end and lets them go at the start. It keeps its series drawn in a
+// picture of their own and each second draws only the newest stretch and moves the rest
+// (see ScrollingPlot); the grid and labels are drawn over it as usual. It needs both
+// ranges given and series that read the chart's source as lines or areas; otherwise it
+// draws whole, as any chart.
 
 #include "ui/charts/chart_rules.h"
+#include "ui/charts/scrolling_plot.h"
 #include "ui/components/shown_painted_item.h"
 
 #include <QColor>
@@ -165,6 +173,7 @@ class Chart : public corvane::ShownPaintedItem {
     // The trailing labels take at least the width of this text, so that charts stacked
     // above each other keep their plots aligned whatever their labels read.
     Q_PROPERTY(QString trailingLabelReserve MEMBER m_trailingLabelReserve NOTIFY axesChanged)
+    Q_PROPERTY(bool scrolls MEMBER m_scrolls NOTIFY axesChanged)
     // What the axes show for the current data (read-only, for tests and the text dump).
     Q_PROPERTY(QList<qreal> shownYMarks READ shownYMarks NOTIFY layoutChanged)
     Q_PROPERTY(QStringList shownYLabels READ shownYLabels NOTIFY layoutChanged)
@@ -200,6 +209,9 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // For inspection: the scrolling chart's picture (see ScrollingPlot).
+    const ScrollingPlot& scrollingPlot() const { return m_scrollingPlot; }
+
     static constexpr qreal unset = std::numeric_limits<qreal>::quiet_NaN();
 
 Q_SIGNALS:
@@ -219,6 +231,11 @@ private:
     void dataChanged();
     QFont labelFont() const;
     chart::Domain dataDomain(bool alongX) const;
+    bool canScroll() const;
+    void paintScrolling(QPainter* painter, const Layout& l);
+    void paintSeriesWhole(QPainter* painter, const Layout& l);
+    void paintGrid(QPainter* painter, const Layout& l);
+    void paintLabels(QPainter* painter, const Layout& l);
 
     QList<ChartSeries*> m_series;
     QPointer<ChartSource> m_source;
@@ -239,6 +256,8 @@ private:
     QColor m_labelColour = QColor(96, 104, 122);
     QString m_labelFamily = QStringLiteral("DejaVu Sans Mono");
     QString m_trailingLabelReserve;
+    bool m_scrolls = false;
+    ScrollingPlot m_scrollingPlot;
 };
 
 } // namespace corvane
