@@ -207,7 +207,7 @@ QList<qreal> Chart::shownXMarks() const {
     return {marks.begin(), marks.end()};
 }
 
-void Chart::paint(QPainter* painter) {
+void Chart::paintItem(QPainter* painter) {
     if (width() <= 0 || height() <= 0) return;
     const Layout l = layout();
     if (l.plot.width() <= 0 || l.plot.height() <= 0) return;

@@ -207,7 +207,7 @@ public:
     QList<qreal> shownXMarks() const;
     QRectF plotArea() const { return layout().plot; }
 
-    void paint(QPainter* painter) override;
+    void paintItem(QPainter* painter) override;
 
     // For inspection: the scrolling chart's picture (see ScrollingPlot).
     const ScrollingPlot& scrollingPlot() const { return m_scrollingPlot; }

@@ -58,7 +58,7 @@ void BackdropCanvas::geometryChange(const QRectF& newGeometry, const QRectF& old
         Q_EMIT geometryLinesChanged();
 }
 
-void BackdropCanvas::paint(QPainter* painter) {
+void BackdropCanvas::paintItem(QPainter* painter) {
     const double w = width();
     const double h = height();
     if (w <= 0 || h <= 0)
@@ -104,7 +104,7 @@ void TintFill::setRadius(double r) {
         Q_EMIT changed();
 }
 
-void TintFill::paint(QPainter* painter) {
+void TintFill::paintItem(QPainter* painter) {
     const QRectF r(0, 0, width(), height());
     if (r.isEmpty() || !m_tint.isValid())
         return;

@@ -27,7 +27,7 @@ class BackdropCanvas : public corvane::ShownPaintedItem {
 
 public:
     explicit BackdropCanvas(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
+    void paintItem(QPainter* painter) override;
 
     void setGlow(const QColor& c);
     void setGlowIntensity(double v);
@@ -68,7 +68,7 @@ class TintFill : public corvane::ShownPaintedItem {
 
 public:
     explicit TintFill(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
+    void paintItem(QPainter* painter) override;
     void setTint(const QColor& c);
     void setRadius(double r);
 

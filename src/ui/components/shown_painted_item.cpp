@@ -1,5 +1,9 @@
 #include "ui/components/shown_painted_item.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
 namespace corvane {
 
 ShownPaintedItem::ShownPaintedItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
@@ -65,6 +69,23 @@ QSGNode* ShownPaintedItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData
     m_hasPicture = true;
     m_wholeRequested = false;
     return QQuickPaintedItem::updatePaintNode(oldNode, data);
+}
+
+void ShownPaintedItem::paint(QPainter* painter) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        paintItem(painter);
+        return;
+    }
+    QSemaphore done;
+    const bool started = pool->tryStart([this, painter, &done] {
+        paintItem(painter);
+        done.release();
+    });
+    if (started)
+        done.acquire();
+    else
+        paintItem(painter);
 }
 
 } // namespace corvane

@@ -17,7 +17,13 @@ namespace corvane {
 // one at the item's present size; otherwise, and when the whole item was asked for in the
 // same frame (Qt would otherwise narrow that request down to the part), the whole item
 // is repainted.
-// Subclasses name it in full (corvane::ShownPaintedItem), or Qt's QML tools cannot find it.
+// Painting happens on a thread of Qt's shared pool while the calling thread waits. Qt's
+// raster engine splits every fill of more than a few dozen spans (any antialiased shape of
+// some height) into pieces for that pool and waits for them, unless it already runs on one
+// of its threads: painted here, a repaint wakes one thread once instead of two threads for
+// every stroke and fill of the picture (the ring's glow alone has eight).
+// Subclasses paint in paintItem() and name the base in full (corvane::ShownPaintedItem), or
+// Qt's QML tools cannot find it.
 class ShownPaintedItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
@@ -30,12 +36,19 @@ public:
     void requestPaint();
     void requestPaint(const QRectF& part);
 
+    // Paints the item (through paintItem()) on a thread of the shared pool; on this thread
+    // when the pool has none free.
+    void paint(QPainter* painter) final;
+
     // For inspection: whether a repaint waits for the item to be shown, and how often the
     // item has been repainted.
     Q_INVOKABLE bool paintPending() const { return m_paintPending; }
     Q_INVOKABLE int repaintCount() const { return m_repaints.load(); }
 
 protected:
+    // The item's picture. Runs while the window's thread waits, so the item's state may be
+    // read; it must not touch other objects' thread-bound parts (timers, signals).
+    virtual void paintItem(QPainter* painter) = 0;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     // A hidden item is not painted even when Qt Quick asks: a resize (a bar's width

@@ -77,7 +77,7 @@ void PowerRingCanvas::setMutedColour(const QColor& c) {
         Q_EMIT changed();
 }
 
-void PowerRingCanvas::paint(QPainter* painter) {
+void PowerRingCanvas::paintItem(QPainter* painter) {
     if (width() <= 0 || height() <= 0)
         return;
     painter->drawImage(QPointF(0, 0), dial(painter->device()->devicePixelRatioF()));

@@ -29,7 +29,7 @@ class PowerRingCanvas : public corvane::ShownPaintedItem {
 
 public:
     explicit PowerRingCanvas(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
+    void paintItem(QPainter* painter) override;
 
     void setInputFraction(double f);
     void setBatteryFraction(double f);

@@ -153,7 +153,7 @@ QImage HeatMapCanvas::glowLayer(double w, double h, qreal scale) const {
     return layer;
 }
 
-void HeatMapCanvas::paint(QPainter* painter) {
+void HeatMapCanvas::paintItem(QPainter* painter) {
     const double w = width();
     const double h = height();
     if (w <= 0 || h <= 0) return;

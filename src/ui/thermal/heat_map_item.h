@@ -32,7 +32,7 @@ class HeatMapCanvas : public corvane::ShownPaintedItem {
 
 public:
     explicit HeatMapCanvas(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
+    void paintItem(QPainter* painter) override;
     // A new reading that leaves every glow where it was and in its colour (a temperature
     // within its band, a new label) repaints nothing: the chips above show the figures.
     void setSpots(const QList<HeatMapSpot>& spots);
