@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/palette.h"
+#include "ui/components/change_filter.h"
 #include "ui/components/view_gate.h"
 
 #include <QList>
@@ -146,7 +147,11 @@ Q_SIGNALS:
 
 private:
     PowerMonitor& m_monitor;
-    ViewGate m_gate{this, [this] { Q_EMIT changed(); }};
+    // Said only when something the page shows changed (a reading can change nothing).
+    ChangeFilter m_changes{this, QMetaMethod::fromSignal(&DevicesPage::changed)};
+    ViewGate m_gate{this, [this] {
+        if (m_changes.changed()) Q_EMIT changed();
+    }};
 };
 
 } // namespace corvane

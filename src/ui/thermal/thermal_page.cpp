@@ -103,7 +103,7 @@ void ThermalPage::refresh() {
         for (const Reading& r : zone.readings) row.readings.append(readingRow(r));
         m_zones.append(row);
     }
-    Q_EMIT changed();
+    if (m_changes.changed()) Q_EMIT changed();
 }
 
 int ThermalPage::state() const {

@@ -2,6 +2,7 @@
 
 #include "platform/device_form.h"
 
+#include "ui/components/change_filter.h"
 #include "ui/components/view_gate.h"
 #include "ui/thermal/heat_map_spot.h"
 
@@ -215,6 +216,8 @@ private:
     bool m_showsBatteryFigure = true;
     bool m_showsChargeIcFigure = true;
     QList<ZonePanelRow> m_zones;
+    // Said only when something the page shows changed (a reading can change nothing).
+    ChangeFilter m_changes{this, QMetaMethod::fromSignal(&ThermalPage::changed)};
     ViewGate m_gate{this, [this] { refresh(); }};
 };
 

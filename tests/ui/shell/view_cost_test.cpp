@@ -153,6 +153,30 @@ TEST_F(TickByTick, AShownPageIsUpdatedOncePerTick) {
     EXPECT_EQ(power.count, 4);
 }
 
+// A reading that changes nothing a page shows costs the page nothing: no bindings re-run,
+// no lists handed over, no frame (a desktop on mains, a full battery on the charger).
+TEST_F(TickByTick, APageSaysNothingWhenATickChangesNothingItShows) {
+    make();
+    MonitorModel model(*monitor);
+    chargingTick(1.0, 10.0);
+    QCoreApplication::sendPostedEvents();
+    SignalCount thermal(model.thermalPage(), &ThermalPage::changed);
+    SignalCount adapter(model.adapterPage(), &AdapterPage::changed);
+    SignalCount devices(model.devicesPage(), &DevicesPage::changed);
+
+    chargingTick(1.0, 10.0); // the same reading again
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(thermal.count, 0);
+    EXPECT_EQ(adapter.count, 0);
+    EXPECT_EQ(devices.count, 0);
+
+    fakes.sensors->setInput(10.0, {{QStringLiteral("battery gauge"), Reading::Kind::temperature,
+                                    31.5, 0}});
+    tick();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(thermal.count, 1);
+}
+
 TEST_F(TickByTick, AHiddenWindowStillRecords) {
     make();
     MonitorModel model(*monitor);
