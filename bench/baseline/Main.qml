@@ -1,12 +1,10 @@
 import QtQuick
 
-// One text that changes every second, on a plain background.
-Rectangle {
+// The least a monitor's window does: one text that changes every second, over the window's
+// own clear colour. Nothing else is drawn.
+Item {
     id: root
     property int seconds: 0
-    implicitWidth: 390
-    implicitHeight: 844
-    color: "white"
 
     Timer {
         interval: 1000
