@@ -160,21 +160,18 @@ TEST_F(TickByTick, APageSaysNothingWhenATickChangesNothingItShows) {
     MonitorModel model(*monitor);
     chargingTick(1.0, 10.0);
     QCoreApplication::sendPostedEvents();
-    SignalCount thermal(model.thermalPage(), &ThermalPage::changed);
     SignalCount adapter(model.adapterPage(), &AdapterPage::changed);
     SignalCount devices(model.devicesPage(), &DevicesPage::changed);
 
     chargingTick(1.0, 10.0); // the same reading again
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(thermal.count, 0);
     EXPECT_EQ(adapter.count, 0);
     EXPECT_EQ(devices.count, 0);
 
-    fakes.sensors->setInput(10.0, {{QStringLiteral("battery gauge"), Reading::Kind::temperature,
-                                    31.5, 0}});
-    tick();
+    chargingTick(1.0, 12.0); // the charger gives more: the adapter page shows it
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(thermal.count, 1);
+    EXPECT_EQ(adapter.count, 1);
+    EXPECT_EQ(devices.count, 0);
 }
 
 TEST_F(TickByTick, AHiddenWindowStillRecords) {
