@@ -92,6 +92,7 @@ void BackdropCanvas::paintItem(QPainter* painter) {
 
 TintFill::TintFill(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
+    setPaintsOnPool(false); // a bar a few points high
     connect(this, &TintFill::changed, this, [this] { requestPaint(); });
 }
 

@@ -73,7 +73,7 @@ QSGNode* ShownPaintedItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData
 
 void ShownPaintedItem::paint(QPainter* painter) {
     QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread())) {
+    if (!m_paintsOnPool || pool->contains(QThread::currentThread())) {
         paintItem(painter);
         return;
     }

@@ -37,7 +37,7 @@ public:
     void requestPaint(const QRectF& part);
 
     // Paints the item (through paintItem()) on a thread of the shared pool; on this thread
-    // when the pool has none free.
+    // when the pool has none free, or when the item paints nothing tall (see below).
     void paint(QPainter* painter) final;
 
     // For inspection: whether a repaint waits for the item to be shown, and how often the
@@ -46,6 +46,10 @@ public:
     Q_INVOKABLE int repaintCount() const { return m_repaints.load(); }
 
 protected:
+    // A small picture (a bar a few points high) has no fill Qt would split: painting it on
+    // the pool would wake a thread for nothing. Such an item paints where it is asked.
+    void setPaintsOnPool(bool onPool) { m_paintsOnPool = onPool; }
+
     // The item's picture. Runs while the window's thread waits, so the item's state may be
     // read; it must not touch other objects' thread-bound parts (timers, signals).
     virtual void paintItem(QPainter* painter) = 0;
@@ -59,6 +63,7 @@ private:
     // The picture must be painted whole: the next repaint may not be partial.
     void needWholePaint();
 
+    bool m_paintsOnPool = true;
     bool m_paintPending = false;   // asked for while hidden
     bool m_wholeRequested = false; // a whole repaint is asked for this frame
     bool m_hasPicture = false;     // painted at the present size, in the present window

@@ -34,8 +34,12 @@ Item {
         height: parent.height
         width: bar.devices ? bar.devices.barFillWidth(bar.percent, bar.width, bar.barHeight) : 0
         tint: bar.tint
+        // A level that moves by a pixel or less (a battery charging a tenth of a percent a
+        // second) changes in place: easing it would draw 24 frames for every reading. Not
+        // on a hidden page either: its animation would still draw frames.
         Behavior on width {
-            enabled: fill.visible // a hidden page's animation would still draw frames
+            id: widthEase
+            enabled: fill.visible && Math.abs(widthEase.targetValue - fill.width) > 1
             NumberAnimation { duration: 400; easing.type: Easing.OutQuad }
         }
     }
