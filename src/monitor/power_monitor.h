@@ -3,6 +3,7 @@
 #include "model/clock.h"
 #include "model/power_snapshot.h"
 #include "model/timestamp.h"
+#include "monitor/changed_value.h"
 #include "monitor/history_viewer.h"
 #include "monitor/live_sample.h"
 #include "monitor/preferences.h"
@@ -214,12 +215,7 @@ private:
 
     // Stores `value`; notifies through `signal` only when it differs from the old value.
     template <typename T> void assign(T& field, T value, Signal signal) {
-        if (field == value) {
-            field = std::move(value);
-            return;
-        }
-        field = std::move(value);
-        Q_EMIT(this->*signal)();
+        assignNotifying(this, field, std::move(value), signal);
     }
     // Stores `value` and always notifies.
     template <typename T> void assignAlways(T& field, T value, Signal signal) {

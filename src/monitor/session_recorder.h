@@ -4,6 +4,7 @@
 #include "model/energy_accumulator.h"
 #include "model/power_snapshot.h"
 #include "model/timestamp.h"
+#include "monitor/changed_value.h"
 #include "sessions/charge_session.h"
 
 #include <QObject>
@@ -96,12 +97,7 @@ private:
 
     // Stores `value`; notifies through `signal` only when it differs from the old value.
     template <typename T> void assign(T& field, T value, Signal signal) {
-        if (field == value) {
-            field = std::move(value);
-            return;
-        }
-        field = std::move(value);
-        Q_EMIT(this->*signal)();
+        assignNotifying(this, field, std::move(value), signal);
     }
 
     void beginSession(const PowerSnapshot& snapshot);
