@@ -3,14 +3,13 @@ import QtQuick.Layouts
 import Corvane
 
 // A recorded charge's level over its elapsed time, and below it, on the same time axis,
-// the cell's temperature (or a note when none was recorded). `chartData` is a chart map of the
-// history model (offsets, percent, cellTemperature, timeUpper and, with a temperature,
-// temperatureLower and temperatureUpper).
+// the cell's temperature (or a note when none was recorded). `chartData` is the history
+// model's chart of the session (its temperature ends undefined when none was read).
 ColumnLayout {
     id: climate
-    property var chartData: ({})
-    readonly property list<real> offsets: chartData.offsets ?? []
-    readonly property real timeUpper: chartData.timeUpper ?? 1
+    property sessionChart chartData
+    readonly property list<real> offsets: chartData.offsets
+    readonly property real timeUpper: chartData.timeUpper
     readonly property bool hasTemperature: chartData.temperatureUpper !== undefined
     // Both charts reserve room for the widest trailing label, so their plots line up.
     readonly property string labelReserve: "100%"
@@ -43,7 +42,7 @@ ColumnLayout {
 
         ChartSeries {
             keys: climate.offsets
-            values: climate.chartData.percent ?? []
+            values: climate.chartData.percent
             colour: Colours.wireless
             lineWidth: 1.8
         }
@@ -72,7 +71,7 @@ ColumnLayout {
 
         ChartSeries {
             keys: climate.offsets
-            values: climate.chartData.cellTemperature ?? []
+            values: climate.chartData.cellTemperature
             colour: Colours.caution
             lineWidth: 1.4
         }

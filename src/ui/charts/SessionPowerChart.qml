@@ -4,18 +4,18 @@ import Corvane
 
 // A recorded charge's power over its elapsed time: the charger's power as a line over a
 // gradient area, the battery's as a dashed line, throttled stretches as faint bands.
-// `chartData` is a chart map of the history model (offsets, input, battery, throttled,
-// powerUpper); a charge that never measured its input has no charger line.
+// `chartData` is the history model's chart of the session; a charge that never measured
+// its input has no charger line.
 Chart {
     id: chart
-    property var chartData: ({})
-    readonly property list<real> offsets: chartData.offsets ?? []
-    readonly property list<real> input: chartData.input ?? []
+    property sessionChart chartData
+    readonly property list<real> offsets: chartData.offsets
+    readonly property list<real> input: chartData.input
 
     Layout.fillWidth: true
     implicitHeight: 150
     yFrom: 0
-    yTo: chartData.powerUpper ?? 5
+    yTo: chartData.powerUpper
     xAxis: Chart.Bottom
     xMarkCount: 4
     xLabels: Chart.Elapsed
@@ -29,7 +29,7 @@ Chart {
     ChartSeries {
         kind: ChartSeries.Bands
         keys: chart.offsets
-        values: chart.chartData.throttled ?? []
+        values: chart.chartData.throttled
         colour: Colours.heat
         topOpacity: 0.12
         bandWidth: 2
@@ -50,7 +50,7 @@ Chart {
     }
     ChartSeries {
         keys: chart.offsets
-        values: chart.chartData.battery ?? []
+        values: chart.chartData.battery
         colour: Colours.cell
         lineWidth: 1.4
         dashPattern: [4, 3]

@@ -13,7 +13,7 @@ Item {
     property real bottomInset: 0
     readonly property HistoryPage model: monitor.historyPage
     // Read again whenever a session changes.
-    readonly property var info: { model.revision; return model.detail(sessionId) }
+    readonly property sessionDetail info: { model.revision; return model.detail(sessionId) }
 
     signal back()
     signal exportRequested(string id)
@@ -199,7 +199,7 @@ Item {
                     Layout.fillWidth: true
                     SessionPowerChart {
                         objectName: "sessionPowerChart"
-                        chartData: page.info.chart ?? ({})
+                        chartData: page.info.chart
                         implicitHeight: 150
                     }
                     Flow {
@@ -240,7 +240,7 @@ Item {
                     Layout.fillWidth: true
                     SessionClimateChart {
                         objectName: "sessionClimateChart"
-                        chartData: page.info.chart ?? ({})
+                        chartData: page.info.chart
                         chartHeight: 150
                     }
                     Flow {
@@ -264,7 +264,7 @@ Item {
                 Repeater {
                     model: page.info.exists ? page.info.details : []
                     delegate: DetailRow {
-                        required property var modelData
+                        required property sessionDetailRow modelData
                         label: modelData.label
                         value: modelData.value
                     }

@@ -83,8 +83,8 @@ PageScaffold {
             }
             SessionPowerChart {
                 objectName: "inProgressChart"
-                visible: history.model.inProgressChart !== undefined
-                chartData: history.model.inProgressChart ?? ({})
+                visible: history.model.hasInProgressChart
+                chartData: history.model.inProgressChart
                 implicitHeight: 110
             }
         }

@@ -34,47 +34,34 @@ QString roundTripText(const EnergyTotals& totals) {
 // The series and ranges the session charts draw, as numbers (not a number where a sample
 // has no value). Without an input measurement the charger's series is left empty rather
 // than drawn as zeros.
-QVariantMap chartData(const ChargeSession& session) {
-    QList<qreal> offsets, input, battery, percent, cell, throttled;
+SessionChart chartData(const ChargeSession& session) {
+    SessionChart chart;
     const bool measured = session.measuredInput();
     for (const ChargeSample& s : session.samples) {
-        offsets.append(s.offset);
-        if (measured) input.append(s.inputWatts);
-        battery.append(s.batteryWatts);
-        percent.append(static_cast<double>(s.percent));
-        cell.append(s.batteryTemperature.value_or(std::numeric_limits<double>::quiet_NaN()));
-        throttled.append(s.throttled ? 1.0 : 0.0);
+        chart.offsets.append(s.offset);
+        if (measured) chart.input.append(s.inputWatts);
+        chart.battery.append(s.batteryWatts);
+        chart.percent.append(static_cast<double>(s.percent));
+        chart.cellTemperature.append(
+            s.batteryTemperature.value_or(std::numeric_limits<double>::quiet_NaN()));
+        chart.throttled.append(s.throttled ? 1.0 : 0.0);
     }
-    const chart::Domain power = view::sessionPowerDomain(session.samples);
-    const chart::Domain time = view::climateTimeDomain(session.samples);
-    const auto temperature = view::cellTemperatureDomain(session.samples);
-    QVariantMap chart{{QStringLiteral("offsets"), QVariant::fromValue(offsets)},
-                      {QStringLiteral("input"), QVariant::fromValue(input)},
-                      {QStringLiteral("battery"), QVariant::fromValue(battery)},
-                      {QStringLiteral("percent"), QVariant::fromValue(percent)},
-                      {QStringLiteral("cellTemperature"), QVariant::fromValue(cell)},
-                      {QStringLiteral("throttled"), QVariant::fromValue(throttled)},
-                      {QStringLiteral("powerUpper"), power.hi},
-                      {QStringLiteral("timeUpper"), time.hi}};
-    if (temperature) {
-        chart.insert(QStringLiteral("temperatureLower"), temperature->lo);
-        chart.insert(QStringLiteral("temperatureUpper"), temperature->hi);
+    chart.powerUpper = view::sessionPowerDomain(session.samples).hi;
+    chart.timeUpper = view::climateTimeDomain(session.samples).hi;
+    if (const auto temperature = view::cellTemperatureDomain(session.samples)) {
+        chart.temperatureLower = temperature->lo;
+        chart.temperatureUpper = temperature->hi;
     }
     return chart;
 }
 
-QVariantMap detailRow(const QString& label, const QString& value) {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
-}
-
-// The facts table, in order; rows without a value are left out.
-QVariantList detailRows(const ChargeSession& session) {
-    QVariantList rows;
+QList<SessionDetailRow> detailRows(const ChargeSession& session) {
+    QList<SessionDetailRow> rows;
     const auto add = [&rows](const char* label, const std::optional<QString>& value) {
         if (!value) return;
         const QString source = QString::fromUtf8(label);
         const QString adapted = platform_text::adapt(source);
-        rows.append(detailRow(adapted != source ? adapted : SessionsViewTexts::tr(label), *value));
+        rows.append(SessionDetailRow{adapted != source ? adapted : SessionsViewTexts::tr(label), *value});
     };
     const bool measured = session.measuredInput();
     const auto watts = [](double w) { return view::fixed(w, 2) + QStringLiteral(" W"); };
@@ -220,7 +207,7 @@ void HistoryPage::refreshInProgress() {
     if (!current) {
         if (!m_inProgress) return;
         m_inProgress.reset();
-        m_inProgressChart = QVariant();
+        m_inProgressChart.reset();
         m_inProgressSamples = 0;
         Q_EMIT inProgressChanged();
         Q_EMIT inProgressChartChanged();
@@ -229,9 +216,9 @@ void HistoryPage::refreshInProgress() {
     // The chart is redrawn only when a sample is written (every few seconds), not per tick.
     // Without a sample there is no chart at all, not an empty one.
     const std::size_t count = current->samples.size();
-    if (count != m_inProgressSamples || (count > 0 && !m_inProgressChart.isValid())) {
+    if (count != m_inProgressSamples || (count > 0 && !m_inProgressChart)) {
         m_inProgressSamples = count;
-        m_inProgressChart = count > 0 ? QVariant(chartData(*current)) : QVariant();
+        m_inProgressChart = count > 0 ? std::optional(chartData(*current)) : std::nullopt;
         Q_EMIT inProgressChartChanged();
     }
     const EnergyTotals& totals = m_monitor.sessionTotals();
@@ -265,42 +252,40 @@ QString HistoryPage::wirelessText() {
     return platform_text::text(QStringLiteral("history.wireless"));
 }
 
-QVariantMap HistoryPage::detail(const QString& id) const {
+SessionDetail HistoryPage::detail(const QString& id) const {
     const QUuid uuid(id);
     const auto& sessions = m_monitor.sessions();
     const auto it = std::find_if(sessions.begin(), sessions.end(),
                                  [&uuid](const ChargeSession& s) { return s.id == uuid; });
-    if (it == sessions.end() || uuid == m_pendingId) return {{QStringLiteral("exists"), false}};
+    if (it == sessions.end() || uuid == m_pendingId) return {};
     const ChargeSession& session = *it;
     const Timestamp now = m_monitor.clock().now();
     const double span = view::sessionSpan(session, now);
     const EnergyTotals& totals = session.totals;
     const bool measured = session.measuredInput();
-    QVariantMap map{
-        {QStringLiteral("exists"), true},
-        {QStringLiteral("id"), id},
-        {QStringLiteral("title"), view::sessionTitle(session)},
-        {QStringLiteral("span"), view::durationText(span)},
-        {QStringLiteral("delivered"), view::deliveredText(totals.inputWattHours)},
-        {QStringLiteral("stored"), view::fixed(totals.batteryWattHours, 2)},
-        {QStringLiteral("lost"),
-         measured ? view::fixed(std::max(totals.inputWattHours - totals.batteryWattHours, 0.0), 2)
-                  : view::dash},
-        {QStringLiteral("intoCell"), view::fixed(totals.batteryMilliAmpHours, 0)},
-        {QStringLiteral("roundTrip"), roundTripText(totals)},
-        {QStringLiteral("gained"), view::gainedText(session.startPercent, session.endPercent)},
-        {QStringLiteral("note"), optionalText(view::measuredForNote(totals.integratedSeconds, span,
-                                                          m_recordsInBackground))},
-        {QStringLiteral("peak"),
-         SessionsViewTexts::tr("peak %1").arg(measured ? view::fixed(session.peakInputWatts, 1) + QStringLiteral(" W")
-                                    : view::dash)},
-        {QStringLiteral("measuredInput"), measured},
-        {QStringLiteral("hasSamples"), !session.samples.empty()},
-        {QStringLiteral("showsThrottled"), session.throttledFraction(now) > 0.0},
-        {QStringLiteral("details"), detailRows(session)},
-    };
-    if (!session.samples.empty()) map.insert(QStringLiteral("chart"), chartData(session));
-    return map;
+    SessionDetail detail;
+    detail.exists = true;
+    detail.id = id;
+    detail.title = view::sessionTitle(session);
+    detail.span = view::durationText(span);
+    detail.delivered = view::deliveredText(totals.inputWattHours);
+    detail.stored = view::fixed(totals.batteryWattHours, 2);
+    detail.lost = measured
+                      ? view::fixed(std::max(totals.inputWattHours - totals.batteryWattHours, 0.0), 2)
+                      : view::dash;
+    detail.intoCell = view::fixed(totals.batteryMilliAmpHours, 0);
+    detail.roundTrip = roundTripText(totals);
+    detail.gained = view::gainedText(session.startPercent, session.endPercent);
+    detail.note = optionalText(view::measuredForNote(totals.integratedSeconds, span,
+                                                     m_recordsInBackground));
+    detail.peak = SessionsViewTexts::tr("peak %1").arg(
+        measured ? view::fixed(session.peakInputWatts, 1) + QStringLiteral(" W") : view::dash);
+    detail.measuredInput = measured;
+    detail.hasSamples = !session.samples.empty();
+    detail.showsThrottled = session.throttledFraction(now) > 0.0;
+    detail.details = detailRows(session);
+    if (detail.hasSamples) detail.chart = chartData(session);
+    return detail;
 }
 
 void HistoryPage::deleteSession(const QString& id) {

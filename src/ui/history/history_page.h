@@ -2,6 +2,7 @@
 
 #include "ui/components/palette.h"
 #include "ui/history/history_export.h"
+#include "ui/history/session_detail.h"
 #include "ui/components/view_gate.h"
 
 #include <QList>
@@ -125,8 +126,9 @@ class HistoryPage : public QObject {
     // The charge in progress, while there is one; an empty one otherwise.
     Q_PROPERTY(bool hasInProgress READ hasInProgress NOTIFY inProgressChanged)
     Q_PROPERTY(corvane::ChargeInProgress inProgress READ inProgress NOTIFY inProgressChanged)
-    // The power chart of the charge in progress (a chart map as in detail()), or undefined.
-    Q_PROPERTY(QVariant inProgressChart READ inProgressChart NOTIFY inProgressChartChanged)
+    // The power chart of the charge in progress, once it has samples (hasInProgressChart).
+    Q_PROPERTY(corvane::SessionChart inProgressChart READ inProgressChart NOTIFY inProgressChartChanged)
+    Q_PROPERTY(bool hasInProgressChart READ hasInProgressChart NOTIFY inProgressChartChanged)
     // What the delete-all confirmation adds under its title: that the charge in progress
     // goes too, when there is one; undefined otherwise.
     Q_PROPERTY(QVariant deleteAllMessage READ deleteAllMessage NOTIFY inProgressChanged)
@@ -154,7 +156,8 @@ public:
     int revision() const { return m_revision; }
     bool hasInProgress() const { return m_inProgress.has_value(); }
     ChargeInProgress inProgress() const { return m_inProgress.value_or(ChargeInProgress{}); }
-    QVariant inProgressChart() const { return m_inProgressChart; }
+    SessionChart inProgressChart() const { return m_inProgressChart.value_or(SessionChart{}); }
+    bool hasInProgressChart() const { return m_inProgressChart.has_value(); }
     QVariant deleteAllMessage() const;
     QString pendingDeletion() const { return m_pendingTitle; }
     QString emptyNote() const;
@@ -162,7 +165,7 @@ public:
 
     // Everything the detail page of session `id` shows; "exists" is false once the session
     // is gone (or hidden by a deletion that can be undone).
-    Q_INVOKABLE QVariantMap detail(const QString& id) const;
+    Q_INVOKABLE corvane::SessionDetail detail(const QString& id) const;
 
     // Hides the session now and drops it from the file when the undo time is over, when
     // another session is deleted, or at commitPendingDeletion().
@@ -210,7 +213,7 @@ private:
     QList<ChargeSessionRow> m_rows;
     HistorySummary m_summary;
     std::optional<ChargeInProgress> m_inProgress;
-    QVariant m_inProgressChart;
+    std::optional<SessionChart> m_inProgressChart;
     std::size_t m_inProgressSamples = 0;
     int m_revision = 0;
     QUuid m_pendingId;

@@ -2,6 +2,7 @@
 #include "monitor_fixture.h"
 #include "ui/history/history_page.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -94,39 +95,34 @@ TEST_F(History, RowsAndSummaryFollowTheStoredSessions) {
 
 TEST_F(History, ASessionWithoutInputShowsNoFigureFromTheCharger) {
     load(twoCharges());
-    const QVariantMap pad = model->detail(id(kPad));
-    ASSERT_TRUE(pad.value(QStringLiteral("exists")).toBool());
+    const SessionDetail pad = model->detail(id(kPad));
+    ASSERT_TRUE(pad.exists);
     const QString dash = QStringLiteral("\u2014");
-    EXPECT_EQ(pad.value(QStringLiteral("delivered")).toString(), dash);
-    EXPECT_EQ(pad.value(QStringLiteral("lost")).toString(), dash);
-    EXPECT_EQ(pad.value(QStringLiteral("roundTrip")).toString(), dash);
-    EXPECT_EQ(pad.value(QStringLiteral("peak")).toString(), QStringLiteral("peak ") + dash);
-    QVariantMap details;
-    for (const QVariant& row : pad.value(QStringLiteral("details")).toList())
-        details.insert(row.toMap().value(QStringLiteral("label")).toString(), row.toMap().value(QStringLiteral("value")));
-    EXPECT_EQ(details.value(QStringLiteral("Peak from charger")).toString(), dash);
-    EXPECT_EQ(details.value(QStringLiteral("Average in")).toString(), dash);
-    EXPECT_EQ(details.value(QStringLiteral("Transport")).toString(), QStringLiteral("Wireless"));
+    EXPECT_EQ(pad.delivered, dash);
+    EXPECT_EQ(pad.lost, dash);
+    EXPECT_EQ(pad.roundTrip, dash);
+    EXPECT_EQ(pad.peak, QStringLiteral("peak ") + dash);
+    QMap<QString, QString> details;
+    for (const SessionDetailRow& row : pad.details) details.insert(row.label, row.value);
+    EXPECT_EQ(details.value(QStringLiteral("Peak from charger")), dash);
+    EXPECT_EQ(details.value(QStringLiteral("Average in")), dash);
+    EXPECT_EQ(details.value(QStringLiteral("Transport")), QStringLiteral("Wireless"));
     EXPECT_FALSE(details.contains(QStringLiteral("Adapter")));
     EXPECT_FALSE(details.contains(QStringLiteral("Charge limit"))) << "no limit held it";
 
-    const QVariantMap wired = model->detail(id(kWired));
-    bool heldSaid = false;
-    for (const QVariant& row : wired.value(QStringLiteral("details")).toList()) {
-        heldSaid |= row.toMap().value(QStringLiteral("label")).toString() == QStringLiteral("Charge limit") &&
-                    row.toMap().value(QStringLiteral("value")).toString() == QStringLiteral("Held at 80%");
-    }
-    EXPECT_TRUE(heldSaid) << "the charge the limit held does not say so";
-    EXPECT_EQ(wired.value(QStringLiteral("lost")).toString(), QStringLiteral("2.00"));
-    EXPECT_EQ(wired.value(QStringLiteral("roundTrip")).toString(), QStringLiteral("80"));
-    EXPECT_EQ(wired.value(QStringLiteral("peak")).toString(), QStringLiteral("peak 20.0 W"));
+    const SessionDetail wired = model->detail(id(kWired));
+    const SessionDetailRow held{QStringLiteral("Charge limit"), QStringLiteral("Held at 80%")};
+    EXPECT_TRUE(wired.details.contains(held)) << "the charge the limit held does not say so";
+    EXPECT_EQ(wired.lost, QStringLiteral("2.00"));
+    EXPECT_EQ(wired.roundTrip, QStringLiteral("80"));
+    EXPECT_EQ(wired.peak, QStringLiteral("peak 20.0 W"));
 }
 
 TEST_F(History, UndoBringsADeletedSessionBackAndItNeverLeftTheFile) {
     load(twoCharges());
     model->deleteSession(id(kWired));
     EXPECT_EQ(rowIds(), QStringList{id(kPad)});
-    EXPECT_FALSE(model->detail(id(kWired)).value(QStringLiteral("exists")).toBool());
+    EXPECT_FALSE(model->detail(id(kWired)).exists);
     EXPECT_EQ(model->pendingDeletion(), QStringLiteral("Unknown adapter"));
     EXPECT_EQ(storedSessions()->size(), 2u);
 
