@@ -478,17 +478,7 @@ SysfsBatteryReader::registryProperties(const QString& className) {
         if (complete && full > 0) {
             percent = std::clamp<std::int64_t>(roundedDiv(100.0 * now, full), 0, 100);
         } else {
-            std::int64_t sum = 0;
-            int count = 0;
-            for (const auto& b : batteries) {
-                if (const auto p = b.percent()) {
-                    sum += *p;
-                    ++count;
-                }
-            }
-            if (count > 0) {
-                percent = roundedDiv(double(sum), double(count));
-            }
+            percent = sysfs::meanPercent(batteries, &BatteryValues::percent);
         }
     }
     if (percent) {

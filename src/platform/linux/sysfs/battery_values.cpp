@@ -48,16 +48,22 @@ BatteryValues readBattery(const BatteryFiles& f) {
     return v;
 }
 
-std::optional<std::int64_t> approximatePercent(const std::vector<BatteryValues>& batteries) {
+std::optional<std::int64_t> meanPercent(
+    const std::vector<BatteryValues>& batteries,
+    std::optional<std::int64_t> (BatteryValues::*percentOf)() const) {
     std::int64_t sum = 0;
     int count = 0;
     for (const auto& b : batteries) {
-        if (const auto p = b.approximatePercent()) {
+        if (const auto p = (b.*percentOf)()) {
             sum += *p;
             ++count;
         }
     }
     return count > 0 ? std::optional(roundedDiv(double(sum), double(count))) : std::nullopt;
+}
+
+std::optional<std::int64_t> approximatePercent(const std::vector<BatteryValues>& batteries) {
+    return meanPercent(batteries, &BatteryValues::approximatePercent);
 }
 
 std::optional<std::int64_t> estimatedMinutes(const std::vector<BatteryValues>& batteries) {

@@ -133,6 +133,12 @@ struct BatteryValues {
 // Every value of the battery whose files are `f`, read now.
 BatteryValues readBattery(const BatteryFiles& f);
 
+// The rounded mean of a percentage over the batteries that state it (`percentOf`, such as
+// BatteryValues::percent); none when no battery does.
+std::optional<std::int64_t> meanPercent(
+    const std::vector<BatteryValues>& batteries,
+    std::optional<std::int64_t> (BatteryValues::*percentOf)() const);
+
 // The average of the batteries' level-based percentages, for batteries that give no better.
 std::optional<std::int64_t> approximatePercent(const std::vector<BatteryValues>& batteries);
 
