@@ -1,11 +1,14 @@
 #include "ui/components/painted_items.h"
 
+#include "ui/components/blit_tiles_node.h"
 #include "ui/components/store_if_changed.h"
 #include "ui/components/view_rules.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QRadialGradient>
 #include <algorithm>
 
@@ -56,6 +59,24 @@ void BackdropCanvas::geometryChange(const QRectF& newGeometry, const QRectF& old
     ShownPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         Q_EMIT geometryLinesChanged();
+}
+
+QSGNode* BackdropCanvas::paintNode(QSGNode* oldNode, UpdatePaintNodeData* data) {
+    QQuickWindow* shownIn = window();
+    if (shownIn->rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+        return ShownPaintedItem::paintNode(oldNode, data);
+    const qreal ratio = shownIn->effectiveDevicePixelRatio();
+    const QSize pixels = (size() * ratio).toSize();
+    if (pixels.isEmpty()) {
+        delete oldNode;
+        return nullptr;
+    }
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    paintInto(picture);
+    auto* node = oldNode ? static_cast<BlitTilesNode*>(oldNode) : new BlitTilesNode(shownIn);
+    node->setPicture(picture, size(), m_top.alpha() == 255 && m_bottom.alpha() == 255);
+    return node;
 }
 
 void BackdropCanvas::paintItem(QPainter* painter) {

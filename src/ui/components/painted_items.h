@@ -46,6 +46,9 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    // Under Qt Quick's software renderer the backdrop, under every text that changes, is
+    // copied to the window rectangle by rectangle (see BlitTilesNode).
+    QSGNode* paintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
     QColor m_glow;

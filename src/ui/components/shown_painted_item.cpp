@@ -1,5 +1,7 @@
 #include "ui/components/shown_painted_item.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -68,10 +70,24 @@ QSGNode* ShownPaintedItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData
     // Every request since the picture was lost asked for the whole item.
     m_hasPicture = true;
     m_wholeRequested = false;
+    return paintNode(oldNode, data);
+}
+
+QSGNode* ShownPaintedItem::paintNode(QSGNode* oldNode, UpdatePaintNodeData* data) {
     return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }
 
-void ShownPaintedItem::paint(QPainter* painter) {
+void ShownPaintedItem::paintInto(QImage& image) {
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiasing());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth());
+    paintWithPool(&painter);
+}
+
+void ShownPaintedItem::paint(QPainter* painter) { paintWithPool(painter); }
+
+void ShownPaintedItem::paintWithPool(QPainter* painter) {
     QThreadPool* pool = QThreadPool::globalInstance();
     if (!m_paintsOnPool || pool->contains(QThread::currentThread())) {
         paintItem(painter);

@@ -58,8 +58,16 @@ protected:
     // A hidden item is not painted even when Qt Quick asks: a resize (a bar's width
     // following a reading) marks it dirty without a request.
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    // The item's node, made or brought up to date for a repaint of the shown item: Qt's
+    // painted node, unless a subclass draws its picture otherwise.
+    virtual QSGNode* paintNode(QSGNode* oldNode, UpdatePaintNodeData* data);
+    // Paints the whole item into `image` (sized for the window's pixel ratio) as paint()
+    // paints it.
+    void paintInto(QImage& image);
 
 private:
+    // Runs paintItem(painter) where paint() says, waiting for it.
+    void paintWithPool(QPainter* painter);
     // The picture must be painted whole: the next repaint may not be partial.
     void needWholePaint();
 
