@@ -13,6 +13,12 @@ PageScaffold {
     readonly property PowerPage model: monitor.powerPage
 
     title: qsTr("Corvane")
+    // The texts that count time are kept up to date only while the page is shown.
+    Binding {
+        target: power.model
+        property: "shown"
+        value: power.visible
+    }
     glow: Colours.colour(monitor.stateTint)
     // The page scaffold loads the toolbar, so the component cannot be bound to this file;
     // it still sees this file's ids, which qmllint of Qt 6.4 cannot tell.

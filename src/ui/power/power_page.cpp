@@ -57,6 +57,11 @@ PowerPage::PowerPage(PowerMonitor& monitor, QObject* parent)
     }
 }
 
+void PowerPage::setShown(bool shown) {
+    // While the window is hidden its gate holds the texts back, as everything else.
+    if (m_elapsed.setShown(shown, m_gate.isOpen())) Q_EMIT shownChanged();
+}
+
 std::int64_t PowerPage::thermalState() const {
     return m_monitor.thermal() ? m_monitor.thermal()->state() : 0;
 }
@@ -188,6 +193,8 @@ QString PowerPage::throttleExplanation() const {
 }
 
 QString PowerPage::throttleDuration() const {
+    // It changes every second: nobody is told while the banner is away.
+    if (!showsThrottleBanner()) return {};
     const auto* thermal = m_monitor.thermal();
     const double seconds = thermal ? thermal->secondsInState() : 0.0;
     return powerText(QT_TRANSLATE_NOOP("Dashboard", "%1 for %2"))
@@ -347,6 +354,9 @@ QVariant PowerPage::wirelessNote() const {
 // ---- "Last 3 minutes" ------------------------------------------------------------------------
 
 QString PowerPage::liveTrailing() const {
+    // It counts up every second for the first three minutes: nobody is told while the
+    // panel is away.
+    if (!showsLivePanel()) return {};
     return powerText(QT_TRANSLATE_NOOP("Dashboard", "%1 samples"))
         .arg(QString::asprintf("%lld", static_cast<long long>(m_monitor.live().size())));
 }

@@ -2,6 +2,7 @@
 
 #include "ui/components/palette.h"
 #include "ui/components/change_filter.h"
+#include "ui/components/elapsed_texts.h"
 #include "ui/components/view_gate.h"
 
 #include <QObject>
@@ -34,7 +35,9 @@ public:
 // each read. Colours are palette tints, which QML resolves so that they follow the
 // appearance. A figure that is not reported
 // is "—"; an optional line or note is `undefined` when it is not shown. One signal follows
-// every change of the monitor that the page shows.
+// every change of the monitor that the page shows; the texts that count time ("Serious for
+// 2m 05s", the charge's duration) have a signal of their own, sent only while the page is
+// shown, so that a second passing re-runs those bindings alone.
 class PowerPage : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -64,7 +67,8 @@ class PowerPage : public QObject {
     // The throttling banner.
     Q_PROPERTY(bool showsThrottleBanner READ showsThrottleBanner NOTIFY changed)
     Q_PROPERTY(QString throttleExplanation READ throttleExplanation NOTIFY changed)
-    Q_PROPERTY(QString throttleDuration READ throttleDuration NOTIFY changed)
+    // How long the state has held ("Serious for 2m 05s"); empty while the banner is not shown.
+    Q_PROPERTY(QString throttleDuration READ throttleDuration NOTIFY elapsedChanged)
 
     // "Battery".
     Q_PROPERTY(bool showsChargeLevel READ showsChargeLevel NOTIFY changed)
@@ -98,11 +102,12 @@ class PowerPage : public QObject {
     Q_PROPERTY(QVariant wirelessNote READ wirelessNote NOTIFY changed)
 
     // "Last 3 minutes".
+    // "180 samples"; empty while the panel is not shown.
     Q_PROPERTY(QString liveTrailing READ liveTrailing NOTIFY changed)
 
     // "This charge".
     Q_PROPERTY(bool hasSession READ hasSession NOTIFY changed)
-    Q_PROPERTY(QString sessionTrailing READ sessionTrailing NOTIFY changed)
+    Q_PROPERTY(QString sessionTrailing READ sessionTrailing NOTIFY elapsedChanged)
     Q_PROPERTY(QString noSessionNote READ noSessionNote NOTIFY changed)
     Q_PROPERTY(QString deliveredText READ deliveredText NOTIFY changed)
     Q_PROPERTY(QString storedText READ storedText NOTIFY changed)
@@ -113,6 +118,10 @@ class PowerPage : public QObject {
     // "Sensors".
     Q_PROPERTY(bool showsSensorsPanel READ showsSensorsPanel NOTIFY changed)
     Q_PROPERTY(QString sensorsNote READ sensorsNote CONSTANT)
+
+    // Whether the page is the one shown; its view sets it. A page not shown is not told of
+    // the time passing, and catches up when it is shown again.
+    Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
 
 public:
     explicit PowerPage(PowerMonitor& monitor, QObject* parent = nullptr);
@@ -178,9 +187,13 @@ public:
     // Whether the window is on screen: while it is not, a change is delivered once it is
     // (see ViewGate). The monitor model sets it.
     void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
+    bool isShown() const { return m_elapsed.isShown(); }
+    void setShown(bool shown);
 
 Q_SIGNALS:
     void changed();
+    void elapsedChanged();
+    void shownChanged();
 
 private:
     std::optional<double> ringWatts() const;
@@ -194,8 +207,10 @@ private:
     PowerMonitor& m_monitor;
     // Said only when something the page shows changed (a reading can change nothing).
     ChangeFilter m_changes{this, QMetaMethod::fromSignal(&PowerPage::changed)};
+    ElapsedTexts m_elapsed{this, QMetaMethod::fromSignal(&PowerPage::elapsedChanged)};
     ViewGate m_gate{this, [this] {
         if (m_changes.changed()) Q_EMIT changed();
+        m_elapsed.deliver();
     }};
 };
 

@@ -14,6 +14,12 @@ PageScaffold {
     readonly property color stateTint: Colours.thermalTint(page.state)
 
     title: qsTr("Thermal")
+    // The time in the state is kept up to date only while the page is shown.
+    Binding {
+        target: view.page
+        property: "shown"
+        value: view.visible
+    }
     glow: monitor.hottestTemperature !== undefined
           ? Colours.temperatureColour(monitor.hottestTemperature) : Colours.charger
 

@@ -69,7 +69,6 @@ void ThermalPage::refresh() {
     const PowerSnapshot& snapshot = m_monitor.snapshot();
     const ThermalMonitor* thermal = m_monitor.thermal();
     m_state = thermal ? thermal->state() : 0;
-    m_sinceText = view::durationText(thermal ? thermal->secondsInState() : 0.0);
     const bool battery = hasBattery(snapshot);
     m_explanation = battery ? explanationText(view::thermalExplanation(m_state))
                             : explanationText(view::thermalExplanationWithoutBattery(m_state));
@@ -104,6 +103,17 @@ void ThermalPage::refresh() {
         m_zones.append(row);
     }
     if (m_changes.changed()) Q_EMIT changed();
+    m_elapsed.deliver();
+}
+
+QString ThermalPage::sinceText() const {
+    const ThermalMonitor* thermal = m_monitor.thermal();
+    return view::durationText(thermal ? thermal->secondsInState() : 0.0);
+}
+
+void ThermalPage::setShown(bool shown) {
+    // While the window is hidden its gate holds the texts back, as everything else.
+    if (m_elapsed.setShown(shown, m_gate.isOpen())) Q_EMIT shownChanged();
 }
 
 int ThermalPage::state() const {

@@ -3,6 +3,7 @@
 #include "platform/device_form.h"
 
 #include "ui/components/change_filter.h"
+#include "ui/components/elapsed_texts.h"
 #include "ui/components/view_gate.h"
 #include "ui/thermal/heat_map_spot.h"
 
@@ -103,7 +104,8 @@ class ThermalPage : public QObject {
     // The system thermal state panel.
     // The raw state; one beyond what an int holds reads as -1, which is as unknown.
     Q_PROPERTY(int state READ state NOTIFY changed)
-    Q_PROPERTY(QString sinceText READ sinceText NOTIFY changed)
+    // How long the state has held ("3m 05s"): it counts each second while shown.
+    Q_PROPERTY(QString sinceText READ sinceText NOTIFY elapsedChanged)
     Q_PROPERTY(qreal severity READ severity NOTIFY changed)
     Q_PROPERTY(int highlighted READ highlighted NOTIFY changed)
     Q_PROPERTY(QStringList severityNames READ severityNames CONSTANT)
@@ -150,11 +152,15 @@ class ThermalPage : public QObject {
     Q_PROPERTY(corvane::ZonePanelRow noZone READ noZone CONSTANT)
     Q_PROPERTY(corvane::ZoneReading noReading READ noReading CONSTANT)
 
+    // Whether the page is the one shown; its view sets it. A page not shown is not told of
+    // the time passing, and catches up when it is shown again (see ElapsedTexts).
+    Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
+
 public:
     ThermalPage(const PowerMonitor& monitor, DeviceForm form, QObject* parent = nullptr);
 
     int state() const;
-    QString sinceText() const { return m_sinceText; }
+    QString sinceText() const;
     qreal severity() const;
     int highlighted() const;
     QStringList severityNames() const;
@@ -193,18 +199,21 @@ public:
     // Whether the window is on screen: while it is not, the page is read again once it is
     // (see ViewGate). The monitor model sets it.
     void setOnScreen(bool onScreen) { m_gate.setOpen(onScreen); }
+    bool isShown() const { return m_elapsed.isShown(); }
+    void setShown(bool shown);
 
     // The footnote of the battery figure when it comes from the battery's own record.
     QString batteryRecordName() const;
 
 Q_SIGNALS:
     void changed();
+    void elapsedChanged();
+    void shownChanged();
 
 private:
     const PowerMonitor& m_monitor;
     DeviceForm m_form;
     qint64 m_state = 0;
-    QString m_sinceText;
     QString m_explanation;
     bool m_showsNote = false;
     qsizetype m_sensorCount = 0;
@@ -218,6 +227,7 @@ private:
     QList<ZonePanelRow> m_zones;
     // Said only when something the page shows changed (a reading can change nothing).
     ChangeFilter m_changes{this, QMetaMethod::fromSignal(&ThermalPage::changed)};
+    ElapsedTexts m_elapsed{this, QMetaMethod::fromSignal(&ThermalPage::elapsedChanged)};
     ViewGate m_gate{this, [this] { refresh(); }};
 };
 

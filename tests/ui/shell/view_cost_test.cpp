@@ -8,6 +8,7 @@
 #include "ui/devices/devices_page.h"
 #include "ui/history/history_page.h"
 #include "ui/power/power_page.h"
+#include "ui/components/view_rules.h"
 #include "ui/shell/monitor_model.h"
 #include "ui/shell/scene_backend.h"
 #include "ui/thermal/thermal_page.h"
@@ -121,8 +122,14 @@ TEST_P(Exposure, AHiddenWindowUpdatesNoPageAndEachCatchesUpOnceWhenShown) {
     SignalCount history(model.historyPage(), &HistoryPage::inProgressChanged);
     const std::initializer_list<const SignalCount*> all = {&power, &live,    &thermal,
                                                            &adapter,   &devices, &history};
-    // Three ticks in a row without the event loop in between: one delivery at most.
-    for (int i = 0; i < 3; ++i) chargingTick(1.0, 10.0 + i);
+    // Three ticks in a row without the event loop in between: one delivery at most. The
+    // power and the temperature change, so that every page has something new to show.
+    for (int i = 0; i < 3; ++i) {
+        fakes.battery->setState(true, 50, true, 2000);
+        fakes.sensors->setInput(10.0 + i, {{QStringLiteral("battery gauge"),
+                                            Reading::Kind::temperature, 30.0 + i, 0}});
+        tick();
+    }
     QCoreApplication::sendPostedEvents();
     for (const SignalCount* count : all) EXPECT_EQ(count->count, GetParam().exposed ? 1 : 0);
 
@@ -182,6 +189,91 @@ TEST_F(TickByTick, AHiddenWindowStillRecords) {
     EXPECT_EQ(monitor->tick(), 5);
     ASSERT_TRUE(monitor->currentSession().has_value());
     EXPECT_EQ(monitor->live().size(), 5u);
+}
+
+// ---- The time passing ----------------------------------------------------------------------
+
+// A second passing changes only the texts that count time ("Nominal for 3m 05s", a charge's
+// duration): they have their own signal, so the pages' other bindings do not re-run, and it
+// is sent only to the page shown. A page shown again catches up at once.
+struct ElapsedCase {
+    const char* name;
+    std::int64_t thermalState;
+    bool charging;     // a charge open: its duration counts on the power page
+    int powerElapsed;  // the power page's elapsed signals over three seconds
+};
+
+class TimePassing : public MonitorFixture, public ::testing::WithParamInterface<ElapsedCase> {
+protected:
+    void sameReading() {
+        if (GetParam().charging)
+            chargingTick(1.0, 10.0);
+        else
+            tick(); // a desktop on mains: no battery, no sensor
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+TEST_P(TimePassing, OnlyTheTextsThatCountTimeAreToldAndOnlyOnThePageShown) {
+    make();
+    fakes.thermal->state = GetParam().thermalState;
+    MonitorModel model(*monitor);
+    sameReading();
+    sameReading();
+    PowerPage& power = *model.powerPage();
+    ThermalPage& thermal = *model.thermalPage();
+    SignalCount powerChanged(&power, &PowerPage::changed);
+    SignalCount powerElapsed(&power, &PowerPage::elapsedChanged);
+    SignalCount thermalChanged(&thermal, &ThermalPage::changed);
+    SignalCount thermalElapsed(&thermal, &ThermalPage::elapsedChanged);
+
+    for (int i = 0; i < 3; ++i) sameReading();
+    if (!GetParam().charging) EXPECT_EQ(powerChanged.count, 0); // a charge's energy grows
+    EXPECT_EQ(thermalChanged.count, 0);
+    EXPECT_EQ(powerElapsed.count, GetParam().powerElapsed);
+    EXPECT_EQ(thermalElapsed.count, 3);
+    const auto inState = [&] { return view::durationText(monitor->thermal()->secondsInState()); };
+    EXPECT_EQ(thermal.sinceText(), inState());
+
+    // The other page is shown: the thermal page is told nothing until it is shown again.
+    thermal.setShown(false);
+    for (int i = 0; i < 3; ++i) sameReading();
+    EXPECT_EQ(thermalElapsed.count, 3);
+    thermal.setShown(true);
+    EXPECT_EQ(thermalElapsed.count, 4);
+    EXPECT_EQ(thermal.sinceText(), inState()); // read now, not when last told
+
+    // Nor while the window is hidden, even on the page shown.
+    model.setWindowExposed(false);
+    for (int i = 0; i < 3; ++i) sameReading();
+    thermal.setShown(false);
+    thermal.setShown(true);
+    EXPECT_EQ(thermalElapsed.count, 4);
+    model.setWindowExposed(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(thermalElapsed.count, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, TimePassing,
+    ::testing::Values(
+        // Nothing shows a duration on the power page: the banner and the charge are away.
+        ElapsedCase{"DesktopOnMains", 0, false, 0},
+        // The throttling banner says for how long.
+        ElapsedCase{"ThrottledOnMains", 2, false, 3},
+        // The charge's duration.
+        ElapsedCase{"Charging", 0, true, 3}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The power page's captions of panels it does not show stay empty: they would count.
+TEST_F(TickByTick, APanelNotShownHasNoCaptionToCount) {
+    make();
+    MonitorModel model(*monitor);
+    tick(); // no battery, no measured input: no live panel, no banner
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(model.powerPage()->showsLivePanel());
+    EXPECT_EQ(model.powerPage()->liveTrailing(), QString());
+    EXPECT_EQ(model.powerPage()->throttleDuration(), QString());
 }
 
 // ---- The snapshot's figures, group by group --------------------------------------------
