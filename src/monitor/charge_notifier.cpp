@@ -19,7 +19,14 @@ void ChargeNotifier::onTick() {
         totals.batteryWattHours > 0.0 ? std::optional(totals.batteryWattHours) : std::nullopt;
     const AlertTick tick{m_monitor.snapshot(), m_monitor.thermal()->throttled(),
                          m_monitor.devices(), charged};
-    for (const Alert& alert : m_alerts.update(tick, m_switches())) m_show(alert);
+    // Every kind is worked out, so that one switched off still counts as told; the switches
+    // are read (the settings file again) only when something is due, not at every tick.
+    const std::vector<Alert> due = m_alerts.update(tick, AlertSwitches{});
+    if (due.empty()) return;
+    const AlertSwitches switches = m_switches();
+    for (const Alert& alert : due) {
+        if (switches.allows(alert.kind)) m_show(alert);
+    }
 }
 
 QString alertTag(AlertKind kind) {

@@ -15,8 +15,9 @@ class PowerMonitor;
 class ChargeNotifier : public QObject {
     Q_OBJECT
 public:
-    // The switches are asked at every tick, so that a change in the settings, made here or
-    // in another process, counts from the next reading on.
+    // The switches are asked whenever a notification is due (not at every tick: they come
+    // from the settings file), so that a change in the settings, made here or in another
+    // process, counts from the next reading on.
     using Switches = std::function<AlertSwitches()>;
     using Show = std::function<void(const Alert&)>;
 

@@ -2,6 +2,8 @@
 // only after a condition has lasted a minute where a passing reading could set it off.
 #include "model/registry_keys.h"
 #include "monitor/charge_alerts.h"
+#include "monitor/charge_notifier.h"
+#include "monitor_fixture.h"
 #include "param_names.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +207,44 @@ TEST(ChargeAlerts, AnAccessoryIsToldOnceUntilItHasBeenCharged) {
     EXPECT_EQ(kinds(feed.run(31, 40, s)), Kinds{});
     s.devices = {accessory("a", 14), accessory("b", 11)};
     EXPECT_EQ(kinds(feed.run(41, 50, s)), Kinds{AlertKind::accessoryLow}) << "charged since";
+}
+
+// The notifier reads the switches (the settings file) only when something is due, not at
+// every tick of the monitor, and what it shows still follows them.
+class Notifier : public MonitorFixture {};
+
+TEST_F(Notifier, ReadsTheSwitchesOnlyWhenANotificationIsDue) {
+    make();
+    int switchReads = 0;
+    AlertSwitches switches;
+    std::vector<Alert> shown;
+    ChargeNotifier notifier(
+        *monitor,
+        [&] {
+            ++switchReads;
+            return switches;
+        },
+        [&](const Alert& alert) { shown.push_back(alert); });
+    for (int i = 0; i < 10; ++i) chargingTick();
+    EXPECT_EQ(switchReads, 0);
+    EXPECT_TRUE(shown.empty());
+
+    // Two mice run low: one notice each, with the switches read once for the tick.
+    fakes.bridge->devices = {accessory("a", 10), accessory("b", 12)};
+    for (int i = 0; i < 5; ++i) chargingTick(); // the accessories are read every fifth tick
+    EXPECT_EQ(switchReads, 1);
+    EXPECT_EQ(kinds(shown), (Kinds{AlertKind::accessoryLow, AlertKind::accessoryLow}));
+
+    // Switched off: a third mouse running low is not shown, and counts as told.
+    switches.accessoryLow = false;
+    fakes.bridge->devices.push_back(accessory("c", 9));
+    for (int i = 0; i < 5; ++i) chargingTick();
+    EXPECT_EQ(switchReads, 2);
+    EXPECT_EQ(shown.size(), 2u);
+    switches.accessoryLow = true;
+    for (int i = 0; i < 5; ++i) chargingTick();
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(switchReads, 2);
 }
 
 TEST(ChargeAlerts, ASwitchedOffKindIsNotKeptForLater) {
