@@ -966,6 +966,54 @@ private Q_SLOTS:
                      QStringLiteral("Serious for 2m 05s"));
     }
 
+    // A desktop on mains with nothing changing: a second passing draws no frame, except on
+    // the thermal page, whose time in the state counts each second; and a hidden window
+    // draws nothing at all.
+    void aSecondThatChangesNothingDrawsNoFrame_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("exposed");
+        QTest::addColumn<bool>("counts"); // the page shows a text that counts time
+        QTest::newRow("power") << 0 << true << false;
+        QTest::newRow("thermal") << 1 << true << true;
+        QTest::newRow("adapter") << 2 << true << false;
+        QTest::newRow("devices") << 3 << true << false;
+        QTest::newRow("history") << 4 << true << false;
+        QTest::newRow("thermal, window hidden") << 1 << false << false;
+    }
+    void aSecondThatChangesNothingDrawsNoFrame() {
+        QFETCH(int, page);
+        QFETCH(bool, exposed);
+        QFETCH(bool, counts);
+        Rig rig;
+        rig.arrange(QStringLiteral("noBattery"));
+        rig.fakes.sensors->readings.clear();
+        CorvaneApp app(*rig.monitor, quiet());
+        QVERIFY(app.show());
+        QQuickItem* root = app.window()->rootObject();
+        QTRY_VERIFY(rig.monitor->tick() >= 1);
+        // Every page made once, as a user who looked round leaves them; then the one asked.
+        for (int i = 4; i >= 0; --i) root->setProperty("currentIndex", i);
+        root->setProperty("currentIndex", page);
+        const auto second = [&] {
+            rig.clock->advance(1.0);
+            rig.monitor->refresh();
+            QTest::qWait(150);
+        };
+        for (int i = 0; i < 3; ++i) second(); // the page's first figures are drawn
+        QTest::qWait(1000);                     // and the tab's change has eased out
+        app.model().setWindowExposed(exposed);
+        int frames = 0;
+        connect(app.window(), &QQuickWindow::frameSwapped, this, [&] { ++frames; });
+        constexpr int seconds = 4;
+        for (int i = 0; i < seconds; ++i) second();
+        if (counts) {
+            QVERIFY(frames >= 1);
+            QVERIFY(frames <= seconds);
+        } else {
+            QCOMPARE(frames, 0);
+        }
+    }
+
     // A wide window sets the panels out in two columns; a phone-wide one in one.
     void wideWindowFlowsPanelsIntoTwoColumns() {
         Rig rig;
