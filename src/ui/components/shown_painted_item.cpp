@@ -37,12 +37,27 @@ void ShownPaintedItem::needWholePaint() {
     requestPaint();
 }
 
+void ShownPaintedItem::letPictureGo() {
+    // Qt Quick deletes the node of an item without contents in the next frame, and the
+    // node holds the picture; the item is painted afresh when shown.
+    update();
+    setFlag(ItemHasContents, false);
+    QQuickPaintedItem::releaseResources(); // forgets that node
+    m_hasPicture = false;
+    m_paintPending = true;
+}
+
 void ShownPaintedItem::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickPaintedItem::itemChange(change, data);
     switch (change) {
     case ItemVisibleHasChanged:
-        if (data.boolValue && m_paintPending)
-            requestPaint();
+        if (data.boolValue) {
+            setFlag(ItemHasContents, true);
+            if (m_paintPending)
+                requestPaint();
+        } else {
+            letPictureGo();
+        }
         break;
     case ItemSceneChange:
     case ItemDevicePixelRatioHasChanged:

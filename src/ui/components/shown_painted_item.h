@@ -12,6 +12,7 @@ namespace corvane {
 // canvas on the pages not shown (the ring, the heat map, the charts) would repaint on every
 // reading: on the adapter page that was most of the window's CPU. A request made while the
 // item is hidden is kept, and the item repaints as it is shown, in the frame that shows it.
+// A hidden item lets its picture go, so that the pages not shown hold no images.
 //
 // A partial repaint keeps the rest of the last picture, so it is made only when there is
 // one at the item's present size; otherwise, and when the whole item was asked for in the
@@ -40,9 +41,10 @@ public:
     // when the pool has none free, or when the item paints nothing tall (see below).
     void paint(QPainter* painter) final;
 
-    // For inspection: whether a repaint waits for the item to be shown, and how often the
-    // item has been repainted.
+    // For inspection: whether a repaint waits for the item to be shown, whether the item
+    // holds a picture (none while hidden), and how often the item has been repainted.
     Q_INVOKABLE bool paintPending() const { return m_paintPending; }
+    Q_INVOKABLE bool holdsPicture() const { return m_hasPicture; }
     Q_INVOKABLE int repaintCount() const { return m_repaints.load(); }
 
 protected:
@@ -70,6 +72,10 @@ private:
     void paintWithPool(QPainter* painter);
     // The picture must be painted whole: the next repaint may not be partial.
     void needWholePaint();
+    // A hidden item holds no picture: every page has a backdrop the size of the window, and
+    // Qt's painted node under the software renderer holds two images of its item's size
+    // (the one painted and the blank one its texture was made from).
+    void letPictureGo();
 
     bool m_paintsOnPool = true;
     bool m_paintPending = false;   // asked for while hidden

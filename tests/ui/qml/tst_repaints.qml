@@ -60,6 +60,25 @@ Item {
             hiddenPage.visible = false
         }
 
+        // A page not shown holds no pictures: hidden, a canvas lets its picture go in the
+        // next frame, and shown again it paints afresh, with nothing asked meanwhile.
+        function test_aHiddenCanvasLetsItsPictureGo() {
+            hiddenFill.tint = "#00ff00"
+            hiddenPage.visible = true
+            tryVerify(() => hiddenFill.holdsPicture())
+            const before = hiddenFill.repaintCount()
+            hiddenPage.visible = false
+            waitForRendering(host)
+            tryVerify(() => !hiddenFill.holdsPicture())
+            compare(hiddenFill.repaintCount(), before, "not painted while hidden")
+            hiddenPage.visible = true
+            tryVerify(() => hiddenFill.repaintCount() === before + 1)
+            verify(hiddenFill.holdsPicture())
+            const pixel = grabImage(hiddenFill).pixel(50, 10)
+            verify(pixel.g > 0.5 && pixel.r < 0.5, "painted again in its tint: " + pixel)
+            hiddenPage.visible = false
+        }
+
         function test_heatMapRepaintsOnlyWhenAGlowChanges_data() {
             return [
                 { tag: "warmer within the band", celsius: 33.9, repaints: 0 },
