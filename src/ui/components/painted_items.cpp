@@ -16,6 +16,7 @@ namespace corvane {
 
 BackdropCanvas::BackdropCanvas(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
+    setPaintsAhead(false); // a picture of its own under the software renderer, painted whole
     connect(this, &BackdropCanvas::changed, this, [this] { requestPaint(); });
 }
 

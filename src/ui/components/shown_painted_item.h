@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
@@ -23,6 +24,11 @@ namespace corvane {
 // some height) into pieces for that pool and waits for them, unless it already runs on one
 // of its threads: painted here, a repaint wakes one thread once instead of two threads for
 // every stroke and fill of the picture (the ring's glow alone has eight).
+// The items of a window due for a repaint in the next frame are painted together, in one
+// task on the pool, into pictures of their own just before the frame's scene graph is
+// updated; Qt's repaint then copies the part asked for. Each item handed to the pool on its
+// own cost the window's thread and a pool thread two wakeups apiece, every second, for
+// each chart and the ring.
 // Subclasses paint in paintItem() and name the base in full (corvane::ShownPaintedItem), or
 // Qt's QML tools cannot find it.
 class ShownPaintedItem : public QQuickPaintedItem {
@@ -51,6 +57,8 @@ protected:
     // A small picture (a bar a few points high) has no fill Qt would split: painting it on
     // the pool would wake a thread for nothing. Such an item paints where it is asked.
     void setPaintsOnPool(bool onPool) { m_paintsOnPool = onPool; }
+    // An item whose node is not Qt's painted node (see paintNode()) is not painted ahead.
+    void setPaintsAhead(bool ahead) { m_paintsAhead = ahead; }
 
     // The item's picture. Runs while the window's thread waits, so the item's state may be
     // read; it must not touch other objects' thread-bound parts (timers, signals).
@@ -68,8 +76,13 @@ protected:
     void paintInto(QImage& image);
 
 private:
+    friend class PaintAhead;
     // Runs paintItem(painter) where paint() says, waiting for it.
     void paintWithPool(QPainter* painter);
+    // Asks for the part (item coordinates; the whole item when null) in the next frame.
+    void askFor(const QRect& part);
+    // Paints the part asked for into the item's own picture (on the caller's thread).
+    void paintAhead();
     // The picture must be painted whole: the next repaint may not be partial.
     void needWholePaint();
     // A hidden item holds no picture: every page has a backdrop the size of the window, and
@@ -78,6 +91,11 @@ private:
     void letPictureGo();
 
     bool m_paintsOnPool = true;
+    bool m_paintsAhead = true;
+    QRect m_asked;          // the part asked for the next frame; null: none, or see below
+    bool m_askedWhole = false;
+    QImage m_ahead;         // the item's picture, painted ahead of the frame; none hidden
+    QRectF m_aheadPart;     // its part painted for this frame; empty when none
     bool m_paintPending = false;   // asked for while hidden
     bool m_wholeRequested = false; // a whole repaint is asked for this frame
     bool m_hasPicture = false;     // painted at the present size, in the present window

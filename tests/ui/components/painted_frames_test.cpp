@@ -1,6 +1,7 @@
-// How a page's backdrop is drawn frame after frame by the software renderer: texts that
-// change at once in several places over it must wake none of Qt's painting threads, and
-// what the window shows after such frames must be what a whole repaint shows.
+// Painted items frame after frame under the software renderer: texts that change at once
+// in several places over a page's backdrop must wake none of Qt's painting threads, what
+// the window shows after such frames must be what a whole repaint shows, and the canvases
+// that repaint in one frame are handed to those threads together, not one by one.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -42,6 +43,33 @@ Item {
         .toUtf8();
 }
 
+// Six rings repainted every tick, the first three where their outer arcs move, the others
+// whole in a new tint. Sizes and places fall between pixels, as they do in a laid-out page.
+QByteArray rings() {
+    return QByteArrayLiteral(R"(
+import QtQuick
+import Corvane
+Item {
+    property int tick: 0
+    Repeater {
+        model: 6
+        PowerRingCanvas {
+            required property int index
+            x: (index % 3) * 200.25
+            y: Math.floor(index / 3) * 240.5
+            width: 199.5
+            height: 231.6
+            tint: index < 3 || parent.tick % 2 ? "#ff9f0a" : "#ff9f0b"
+            cellColour: "#30d158"
+            mutedColour: "#8e8e93"
+            inputFraction: parent.tick % 2 ? 0.62 : 0.55
+            batteryFraction: 0.3
+        }
+    }
+}
+)");
+}
+
 // Context switches, one entry per thread of Qt's shared pool in this process.
 QMap<QString, qint64> poolThreadSwitches() {
     QMap<QString, qint64> switches;
@@ -63,16 +91,16 @@ QMap<QString, qint64> poolThreadSwitches() {
     return switches;
 }
 
-class BackdropFrames : public QObject {
+class PaintedFrames : public QObject {
     Q_OBJECT
 
     // Shows the page, lets the first frames (which paint the backdrop) pass, then draws
     // `frames` frames that each change every text.
-    static void showAndTick(QQmlEngine& engine, QQuickWindow& view, int offset,
+    static void showAndTick(QQmlEngine& engine, QQuickWindow& view, const QByteArray& qml,
                             const QSize& size, int frames, QMap<QString, qint64>* poolBefore) {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
-        component.setData(page(offset), QUrl(QStringLiteral("qrc:/backdrop_frames.qml")));
+        component.setData(qml, QUrl(QStringLiteral("qrc:/painted_frames.qml")));
         auto* root = qobject_cast<QQuickItem*>(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         root->setParent(&view);
@@ -99,8 +127,24 @@ private Q_SLOTS:
         QQmlEngine engine;
         QQuickWindow view;
         QMap<QString, qint64> before;
-        showAndTick(engine, view, 0, QSize(600, 460), 5, &before);
+        showAndTick(engine, view, page(0), QSize(600, 460), 5, &before);
         QCOMPARE(poolThreadSwitches(), before);
+    }
+
+    void canvasesRepaintedInOneFrameGoToThePoolTogether() {
+        if (!QFile::exists(QStringLiteral("/proc/self/task")))
+            QSKIP("the threads' counters come from /proc");
+        QQmlEngine engine;
+        QQuickWindow view;
+        QMap<QString, qint64> before;
+        const int frames = 5;
+        showAndTick(engine, view, rings(), QSize(600, 480), frames, &before);
+        qint64 switches = 0;
+        const auto after = poolThreadSwitches();
+        for (auto it = after.begin(); it != after.end(); ++it)
+            switches += it.value() - before.value(it.key());
+        // One by one, each ring's repaint wakes a pool thread at least once.
+        QVERIFY2(switches < 6 * frames, qPrintable(QString::number(switches)));
     }
 
     void framesShowWhatAWholeRepaintShows_data() {
@@ -116,7 +160,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QQmlEngine engine;
         QQuickWindow view;
-        showAndTick(engine, view, offset, size, 4, nullptr);
+        showAndTick(engine, view, page(offset), size, 4, nullptr);
         // The platform's copy of the window holds what the frames drew, part by part.
         const QImage shown =
             view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -132,8 +176,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
-    BackdropFrames test;
+    PaintedFrames test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "backdrop_frames_test.moc"
+#include "painted_frames_test.moc"
