@@ -15,6 +15,8 @@ Item {
 
     // The recorder may be started or stopped elsewhere (systemctl): followed while shown.
     onVisibleChanged: {
+        // The sheet is made hidden, before its properties are given (see LazyPage).
+        if (!settings.monitor) return
         settings.monitor.backgroundRecorder.setFollowing(visible)
         if (visible) settings.monitor.chargeLimit.refresh()
         if (visible) settings.monitor.panelIndicator.refresh()

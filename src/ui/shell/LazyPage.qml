@@ -1,16 +1,32 @@
 import QtQuick
 
-// A page made the first time it is wanted and kept from then on. (Qt 6.4's Loader
-// cannot make the file's bound components, so the page is made here.)
+// A page made from its file the first time it is wanted, filling this slot, and kept from
+// then on. The file, and the modules it imports, are read only then: a page written in
+// place as a Component would have every page's files read as the window is made, before
+// its first frame.
 Item {
     id: slot
-    required property Component page
+    // The page's file, relative to the file that names it.
+    required property url source
+    // The page's properties as it is made; a Qt.binding() stays bound.
+    property var properties: ({})
     required property bool wanted
     property Item item: null
+    // The page, just made.
+    signal made(var page)
 
     function build() {
-        if (wanted && !item)
-            item = page.createObject(slot)
+        if (!wanted || item)
+            return
+        const component = Qt.createComponent(source)
+        if (component.status !== Component.Ready) {
+            console.error(component.errorString())
+            return
+        }
+        const initial = Object.assign({ width: Qt.binding(() => slot.width),
+                                        height: Qt.binding(() => slot.height) }, properties)
+        item = component.createObject(slot, initial)
+        made(item)
     }
     onWantedChanged: build()
     Component.onCompleted: build()

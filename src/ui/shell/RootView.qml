@@ -35,8 +35,9 @@ Item {
         onCloseSettings: root.closeSettings()
     }
 
-    // A tab's page is built the first time the tab is shown, so that the window's first
-    // frame waits only for the page it opens on; once built, a page stays.
+    // A tab's page is built the first time the tab is shown, and its file is read only then,
+    // so that the window's first frame waits only for the page it opens on; once built, a
+    // page stays.
     property int builtTabs: 1 << currentIndex
     onCurrentIndexChanged: builtTabs |= 1 << currentIndex
 
@@ -53,44 +54,24 @@ Item {
         }
         LazyPage {
             wanted: (root.builtTabs & (1 << 1)) !== 0
-            page: Component {
-                ThermalView {
-                    anchors.fill: parent
-                    monitor: root.monitor
-                    bottomInset: tabBar.height
-                }
-            }
+            source: "ThermalView.qml"
+            properties: ({ monitor: root.monitor, bottomInset: Qt.binding(() => tabBar.height) })
         }
         LazyPage {
             wanted: (root.builtTabs & (1 << 2)) !== 0
-            page: Component {
-                AdapterView {
-                    anchors.fill: parent
-                    monitor: root.monitor
-                    bottomInset: tabBar.height
-                }
-            }
+            source: "AdapterView.qml"
+            properties: ({ monitor: root.monitor, bottomInset: Qt.binding(() => tabBar.height) })
         }
         LazyPage {
             wanted: (root.builtTabs & (1 << 3)) !== 0
-            page: Component {
-                DevicesView {
-                    anchors.fill: parent
-                    monitor: root.monitor
-                    bottomInset: tabBar.height
-                }
-            }
+            source: "DevicesView.qml"
+            properties: ({ monitor: root.monitor, bottomInset: Qt.binding(() => tabBar.height) })
         }
         LazyPage {
             wanted: (root.builtTabs & (1 << 4)) !== 0
-            page: Component {
-                HistoryView {
-                    anchors.fill: parent
-                    objectName: "historyTab"
-                    monitor: root.monitor
-                    bottomInset: tabBar.height
-                }
-            }
+            source: "HistoryView.qml"
+            properties: ({ objectName: "historyTab", monitor: root.monitor,
+                           bottomInset: Qt.binding(() => tabBar.height) })
         }
     }
 
@@ -179,14 +160,9 @@ Item {
             LazyPage {
                 anchors.fill: parent
                 wanted: root.settingsBuilt
-                page: Component {
-                    SettingsView {
-                    anchors.fill: parent
-                        objectName: "settingsView"
-                        monitor: root.monitor
-                        onDismiss: root.closeSettings()
-                    }
-                }
+                source: "SettingsView.qml"
+                properties: ({ objectName: "settingsView", monitor: root.monitor })
+                onMade: settings => settings.dismiss.connect(root.closeSettings)
             }
         }
     }
