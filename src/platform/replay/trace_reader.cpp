@@ -68,7 +68,10 @@ namespace {
 // being read whole; an empty array at the end. Also for a pipe: a read waits for its
 // writer, where atEnd() would already say there is nothing.
 QByteArray readOneLine(QIODevice& device, qint64 limit, bool& tooLong) {
-    constexpr qint64 kPiece = 64 * 1024;
+    // A trace line is a few kilobytes. The piece stays far below glibc's threshold for
+    // giving a block a mapping of its own (fixed at 128 KiB by the program, and a 64 KiB
+    // array grows to more): a larger one would map and unmap memory for every line read.
+    constexpr qint64 kPiece = 16 * 1024;
     QByteArray line;
     for (;;) {
         const qsizetype used = line.size();
